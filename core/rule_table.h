@@ -1,0 +1,91 @@
+// The letter rule table: one Latin spelling for each of the 33 lowercase
+// Russian letters, numbered 1..33 in alphabet order (ё is 7, ъ is 28, э is 31).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lirno {
+
+inline constexpr int kLetterCount = 33;
+
+// The lowercase Russian alphabet; letter k is kAlphabet[k - 1].
+inline constexpr std::u32string_view kAlphabet =
+    U"абвгдеёжзийклмнопрстуфхцчшщъыьэюя";
+
+// The built-in spellings; the default of letter k is kDefaultRules[k - 1].
+inline constexpr std::array<std::u32string_view, kLetterCount> kDefaultRules = {
+    U"a", U"b", U"v",  U"g",  U"d",   U"e", U"yo", U"gh", U"z", U"i",  U"j",
+    U"k", U"l", U"m",  U"n",  U"o",   U"p", U"r",  U"s",  U"t", U"u",  U"f",
+    U"h", U"c", U"ch", U"sh", U"shc", U"[", U"y",  U"'",  U"]", U"yu", U"ya"};
+
+// Letter numbers that the converter refers to directly.
+inline constexpr int kHardSign = 28;  // ъ, default "["
+inline constexpr int kLetterE = 31;   // э, default "]"
+
+// The live rule table (`LatinRule`) and the alphabet table (`CyrLetter`).
+// Both start empty; the startup fills them with LoadRules and then
+// SetDefaultRules(0). The table keeps lookup structures for the converter,
+// rebuilt whenever a slot changes.
+class RuleTable {
+ public:
+  RuleTable();
+
+  // Returns the Latin spelling of letter k (1..33); empty when the slot is.
+  const std::u32string& LatinRule(int k) const { return m_latin[k - 1]; }
+
+  // Returns the letter k (1..33) as a one-character text, or empty before the
+  // default fill with 0 has run.
+  const std::u32string& CyrLetter(int k) const { return m_cyr[k - 1]; }
+
+  // Sets the spelling of letter k (1..33) exactly as given.
+  void SetLatinRule(int k, std::u32string_view spelling);
+
+  // The default fill. With 0: every empty slot takes its default, then
+  // `CyrLetter` is filled with the alphabet. With k in 1..33: slot k takes
+  // its default when it is empty. A slot that holds a value is never changed.
+  void SetDefaultRules(unsigned k);
+
+  // Lookup used by the converter: the lowest letter number whose spelling is
+  // exactly the given text of 1..3 characters, or 0 when there is none.
+  int FindLatin(std::u32string_view lower) const;
+
+  // The lowest letter number whose spelling is exactly the one character c,
+  // or 0 when there is none.
+  int FindLatin1(char32_t c) const;
+
+  // The lowest letter number whose `CyrLetter` is c, or 0.
+  int FindCyr(char32_t c) const;
+
+  // True when some spelling of 1..3 characters starts with the character c.
+  bool StartsSomeRule(char32_t c) const;
+
+  // The spelling of letter k with its first character in uppercase.
+  const std::u32string& CapitalRule(int k) const { return m_capital[k - 1]; }
+
+ private:
+  void Rebuild();
+
+  std::array<std::u32string, kLetterCount> m_latin;
+  std::array<std::u32string, kLetterCount> m_cyr;
+  std::array<std::u32string, kLetterCount> m_capital;
+
+  // Spellings of 1..3 characters packed into one number, with their lowest
+  // letter number, sorted by the packed key.
+  std::vector<std::pair<std::uint64_t, int>> m_byKey;
+  // Spellings with values beyond the Unicode range, compared one by one.
+  std::vector<std::pair<std::u32string, int>> m_unpacked;
+  // Direct tables for the characters below kDirect; the rest go to vectors.
+  static constexpr char32_t kDirect = 0x500;
+  std::array<std::uint8_t, kDirect> m_latin1{};
+  std::array<std::uint8_t, kDirect> m_cyrIndex{};
+  std::array<bool, kDirect> m_starts{};
+  std::vector<std::pair<char32_t, int>> m_latin1Far;
+  std::vector<std::pair<char32_t, int>> m_cyrFar;
+  std::vector<char32_t> m_startsFar;
+};
+
+}  // namespace lirno

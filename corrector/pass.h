@@ -1,0 +1,176 @@
+// The mechanics shared by every pass of the spelling corrector: the window,
+// the pieces that make up a rule's output, the rule rows and the scan.
+//
+// A pass reads one complete source text and builds a new destination text.
+// At each position p it takes a window of up to `width` characters; the first
+// rule (in table order) whose lowercase pattern equals the lowercased window
+// and whose condition holds replaces the whole window with its output, and
+// the scan goes on after the window. Otherwise the first character is copied
+// and the scan moves on by one. A window cut short by the end of the source
+// matches no rule.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/text.h"
+
+namespace lirno::corrector {
+
+// The window of a pass at one position of its source.
+class Window {
+ public:
+  // index: 0-based position of the window in source; base: how many
+  // characters of the whole text stand before source[0] (0 unless the text
+  // is corrected in pieces).
+  constexpr Window(std::u32string_view source, std::size_t index,
+                   std::size_t width, std::size_t base = 0)
+      : m_source(source), m_index(index), m_width(width), m_base(base) {}
+
+  // The window's position in the whole text, counted from 1.
+  constexpr std::size_t P() const { return m_base + m_index + 1; }
+
+  // Window character k (1-based), in its own case.
+  constexpr char32_t W(int k) const { return m_source[m_index + k - 1]; }
+
+  // The case flag of window character k: whether it is uppercase.
+  constexpr bool Upper(int k) const { return IsUpper(W(k)); }
+
+  // The k-th character before the window, in its own case; kNoChar when the
+  // window stands fewer than k characters from the start.
+  constexpr char32_t Before(std::size_t k = 1) const {
+    return k <= m_index ? m_source[m_index - k] : kNoChar;
+  }
+
+  // The k-th character after the window (1 is the first one after it), in
+  // its own case; kNoChar past the end of the source.
+  constexpr char32_t After(std::size_t k = 1) const {
+    return CharAt(m_source, m_index + m_width + k - 1);
+  }
+
+  // Whether the characters that start k before the window, in lowercase,
+  // equal the group; false when they would start before the text or are cut
+  // short by its end. (They may overlap the window.)
+  bool BeforeIs(std::size_t k, std::u32string_view group) const;
+
+  // The same comparison without lowercasing.
+  bool RawBeforeIs(std::size_t k, std::u32string_view group) const;
+
+  // Whether the characters right after the window, in lowercase, equal the
+  // group; false when they are cut short by the end of the source.
+  bool AfterIs(std::u32string_view group) const;
+
+  constexpr std::size_t Width() const { return m_width; }
+
+ private:
+  bool Compare(std::size_t start, std::u32string_view group, bool lower) const;
+
+  std::u32string_view m_source;
+  std::size_t m_index;
+  std::size_t m_width;
+  std::size_t m_base;
+};
+
+// One piece of a rule's output, appended in order.
+struct Piece {
+  enum class Kind : std::uint8_t {
+    kEnd,            // no further piece
+    kCopy,           // window character k in its own case
+    kText,           // `lower`, as written
+    kByCase,         // `lower` when window character k is not uppercase,
+                     // else `upper`
+    kLetterByLetter  // `lower`, its i-th letter in uppercase when window
+                     // character i is uppercase
+  };
+  Kind kind = Kind::kEnd;
+  int k = 0;
+  std::u32string_view lower;
+  std::u32string_view upper;
+};
+
+// wk: window character k, with its own case.
+constexpr Piece W(int k) { return {Piece::Kind::kCopy, k, {}, {}}; }
+
+// Fixed text, copied as written.
+constexpr Piece Text(std::u32string_view text) {
+  return {Piece::Kind::kText, 0, text, {}};
+}
+
+// "lower"/"upper" by wk.
+constexpr Piece ByCase(std::u32string_view lower, std::u32string_view upper,
+                       int k) {
+  return {Piece::Kind::kByCase, k, lower, upper};
+}
+
+// A whole word written letter by letter in the case of the window letters.
+constexpr Piece LetterByLetter(std::u32string_view word) {
+  return {Piece::Kind::kLetterByLetter, 0, word, {}};
+}
+
+// A context test on the window.
+using Condition = bool (*)(const Window&);
+
+// Writes an output that pieces cannot express.
+using Writer = void (*)(const Window&, std::u32string& out);
+
+inline constexpr std::size_t kMaxPieces = 6;
+
+// One row of a pass's table.
+struct Rule {
+  // Lowercase patterns of exactly the pass's width, separated by "|".
+  std::u32string_view patterns;
+  // The context test; nullptr when the rule has none.
+  Condition condition = nullptr;
+  // The output, replacing the whole window.
+  std::array<Piece, kMaxPieces> output{};
+  // When set, writes the output instead of the pieces.
+  Writer writer = nullptr;
+};
+
+// A pass: its window width and its rules in table order.
+struct Pass {
+  std::size_t width;
+  std::span<const Rule> rules;
+};
+
+// Appends the output of a rule for the window.
+void AppendOutput(const Rule& rule, const Window& window, std::u32string& out);
+
+// A pass with its patterns indexed for the scan. Build it once per pass.
+class CompiledPass {
+ public:
+  explicit CompiledPass(const Pass& pass);
+
+  // Runs the pass over source[from..] and appends the result to out. The
+  // characters before `from` are context that rules may look at; base is
+  // the number of characters of the whole text before source[0].
+  void Run(std::u32string_view source, std::u32string& out,
+           std::size_t from = 0, std::size_t base = 0) const;
+
+  // The same pass, from the start of a whole text, into a fresh out.
+  std::u32string Run(std::u32string_view source) const;
+
+ private:
+  // The rule that fires on the window, or nullptr.
+  const Rule* Fire(const Window& window, std::u32string_view source,
+                   std::size_t index) const;
+
+  Pass m_pass;
+  // Each character of the patterns has a small code (1..63), 0 for others.
+  static constexpr char32_t kCoded = 0x500;
+  std::array<std::uint8_t, kCoded> m_code{};
+  // Pattern keys (codes packed 6 bits a character) with the rule number,
+  // sorted by key and then by rule order.
+  struct Entry {
+    std::uint32_t key;
+    std::uint16_t rule;
+  };
+  std::vector<Entry> m_entries;
+};
+
+}  // namespace lirno::corrector

@@ -1,0 +1,36 @@
+# Debian packages that the build and the tests need, installed when missing.
+# Sourced by scripts/run, scripts/test and scripts/bench.
+
+BUILD_PACKAGES=(
+  cmake ninja-build g++ pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev
+)
+TEST_PACKAGES=(
+  libgtest-dev libbenchmark-dev
+  clang libclang-rt-14-dev clang-format
+  xvfb xauth
+)
+BENCH_PACKAGES=(
+  libbenchmark-dev icu-devtools time
+)
+
+# Installs the named packages that are not installed yet.
+ensure_packages() {
+  local missing=()
+  local pkg
+  for pkg in "$@"; do
+    if ! dpkg-query -W -f='${Status}' "$pkg" 2>/dev/null | grep -q "install ok installed"; then
+      missing+=("$pkg")
+    fi
+  done
+  if [ ${#missing[@]} -eq 0 ]; then
+    return 0
+  fi
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    sudo="sudo"
+  fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}

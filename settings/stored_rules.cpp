@@ -1,0 +1,15 @@
+#include "settings/stored_rules.h"
+
+#include "core/rule_loading.h"
+
+namespace lirno {
+
+void LoadRules(RuleTable& rules, const SettingsStore& store) {
+  LoadRules(rules, [&store](int k) {
+    return store
+        .ReadSetting(QString::fromLatin1(keys::kRules), keys::RuleKey(k))
+        .toStdU32String();
+  });
+}
+
+}  // namespace lirno
