@@ -1,0 +1,29 @@
+// Start at logon: the program's entry in the desktop's list of programs
+// started when the user logs on.
+#pragma once
+
+#include <QString>
+#include <memory>
+
+namespace lirno {
+
+// Writes and removes the program's autostart entry. One implementation per
+// platform; on Linux it is the XDG autostart file
+// $XDG_CONFIG_HOME/autostart/VeLirno.desktop.
+class Autostart {
+ public:
+  virtual ~Autostart() = default;
+
+  // Makes the desktop start the executable at every logon; false when the
+  // entry could not be written.
+  virtual bool Enable(const QString& executablePath) = 0;
+
+  // Stops the desktop from starting the program at logon; false when an
+  // existing entry could not be removed.
+  virtual bool Disable() = 0;
+};
+
+// The autostart layer of this platform.
+std::unique_ptr<Autostart> CreateAutostart();
+
+}  // namespace lirno
