@@ -8,7 +8,7 @@ BUILD_PACKAGES=(
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
-  xvfb xauth
+  xvfb xauth desktop-file-utils
 )
 BENCH_PACKAGES=(
   libbenchmark-dev icu-devtools time

@@ -1,19 +1,108 @@
-// Placeholder until the XDG autostart entry is built.
+// The XDG autostart entry: $XDG_CONFIG_HOME/autostart/VeLirno.desktop, read
+// by the desktop at every logon of this user.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStandardPaths>
+
 #include "settings/autostart.h"
 
 namespace lirno {
 namespace {
 
-class NoAutostart : public Autostart {
+// The folder is looked up at every call: XDG_CONFIG_HOME may change while
+// the program runs (and does in the tests).
+QString EntryPath() {
+  const QString config =
+      QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+  return config + QStringLiteral("/autostart/VeLirno.desktop");
+}
+
+// The executable as the one argument of an Exec line, by the Desktop Entry
+// rules: the path goes in double quotes with `"`, `` ` ``, `$` and `\`
+// escaped by a backslash; `%` is doubled so that it is no field code; then
+// the value as a whole takes the string escapes (backslash, line breaks,
+// tab), so a backslash of the path ends up as four.
+QString ExecArgument(const QString& path) {
+  QString quoted = QStringLiteral("\"");
+  for (const QChar c : path) {
+    if (c == u'"' || c == u'`' || c == u'$' || c == u'\\') {
+      quoted += u'\\';
+    }
+    quoted += c;
+  }
+  quoted += u'"';
+
+  QString value;
+  for (const QChar c : quoted) {
+    switch (c.unicode()) {
+      case u'%':
+        value += QStringLiteral("%%");
+        break;
+      case u'\\':
+        value += QStringLiteral("\\\\");
+        break;
+      case u'\n':
+        value += QStringLiteral("\\n");
+        break;
+      case u'\r':
+        value += QStringLiteral("\\r");
+        break;
+      case u'\t':
+        value += QStringLiteral("\\t");
+        break;
+      default:
+        value += c;
+    }
+  }
+  return value;
+}
+
+QByteArray EntryText(const QString& executablePath) {
+  const QString text =
+      QStringLiteral(
+          "[Desktop Entry]\n"
+          "Type=Application\n"
+          "Name=Lirno\n"
+          "Comment=Converts Russian text between Latin letters and "
+          "Cyrillic\n"
+          "Exec=") +
+      ExecArgument(executablePath) +
+      QStringLiteral(
+          "\n"
+          "Icon=lirno\n"
+          "X-GNOME-Autostart-enabled=true\n");
+  return text.toUtf8();
+}
+
+class XdgAutostart : public Autostart {
  public:
-  bool Enable(const QString&) override { return false; }
-  bool Disable() override { return false; }
+  bool Enable(const QString& executablePath) override {
+    const QString path = EntryPath();
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) return false;
+    const QByteArray text = EntryText(executablePath);
+    if (file.write(text) != text.size()) {
+      file.cancelWriting();
+      return false;
+    }
+    return file.commit();
+  }
+
+  bool Disable() override {
+    const QString path = EntryPath();
+    const QFileInfo entry(path);
+    if (!entry.exists() && !entry.isSymLink()) return true;
+    return QFile::remove(path);
+  }
 };
 
 }  // namespace
 
 std::unique_ptr<Autostart> CreateAutostart() {
-  return std::make_unique<NoAutostart>();
+  return std::make_unique<XdgAutostart>();
 }
 
 }  // namespace lirno

@@ -1,0 +1,330 @@
+#include "windows/rules_editor.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <cmath>
+#include <memory>
+
+#include "core/converter.h"
+#include "core/rule_table.h"
+#include "settings/settings_store.h"
+#include "settings/stored_rules.h"
+
+using namespace lirno;
+
+namespace {
+
+const QString kRules = QStringLiteral("Rules");
+
+QString Spelling(const RuleTable& rules, int k) {
+  return QString::fromStdU32String(rules.LatinRule(k));
+}
+
+}  // namespace
+
+class RulesEditorTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    QVERIFY(m_dir.isValid());
+    m_file = m_dir.filePath(QStringLiteral("store-%1.conf").arg(++m_count));
+    m_store = std::make_unique<SettingsStore>(m_file);
+    m_rules = std::make_unique<RuleTable>();
+    m_started = false;
+    m_main = std::make_unique<QWidget>();
+    QPixmap picture(16, 16);
+    picture.fill(Qt::darkCyan);
+    m_main->setWindowIcon(QIcon(picture));
+    m_main->show();
+  }
+
+  void cleanup() {
+    delete m_editor;  // still open when a test failed
+    m_main.reset();
+  }
+
+  // Names, captions and places of the controls, in twips of the design.
+  void laysOutTheControls_data() {
+    QTest::addColumn<int>("k");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QPoint>("box");
+    QTest::addColumn<QPoint>("label");
+    QTest::newRow("а") << 1 << "А,а" << QPoint(420, 105) << QPoint(105, 150);
+    QTest::newRow("ж") << 8 << "Ж,ж" << QPoint(420, 2310) << QPoint(45, 2355);
+    QTest::newRow("н") << 15 << "Н,н" << QPoint(420, 4515) << QPoint(105, 4560);
+    QTest::newRow("о") << 16 << "О,о" << QPoint(2205, 105) << QPoint(1920, 150);
+    QTest::newRow("ф") << 22 << "Ф,ф" << QPoint(2205, 1995)
+                       << QPoint(1845, 2040);
+    QTest::newRow("щ") << 27 << "Щ,щ" << QPoint(2205, 3570)
+                       << QPoint(1845, 3615);
+    QTest::newRow("ь") << 30 << "Ь,ь" << QPoint(2205, 4515)
+                       << QPoint(1920, 4560);
+    QTest::newRow("э") << 31 << "Э,э" << QPoint(3885, 105) << QPoint(3600, 105);
+    QTest::newRow("я") << 33 << "Я,я" << QPoint(3885, 735) << QPoint(3570, 735);
+  }
+  void laysOutTheControls() {
+    QFETCH(int, k);
+    QFETCH(QString, caption);
+    QFETCH(QPoint, box);
+    QFETCH(QPoint, label);
+    open();
+    auto* text =
+        m_editor->findChild<QLineEdit*>(QStringLiteral("Text1(%1)").arg(k));
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->geometry(), pixels(QRect(box, QSize(1170, 285))));
+    auto* letter =
+        m_editor->findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(k - 1));
+    QVERIFY(letter != nullptr);
+    QCOMPARE(letter->text(), caption);
+    QCOMPARE(letter->pos(), pixels(QRect(label, QSize())).topLeft());
+  }
+
+  // The window, its buttons and the instructions.
+  void showsTheForm() {
+    open();
+    QCOMPARE(m_editor->objectName(), QStringLiteral("Form3"));
+    QCOMPARE(m_editor->windowTitle(),
+             QStringLiteral("Rules of translition..."));
+    const QSize design = pixels(QRect(0, 0, 5430, 6315)).size();
+    QCOMPARE(m_editor->width(), design.width());
+    QVERIFY(m_editor->height() >= design.height());
+    QCOMPARE(m_editor->minimumSize(), m_editor->maximumSize());
+    const Qt::WindowFlags flags = m_editor->windowFlags();
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(m_editor->testAttribute(Qt::WA_DeleteOnClose));
+    QCOMPARE(m_editor->windowIcon().cacheKey(),
+             m_main->windowIcon().cacheKey());
+    QCOMPARE(m_editor->findChildren<QLineEdit*>().size(), 33);
+    QCOMPARE(m_editor->findChildren<QLabel*>().size(), 34);
+
+    QCOMPARE(button("Command1")->text(), QStringLiteral("&S  a v  e"));
+    QCOMPARE(button("Command2")->text(), QStringLiteral("&R e s e t"));
+    QCOMPARE(button("Command3")->text(), QStringLiteral("&B a c k"));
+    QCOMPARE(button("Command1")->geometry(),
+             pixels(QRect(3570, 1155, 855, 3060)));
+    QCOMPARE(button("Command3")->geometry(),
+             pixels(QRect(3570, 4200, 1695, 645)));
+
+    auto* label2 = m_editor->findChild<QLabel*>(QStringLiteral("Label2"));
+    QVERIFY(label2 != nullptr);
+    QVERIFY(label2->wordWrap());
+    // The window shows the instructions whole (it grows when a large font
+    // needs more lines than the design).
+    QVERIFY(label2->geometry().right() < m_editor->width());
+    QVERIFY(label2->y() + label2->heightForWidth(label2->width()) <=
+            m_editor->height());
+    QCOMPARE(label2->text().size(), 392);
+    QCOMPARE(
+        label2->text(),
+        QStringLiteral(
+            "Все буквы пишите маленькими. Большая буква будет писаться точно "
+            "так же как и маленькая, но начинаться ,если это комбинация, с "
+            "большой, а если это одна буква, то она будет  такой же, но "
+            "заглавной (кто понял, что я сказал, поднимите руку). Например, "
+            "если вы хотите писать букву \"щ\" не \"shc\" ,а \"sch\", то "
+            "напишите это маленькими буквами в соответствующем поле, большая "
+            "\"Щ\" будет писаться \"Sch\" ."));
+  }
+
+  // Opening hides the main window and fills the boxes from the store, or
+  // with the defaults; a stored spelling of any length is shown whole, while
+  // typing stops at three characters.
+  void loadsTheStoredRules() {
+    m_store->WriteSetting(kRules, QStringLiteral("Bukva26"),
+                          QStringLiteral("sch"));
+    m_store->WriteSetting(kRules, QStringLiteral("Bukva5"), QString());
+    m_store->WriteSetting(kRules, QStringLiteral("Bukva9"),
+                          QStringLiteral("Zzzz"));
+    open();
+    QVERIFY(!m_main->isVisible());
+    QCOMPARE(box(26)->text(), QStringLiteral("sch"));
+    QCOMPARE(box(5)->text(), QStringLiteral("d"));
+    QCOMPARE(box(9)->text(), QStringLiteral("Zzzz"));
+    QCOMPARE(box(27)->text(), QStringLiteral("shc"));
+    QCOMPARE(Spelling(*m_rules, 26), QStringLiteral("sch"));
+    QCOMPARE(Spelling(*m_rules, 5), QStringLiteral("d"));
+    QVERIFY(m_rules->CyrLetter(1) == U"а");
+
+    box(1)->clear();
+    QTest::keyClicks(box(1), QStringLiteral("abcd"));
+    QCOMPARE(box(1)->text(), QStringLiteral("abc"));
+    QTest::keyClick(box(9), Qt::Key_End);
+    QTest::keyClicks(box(9), QStringLiteral("z"));
+    QCOMPARE(box(9)->text(), QStringLiteral("Zzzz"));
+  }
+
+  // Save takes only changed boxes, exactly as typed, into the live table and
+  // the store; the converter uses them at once.
+  void savesChangedBoxes() {
+    m_store->WriteSetting(kRules, QStringLiteral("Bukva9"),
+                          QStringLiteral("Zzzz"));
+    open();
+    type(26, QStringLiteral("sch"));
+    type(2, QStringLiteral("B"));
+    type(5, QString());
+    button("Command1")->click();
+
+    QTRY_VERIFY(m_editor.isNull());
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(storedKeys(), QStringList({"Rules/Bukva2", "Rules/Bukva26",
+                                        "Rules/Bukva5", "Rules/Bukva9"}));
+    QCOMPARE(stored(26), QStringLiteral("sch"));
+    QCOMPARE(stored(2), QStringLiteral("B"));
+    QCOMPARE(stored(5), QString());
+    QCOMPARE(stored(9), QStringLiteral("Zzzz"));
+    QCOMPARE(Spelling(*m_rules, 26), QStringLiteral("sch"));
+    QCOMPARE(Spelling(*m_rules, 5), QString());
+    QVERIFY(Transliterate(*m_rules, U"sch shc") == U"ш щ");
+    QVERIFY(Transliterate(*m_rules, U"ш") == U"sch");
+
+    // The next start and the next opening give the saved empty box its
+    // default again, and the store keeps the empty text.
+    RuleTable restarted;
+    LoadRules(restarted, *m_store);
+    restarted.SetDefaultRules(0);
+    QCOMPARE(Spelling(restarted, 5), QStringLiteral("d"));
+    QCOMPARE(Spelling(restarted, 26), QStringLiteral("sch"));
+    open();
+    QCOMPARE(box(5)->text(), QStringLiteral("d"));
+    button("Command1")->click();
+    QTRY_VERIFY(m_editor.isNull());
+    QCOMPARE(stored(5), QString());
+  }
+
+  void savingUntouchedBoxesWritesNothing() {
+    m_store->WriteSetting(kRules, QStringLiteral("Bukva9"),
+                          QStringLiteral("Zzzz"));
+    open();
+    button("Command1")->click();
+    QTRY_VERIFY(m_editor.isNull());
+    QCOMPARE(storedKeys(), QStringList{"Rules/Bukva9"});
+    QCOMPARE(Spelling(*m_rules, 9), QStringLiteral("Zzzz"));
+  }
+
+  // Reset deletes the stored spellings that hold a value, brings back the
+  // defaults at once, drops typed changes and keeps the editor open; Back
+  // afterwards undoes nothing.
+  void resetsToTheDefaults() {
+    m_store->WriteSetting(kRules, QStringLiteral("Bukva26"),
+                          QStringLiteral("sch"));
+    m_store->WriteSetting(kRules, QStringLiteral("Bukva5"), QString());
+    open();
+    m_rules->SetLatinRule(3, U"w");  // in the table, not in the store
+    type(1, QStringLiteral("q"));
+    button("Command2")->click();
+
+    QVERIFY(!m_editor.isNull());
+    QVERIFY(m_editor->isVisible());
+    QCOMPARE(storedKeys(), QStringList{"Rules/Bukva5"});
+    QCOMPARE(box(1)->text(), QStringLiteral("a"));
+    QCOMPARE(box(26)->text(), QStringLiteral("sh"));
+    QCOMPARE(box(3)->text(), QStringLiteral("w"));
+    QCOMPARE(Spelling(*m_rules, 26), QStringLiteral("sh"));
+    QCOMPARE(Spelling(*m_rules, 1), QStringLiteral("a"));
+
+    button("Command3")->click();
+    QTRY_VERIFY(m_editor.isNull());
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(Spelling(*m_rules, 26), QStringLiteral("sh"));
+    QCOMPARE(storedKeys(), QStringList{"Rules/Bukva5"});
+  }
+
+  // Back and the close box drop what was typed and bring the main window
+  // back.
+  void closesWithoutSaving_data() {
+    QTest::addColumn<bool>("closeBox");
+    QTest::newRow("Back") << false;
+    QTest::newRow("close box") << true;
+  }
+  void closesWithoutSaving() {
+    QFETCH(bool, closeBox);
+    open();
+    type(2, QStringLiteral("zzz"));
+    if (closeBox) {
+      m_editor->close();
+    } else {
+      button("Command3")->click();
+    }
+    QTRY_VERIFY(m_editor.isNull());
+    QVERIFY(m_main->isVisible());
+    QCOMPARE(Spelling(*m_rules, 2), QStringLiteral("b"));
+    QVERIFY(storedKeys().isEmpty());
+  }
+
+ private:
+  // Opens the editor from the menu. The first opening of a test finds the
+  // table as the startup filled it from the store.
+  void open() {
+    if (!m_started) {
+      LoadRules(*m_rules, *m_store);
+      m_rules->SetDefaultRules(0);
+      m_started = true;
+    }
+    m_editor = new RulesEditor(*m_rules, *m_store, m_main.get());
+    m_editor->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_editor));
+  }
+
+  QLineEdit* box(int k) const {
+    auto* found =
+        m_editor->findChild<QLineEdit*>(QStringLiteral("Text1(%1)").arg(k));
+    if (found == nullptr) qFatal("no box %d", k);
+    return found;
+  }
+
+  QPushButton* button(const char* name) const {
+    auto* found = m_editor->findChild<QPushButton*>(QString::fromLatin1(name));
+    if (found == nullptr) qFatal("no button %s", name);
+    return found;
+  }
+
+  void type(int k, const QString& text) {
+    box(k)->clear();
+    QTest::keyClicks(box(k), text);
+  }
+
+  QString stored(int k) const {
+    return m_store->ReadSetting(kRules, QStringLiteral("Bukva%1").arg(k));
+  }
+
+  // Every key in the store file, sorted.
+  QStringList storedKeys() const {
+    m_store->Sync();
+    QStringList keys = QSettings(m_file, QSettings::IniFormat).allKeys();
+    keys.sort();
+    return keys;
+  }
+
+  // A design rectangle in twips as pixels at the screen's logical DPI.
+  QRect pixels(const QRect& twips) const {
+    const QScreen* screen = m_editor->screen();
+    const auto x = [&](int t) {
+      return int(std::lround(t * screen->logicalDotsPerInchX() / 1440.0));
+    };
+    const auto y = [&](int t) {
+      return int(std::lround(t * screen->logicalDotsPerInchY() / 1440.0));
+    };
+    return QRect(x(twips.x()), y(twips.y()), x(twips.width()),
+                 y(twips.height()));
+  }
+
+  QTemporaryDir m_dir;
+  int m_count = 0;
+  QString m_file;
+  std::unique_ptr<SettingsStore> m_store;
+  std::unique_ptr<RuleTable> m_rules;
+  bool m_started = false;
+  std::unique_ptr<QWidget> m_main;
+  QPointer<RulesEditor> m_editor;
+};
+
+QTEST_MAIN(RulesEditorTest)
+#include "rules_editor_test.moc"
