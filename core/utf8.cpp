@@ -1,0 +1,125 @@
+#include "core/utf8.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace lirno {
+namespace {
+
+constexpr bool IsContinuation(unsigned char b) { return (b & 0xC0) == 0x80; }
+
+constexpr bool IsSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+
+// The number of UTF-8 bytes of a Unicode scalar value, or 0 for a surrogate
+// or a value above U+10FFFF.
+constexpr std::size_t EncodedLength(char32_t c) {
+  if (c < 0x80) return 1;
+  if (c < 0x800) return 2;
+  if (c < 0x10000) return IsSurrogate(c) ? 0 : 3;
+  return c <= 0x10FFFF ? 4 : 0;
+}
+
+}  // namespace
+
+std::size_t DecodeUtf8(std::string_view bytes, std::u32string& out) {
+  const std::size_t start = out.size();
+  const std::size_t n = bytes.size();
+  // Each byte gives at most one character; the tail is cut off at the end.
+  out.resize(start + n);
+  char32_t* const first = out.data() + start;
+  char32_t* dst = first;
+  const auto* s = reinterpret_cast<const unsigned char*>(bytes.data());
+  std::size_t result = kUtf8Ok;
+  std::size_t i = 0;
+  while (i < n) {
+    // Runs of ASCII, the bulk of translit, eight bytes at a time.
+    while (n - i >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, s + i, 8);
+      if (word & 0x8080808080808080ull) break;
+      for (int k = 0; k < 8; ++k) dst[k] = s[i + k];
+      dst += 8;
+      i += 8;
+    }
+    if (i == n) break;
+    const unsigned char b = s[i];
+    if (b < 0x80) {
+      *dst++ = b;
+      i += 1;
+    } else if (b < 0xC2) {
+      // A continuation byte without a lead, or an overlong two-byte form.
+      result = i;
+      break;
+    } else if (b < 0xE0) {
+      if (n - i < 2 || !IsContinuation(s[i + 1])) {
+        result = i;
+        break;
+      }
+      *dst++ = (char32_t{b} & 0x1F) << 6 | (s[i + 1] & 0x3F);
+      i += 2;
+    } else if (b < 0xF0) {
+      // E0 needs A0..BF next (no overlongs), ED needs 80..9F (no surrogates).
+      const unsigned char low = b == 0xE0 ? 0xA0 : 0x80;
+      const unsigned char high = b == 0xED ? 0x9F : 0xBF;
+      if (n - i < 3 || s[i + 1] < low || s[i + 1] > high ||
+          !IsContinuation(s[i + 2])) {
+        result = i;
+        break;
+      }
+      *dst++ = (char32_t{b} & 0x0F) << 12 | (char32_t{s[i + 1]} & 0x3F) << 6 |
+               (s[i + 2] & 0x3F);
+      i += 3;
+    } else if (b < 0xF5) {
+      // F0 needs 90..BF next (no overlongs), F4 needs 80..8F (U+10FFFF at
+      // most).
+      const unsigned char low = b == 0xF0 ? 0x90 : 0x80;
+      const unsigned char high = b == 0xF4 ? 0x8F : 0xBF;
+      if (n - i < 4 || s[i + 1] < low || s[i + 1] > high ||
+          !IsContinuation(s[i + 2]) || !IsContinuation(s[i + 3])) {
+        result = i;
+        break;
+      }
+      *dst++ = (char32_t{b} & 0x07) << 18 | (char32_t{s[i + 1]} & 0x3F) << 12 |
+               (char32_t{s[i + 2]} & 0x3F) << 6 | (s[i + 3] & 0x3F);
+      i += 4;
+    } else {
+      // F5..FF would lead values above U+10FFFF.
+      result = i;
+      break;
+    }
+  }
+  out.resize(start + static_cast<std::size_t>(dst - first));
+  return result;
+}
+
+std::size_t EncodeUtf8(std::u32string_view text, std::string& out) {
+  std::size_t size = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const std::size_t length = EncodedLength(text[i]);
+    if (length == 0) return i;
+    size += length;
+  }
+  const std::size_t start = out.size();
+  out.resize(start + size);
+  auto* dst = reinterpret_cast<unsigned char*>(out.data() + start);
+  for (const char32_t c : text) {
+    if (c < 0x80) {
+      *dst++ = static_cast<unsigned char>(c);
+    } else if (c < 0x800) {
+      *dst++ = static_cast<unsigned char>(0xC0 | c >> 6);
+      *dst++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      *dst++ = static_cast<unsigned char>(0xE0 | c >> 12);
+      *dst++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+      *dst++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    } else {
+      *dst++ = static_cast<unsigned char>(0xF0 | c >> 18);
+      *dst++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
+      *dst++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+      *dst++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+    }
+  }
+  return kUtf8Ok;
+}
+
+}  // namespace lirno

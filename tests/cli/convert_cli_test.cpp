@@ -1,0 +1,387 @@
+// Runs the real lirno-convert binary with its input on a pipe.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "build_info.h"
+
+namespace {
+
+// A byte string from a literal, embedded NUL bytes included.
+template <std::size_t N>
+QByteArray Bytes(const char (&text)[N]) {
+  return QByteArray(text, N - 1);
+}
+
+// The UTF-8 text in another encoding.
+QByteArray Encoded(const char* encoding, const QByteArray& utf8) {
+  QStringEncoder encoder(encoding);
+  const QByteArray bytes = encoder.encode(QString::fromUtf8(utf8));
+  if (!encoder.isValid() || encoder.hasError())
+    qFatal("%s cannot hold the sample", encoding);
+  return bytes;
+}
+
+struct Result {
+  int exitCode = -1;  // -1 when the process crashed or hung
+  QByteArray out;
+  QByteArray err;
+};
+
+}  // namespace
+
+class ConvertCliTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() {
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    // The child's settings live in a folder of its own, empty unless the
+    // test writes a store there.
+    m_config = m_dir->filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(m_config));
+    m_env = QProcessEnvironment::systemEnvironment();
+    m_env.insert(QStringLiteral("XDG_CONFIG_HOME"), m_config);
+  }
+
+  // The stages and the whole chain with the built-in rules.
+  void converts_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+    const QStringList guard{QStringLiteral("--stage"), QStringLiteral("guard")};
+    const QStringList translit{QStringLiteral("--stage"),
+                               QStringLiteral("transliterate")};
+    const QStringList correct{QStringLiteral("--stage"),
+                              QStringLiteral("correct")};
+    const QStringList noSpell{QStringLiteral("--no-spell")};
+    const auto row = [](const char* name, const QStringList& args,
+                        const QByteArray& input, const QByteArray& expected) {
+      QTest::newRow(name) << args << input << expected;
+    };
+
+    // The sh guard alone.
+    row("guard shema", guard, "shema", "s&&hema");
+    row("guard Shodit", guard, "Shodit", "S&&hodit");
+    row("guard SHEM", guard, "SHEM", "S&&HEM");
+    row("guard (shem", guard, "(shem", "(s&&hem");
+    row("guard pershod", guard, "pershod", "pershod");
+    row("guard shitryj", guard, "shitryj", "s&&hitryj");
+    row("guard vyshitr", guard, "vyshitr", "vys&&hitr");
+    row("guard <shema>", guard, "<shema>", "<s&&hema>");
+
+    // The letter conversion alone.
+    row("translit privet", translit, "privet Privet PRIVET",
+        "привет Привет ПРИВЕТ");
+    row("translit longest first", translit, "shc Shc shch sch sha",
+        "щ Щ щх сч ша");
+    row("translit signs", translit, "[ ' ] { }", "ъ ь э Ъ Э");
+    row("translit Cyrillic", translit, "щ Щ Ж ё Ё э Э ъ Ъ ь Ь",
+        "shc Shc Gh yo Yo ] } [ { ' '");
+    row("translit capitals", translit, "ШИ ShI", "ShI ШИ");
+    row("translit mixed", translit, "шsh", "shш");
+    row("translit passage", translit, "<Windows> a<b", "<Windows> а<b");
+    row("translit close", translit, "a>b", "а>б");
+    row("translit markers", translit, "s&&h maj%%ja", "с&&х май%%йа");
+    row("translit don't", translit, "don't", "доньт");
+
+    // Spellings changed with --rule.
+    row("rule 31", translit + QStringList{"--rule", "31=e'"}, "} Э", "} E'");
+    row("rule 2", translit + QStringList{"--rule", "2=a"}, "a б", "а a");
+    row("rule 26", translit + QStringList{"--rule=26=sch"}, "sch Sch ш Ш sh",
+        "ш Ш sch Sch сх");
+    row("rule 5 empty", translit + QStringList{"--rule", "5="}, "д Д d", "  d");
+    row("rules in order",
+        translit + QStringList{"--rule", "1=x", "--rule", "1=q"}, "q x а",
+        "а x q");
+
+    // The corrector's marker passes alone.
+    row("correct brackets", correct, "a < b", "a  b");
+    row("correct odd run", correct, "&&&", "&");
+    row("correct pairs once", correct, "%&&%", "%%");
+    row("correct joined pair", correct, "&<&", "");
+    row("correct Latin", correct, "<Windows> x&&y%%z", "Windows xyz");
+
+    // The whole chain, with Check Spelling on and off.
+    row("chain Privet", {}, "Privet! Kak dela?", "Привет! Как дела?");
+    row("chain Privet no spell", noSpell, "Privet! Kak dela?",
+        "Привет! Как дела?");
+    row("chain maj&&ja", {}, "maj&&ja", "майя");
+    row("chain maj&&ja no spell", noSpell, "maj&&ja", "май&&йа");
+    row("chain empty", {}, "", "");
+    // --no-spell changes only the whole chain.
+    row("guard ignores no spell", guard + noSpell, "shema", "s&&hema");
+
+    // What the conversion leaves alone comes out as it went in.
+    row("control characters", {}, Bytes("mir\r\nmir\rmir\n\t\x01\x1b\x7f"),
+        Bytes("мир\r\nмир\rмир\n\t\x01\x1b\x7f"));
+    row("NUL in a text", noSpell, Bytes("a<b\0privet"), Bytes("а<b\0privet"));
+    row("other scripts", {}, "😀 日本語 Ωμέγα « — » €",
+        "😀 日本語 Ωμέγα « — » €");
+    // The mark is no part of the text: "shema" still starts a word.
+    row("byte-order mark", {}, "\xEF\xBB\xBFshema", "\xEF\xBB\xBFсхема");
+
+    // NUL-separated records, each converted on its own.
+    const QStringList z{QStringLiteral("-z")};
+    row("records", z, Bytes("privet\0mir\0"), Bytes("привет\0мир\0"));
+    row("records last without NUL", z, Bytes("a\0\0b"), Bytes("а\0\0б\0"));
+    row("records end a passage", z + noSpell, Bytes("a<b\0privet"),
+        Bytes("а<b\0привет\0"));
+    row("records empty input", z, "", "");
+    row("records long option", QStringList{"--null-data"}, Bytes("da\0net"),
+        Bytes("да\0нет\0"));
+
+    // Other encodings, both ways.
+    const QByteArray sample = "Привет, мир! privet, mir! Ёж, щи.\r\n";
+    const QByteArray converted = "Privet, mir! привет, мир! Yogh, shci.\r\n";
+    for (const char* encoding : {"windows-1251", "koi8-r", "cp866"}) {
+      row(encoding, {"--encoding", encoding}, Encoded(encoding, sample),
+          Encoded(encoding, converted));
+    }
+    row("windows-1251 signs", {"--encoding", "windows-1251"},
+        Encoded("windows-1251", "№ 5 «da» — €"),
+        Encoded("windows-1251", "№ 5 «да» — €"));
+    row("utf-16 big-endian mark", {"--encoding", "utf-16"},
+        Bytes("\xFE\xFF\0p\0r\x04\x38"), Bytes("\xFE\xFF\x04\x3F\x04\x40\0i"));
+    row("utf-16 little-endian mark", {"--encoding", "UTF-16"},
+        Bytes("\xFF\xFEp\0r\0\x38\x04"), Bytes("\xFF\xFE\x3F\x04\x40\x04i\0"));
+    row("utf-16le records", {"--encoding", "utf-16le", "-z"},
+        Bytes("d\0a\0\0\0n\0"), Bytes("\x34\x04\x30\x04\0\0\x3D\x04\0\0"));
+  }
+
+  void converts() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    const Result result =
+        run(QStringList{QStringLiteral("--default-rules")} + args, input);
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, expected);
+    QCOMPARE(result.exitCode, 0);
+  }
+
+  // Bad input and bad command lines: a message on standard error, a non-zero
+  // status, and nothing on standard output.
+  void rejects_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("message");
+    const auto row = [](const char* name, const QStringList& args,
+                        const QByteArray& input, int exitCode,
+                        const QByteArray& message) {
+      QTest::newRow(name) << args << input << exitCode << message;
+    };
+
+    row("invalid byte", {}, "ab\xFF", 1,
+        "lirno-convert: standard input: invalid UTF-8 at byte offset 2\n");
+    row("overlong", {}, Bytes("priv\xC0\x80"), 1,
+        "standard input: invalid UTF-8 at byte offset 4\n");
+    row("surrogate", {}, "я\xED\xA0\x80", 1,
+        "standard input: invalid UTF-8 at byte offset 2\n");
+    row("cut short", {}, "привет\xD0", 1,
+        "standard input: invalid UTF-8 at byte offset 12\n");
+    row("invalid utf-16", {"--encoding", "utf-16le"}, Bytes("p\0\0\xD8r\0"), 1,
+        "standard input: invalid utf-16le at byte offset 2\n");
+    row("odd utf-16", {"--encoding", "utf-16le"}, Bytes("p\0r"), 1,
+        "standard input: invalid utf-16le at byte offset 2\n");
+    row("invalid us-ascii", {"--encoding", "us-ascii"}, "abc\xE9", 1,
+        "standard input: invalid us-ascii at byte offset 3\n");
+    row("unrepresentable", {"--encoding", "iso-8859-1"}, "privet", 1,
+        "standard input: the result holds U+043F, which iso-8859-1 cannot "
+        "represent\n");
+    row("missing file", {"no-such-file.txt"}, "", 1,
+        "lirno-convert: no-such-file.txt: No such file or directory\n");
+    row("end of options", {"--", "--frobnicate"}, "", 1,
+        "lirno-convert: --frobnicate: No such file or directory\n");
+
+    row("unknown option", {"--frobnicate"}, "", 2,
+        "lirno-convert: unknown option '--frobnicate'\nUsage: lirno-convert");
+    row("unknown short option", {"-x"}, "", 2, "unknown option '-x'");
+    row("value on a flag", {"--no-spell=1"}, "", 2, "takes no value");
+    row("unknown stage", {"--stage", "spell"}, "", 2, "unknown stage 'spell'");
+    row("stage without value", {"--stage"}, "", 2,
+        "option '--stage' needs a value");
+    row("unknown encoding", {"--encoding", "no-such-encoding"}, "", 2,
+        "lirno-convert: unknown encoding 'no-such-encoding'\nUsage:");
+    for (const char* rule : {"0=a", "34=a", "5", "x=a", "=a", "+5=a", "5 =a"}) {
+      row(qPrintable(QStringLiteral("rule %1").arg(QLatin1String(rule))),
+          {"--rule", rule}, "", 2,
+          QByteArray("malformed rule '") + rule + "' (K=SPELLING");
+    }
+    row("rule without value", {"--rule"}, "", 2,
+        "option '--rule' needs a value");
+  }
+
+  void rejects() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, message);
+    const Result result = run(args, input);
+    QVERIFY2(result.err.contains(message), result.err.constData());
+    QCOMPARE(result.out, QByteArray());
+    QCOMPARE(result.exitCode, exitCode);
+  }
+
+  // Each file is a text of its own; a file that fails is reported and the
+  // others are still converted, in order.
+  void filesAreSeparateTexts() {
+    const QString open = writeFile("open.txt", "a<b");
+    const QString sh = writeFile("sh.txt", "s");
+    const QString h = writeFile("h.txt", "h");
+    const QString bad = writeFile("bad.txt", "ok \x80");
+    const QString records = writeFile("records.txt", Bytes("da\0net"));
+
+    Result result = run({"--no-spell", open, "-", sh, h}, "privet");
+    QCOMPARE(result.out, QByteArray("а<bприветсх"));
+    QCOMPARE(result.exitCode, 0);
+
+    result = run({"-z", records, records});
+    QCOMPARE(result.out, Bytes("да\0нет\0да\0нет\0"));
+
+    result = run({sh, m_dir->filePath("missing.txt"), bad, h, m_dir->path()});
+    QCOMPARE(result.out, QByteArray("сх"));
+    QCOMPARE(result.exitCode, 1);
+    const QList<QByteArray> lines = result.err.trimmed().split('\n');
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0],
+             "lirno-convert: " + m_dir->filePath("missing.txt").toUtf8() +
+                 ": No such file or directory");
+    QCOMPARE(lines[1], "lirno-convert: " + bad.toUtf8() +
+                           ": invalid UTF-8 at byte offset 3");
+    QCOMPARE(lines[2],
+             "lirno-convert: " + m_dir->path().toUtf8() + ": Is a directory");
+  }
+
+  // The user's saved spellings are used, and the store is only read.
+  void followsStoredRules() {
+    // Where Qt keeps the store of "VelmorLirno" under this config folder.
+    const QString store = m_config + QStringLiteral("/VelmorLirno.conf");
+    const QByteArray content = "[Rules]\nBukva26=sch\nBukva5=\n";
+    writeFile(store, content);
+    const QDateTime modified = QFileInfo(store).lastModified();
+    const QStringList translit{"--stage", "transliterate"};
+
+    Result result = run(translit, "sch sh ш d");
+    QCOMPARE(result.out, QByteArray("ш сх sch д"));
+    result = run(translit + QStringList{"--default-rules"}, "sch sh ш");
+    QCOMPARE(result.out, QByteArray("сч ш sh"));
+    result = run(translit + QStringList{"--rule", "26=w"}, "sch w ш");
+    QCOMPARE(result.out, QByteArray("сч ш w"));
+    QCOMPARE(result.exitCode, 0);
+
+    QFile file(store);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), content);
+    QCOMPARE(QFileInfo(store).lastModified(), modified);
+    QCOMPARE(QDir(m_config).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                      QDir::Hidden),
+             QStringList{"VelmorLirno.conf"});
+  }
+
+  // Without a store nothing is created.
+  void createsNoStore() {
+    const Result result = run({}, "privet");
+    QCOMPARE(result.out, QByteArray("привет"));
+    QCOMPARE(QDir(m_config).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                      QDir::Hidden),
+             QStringList());
+  }
+
+  // A failed write is reported with status 1.
+  void reportsWriteErrors() {
+    if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+      QSKIP("this system has no /dev/full to fill");
+    QProcess process;
+    process.setProcessEnvironment(m_env);
+    process.setStandardOutputFile(QStringLiteral("/dev/full"));
+    process.start(QStringLiteral(LIRNO_CONVERT_PATH), {"--help"});
+    QVERIFY(process.waitForFinished());
+    QCOMPARE(process.exitCode(), 1);
+    QVERIFY(process.readAllStandardError().startsWith(
+        "lirno-convert: write error: No space left on device"));
+
+    const Result closed = runShell("exec >&-; echo privet | \"$0\"");
+    QCOMPARE(closed.exitCode, 1);
+    QVERIFY2(closed.err.startsWith("lirno-convert: write error: "),
+             closed.err.constData());
+  }
+
+  void helpAndVersion() {
+    Result result = run({"--version"});
+    QCOMPARE(result.out,
+             QByteArray("lirno-convert ") + lirno::build::kVersion + "\n");
+    QCOMPARE(result.exitCode, 0);
+
+    for (const char* help : {"--help", "-h"}) {
+      result = run({"--no-spell", help, "--bogus"});
+      QCOMPARE(result.exitCode, 0);
+      QCOMPARE(result.err, QByteArray());
+      QVERIFY(result.out.startsWith("Usage: lirno-convert "));
+      for (const char* option :
+           {"--no-spell", "--stage STAGE", "--default-rules",
+            "--rule K=SPELLING", "-z, --null-data", "--encoding NAME",
+            "-h, --help", "--version", "Exit status"}) {
+        QVERIFY2(result.out.contains(option), option);
+      }
+    }
+  }
+
+ private:
+  Result run(const QStringList& args, const QByteArray& input = {}) {
+    QProcess process;
+    process.setProcessEnvironment(m_env);
+    process.start(QStringLiteral(LIRNO_CONVERT_PATH), args);
+    return finish(process, input);
+  }
+
+  // Runs a shell command with the converter's path as $0.
+  Result runShell(const QString& command) {
+    QProcess process;
+    process.setProcessEnvironment(m_env);
+    process.start(QStringLiteral("/bin/sh"),
+                  {"-c", command, QStringLiteral(LIRNO_CONVERT_PATH)});
+    return finish(process, {});
+  }
+
+  static Result finish(QProcess& process, const QByteArray& input) {
+    Result result;
+    if (!process.waitForStarted()) return result;
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) {
+      process.kill();
+      process.waitForFinished();
+      return result;
+    }
+    if (process.exitStatus() == QProcess::NormalExit)
+      result.exitCode = process.exitCode();
+    result.out = process.readAllStandardOutput();
+    result.err = process.readAllStandardError();
+    return result;
+  }
+
+  QString writeFile(const QString& name, const QByteArray& content) {
+    const QString path =
+        QDir::isAbsolutePath(name) ? name : m_dir->filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(content) != content.size())
+      qFatal("cannot write %s", qPrintable(path));
+    return path;
+  }
+
+  std::unique_ptr<QTemporaryDir> m_dir;
+  QString m_config;
+  QProcessEnvironment m_env;
+};
+
+QTEST_GUILESS_MAIN(ConvertCliTest)
+#include "convert_cli_test.moc"
