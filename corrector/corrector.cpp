@@ -5,11 +5,8 @@
 #include "corrector/passes.h"
 
 namespace lirno {
-namespace {
+namespace corrector {
 
-using corrector::CompiledPass;
-
-// The chain in its order, indexed once.
 const std::array<CompiledPass, 11>& Chain() {
   static const std::array<CompiledPass, 11> chain = {
       CompiledPass(corrector::kPass1), CompiledPass(corrector::kPass2),
@@ -21,7 +18,7 @@ const std::array<CompiledPass, 11>& Chain() {
   return chain;
 }
 
-}  // namespace
+}  // namespace corrector
 
 std::u32string CorrectSpelling(std::u32string_view text) {
   // Two working texts take turns as source and destination: pass 1 reads the
@@ -31,7 +28,7 @@ std::u32string CorrectSpelling(std::u32string_view text) {
   std::u32string b;
   a.reserve(text.size() + text.size() / 8);
   b.reserve(text.size() + text.size() / 8);
-  const auto& chain = Chain();
+  const auto& chain = corrector::Chain();
   chain[0].Run(text, a);
   for (std::size_t i = 1; i < chain.size(); ++i) {
     std::u32string& source = (i % 2 == 1) ? a : b;

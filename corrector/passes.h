@@ -1,6 +1,8 @@
 // The tables of the corrector's eleven passes, in the order of the chain.
 #pragma once
 
+#include <array>
+
 #include "corrector/pass.h"
 
 namespace lirno::corrector {
@@ -16,5 +18,8 @@ extern const Pass kPass8;  // four-letter repairs (width 4)
 extern const Pass kPass9;  // five-letter repairs (width 5)
 extern const Pass kPass10;  // removes "<" and ">" (width 1)
 extern const Pass kPass11;  // removes "&&" and "%%" (width 2)
+
+// The eleven passes in the order of the chain, indexed once.
+const std::array<CompiledPass, 11>& Chain();
 
 }  // namespace lirno::corrector

@@ -1,8 +1,32 @@
-// Pass 9: five-letter repairs.
+// Pass 9: five-letter repairs. No rule has a condition: each acts inside
+// longer words as well as at their edges (всесильно, непосещаемый).
 #include "corrector/passes.h"
 
 namespace lirno::corrector {
+namespace {
 
-constinit const Pass kPass9 = {5, {}};
+// Window 5.
+constexpr Rule kPass9Rules[] = {
+    {U"наити", nullptr, {W(1), W(2), ByCase(U"й", U"Й", 3), W(4), W(5)}},
+    {U"оетом", nullptr, {W(1), ByCase(U"э", U"Э", 2), W(3), W(4), W(5)}},
+    {U"даваи", nullptr, {W(1), W(2), W(3), W(4), ByCase(U"й", U"Й", 5)}},
+    {U"весде", nullptr, {W(1), W(2), ByCase(U"з", U"З", 3), W(4), W(5)}},
+    // у becomes ью, both in the case of the у.
+    {U"омпут", nullptr, {W(1), W(2), W(3), ByCase(U"ью", U"ЬЮ", 4), W(5)}},
+    // The soft sign takes the case of the л before it.
+    {U"силно|силна|силне|силну",
+     nullptr,
+     {W(1), W(2), W(3), ByCase(U"ь", U"Ь", 3), W(4), W(5)}},
+    {U"ушест", nullptr, {W(1), ByCase(U"щ", U"Щ", 2), W(3), W(4), W(5)}},
+    {U"посеш|обраш|будуш",
+     nullptr,
+     {W(1), W(2), W(3), W(4), ByCase(U"щ", U"Щ", 5)}},
+    {U"плоша", nullptr, {W(1), W(2), W(3), ByCase(U"щ", U"Щ", 4), W(5)}},
+    {U"нишет|обший", nullptr, {W(1), W(2), ByCase(U"щ", U"Щ", 3), W(4), W(5)}},
+};
+
+}  // namespace
+
+constinit const Pass kPass9 = {5, kPass9Rules};
 
 }  // namespace lirno::corrector

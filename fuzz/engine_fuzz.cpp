@@ -1,0 +1,339 @@
+// Fuzzes the text engine: the sh guard, the converter with the default table
+// and with an odd one, and the spelling corrector, on arbitrary characters.
+//
+// The first byte of an input chooses how the rest becomes text:
+//   0 (mod 3): lenient UTF-8; surrogates and values up to U+1FFFFF pass,
+//              a byte that starts no sequence becomes U+FFFD;
+//   1 (mod 3): a byte below 0x80 is a character of a small alphabet of the
+//              letters, signs and markers that the rules look at (bit 6 is
+//              the case); a byte from 0x80 on takes the next four bytes as
+//              one raw 32-bit value;
+//   2 (mod 3): raw 32-bit little-endian values, beyond U+10FFFF included.
+// Any broken invariant aborts, which libFuzzer reports as a crash.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/converter.h"
+#include "core/guard.h"
+#include "core/rule_table.h"
+#include "core/text.h"
+#include "corrector/corrector.h"
+#include "corrector/pass.h"
+#include "corrector/passes.h"
+
+namespace {
+
+using lirno::RuleTable;
+using lirno::corrector::Pass;
+using lirno::corrector::Rule;
+using lirno::corrector::Window;
+
+void Require(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "broken invariant: %s\n", what);
+    std::abort();
+  }
+}
+
+std::uint32_t Read32(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) |
+         static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 |
+         static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+std::u32string DecodeUtf8ish(const std::uint8_t* p, std::size_t n) {
+  std::u32string out;
+  std::size_t i = 0;
+  while (i < n) {
+    const std::uint8_t b = p[i];
+    const int extra = b < 0x80   ? 0
+                      : b < 0xC0 ? -1
+                      : b < 0xE0 ? 1
+                      : b < 0xF0 ? 2
+                      : b < 0xF8 ? 3
+                                 : -1;
+    if (extra < 0 || i + static_cast<std::size_t>(extra) >= n) {
+      out += extra == 0 ? char32_t{b} : char32_t{0xFFFD};
+      ++i;
+      continue;
+    }
+    char32_t c = extra == 0 ? b : b & (0x3F >> extra);
+    bool ok = true;
+    for (int k = 1; k <= extra; ++k) {
+      const std::uint8_t next = p[i + static_cast<std::size_t>(k)];
+      ok = ok && (next & 0xC0) == 0x80;
+      c = (c << 6) | (next & 0x3F);
+    }
+    if (!ok) {
+      out += char32_t{0xFFFD};
+      ++i;
+      continue;
+    }
+    out += c;
+    i += static_cast<std::size_t>(extra) + 1;
+  }
+  return out;
+}
+
+constexpr std::u32string_view kAlphabet =
+    U"абвгдеёжзийклмнопрстуфхцчшщъыьэюя"
+    U"<>&% ,.?!-()\r\n"
+    U"shcgyaeotijz[]'{}";
+static_assert(kAlphabet.size() == 64);
+
+std::u32string DecodeCompact(const std::uint8_t* p, std::size_t n) {
+  std::u32string out;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t b = p[i];
+    if (b < 0x80) {
+      const char32_t c = kAlphabet[b & 63];
+      out += (b & 64) != 0 ? lirno::ToUpper(c) : c;
+    } else if (i + 4 < n) {
+      out += static_cast<char32_t>(Read32(p + i + 1));
+      i += 4;
+    } else {
+      out += char32_t{b};
+    }
+  }
+  return out;
+}
+
+std::u32string DecodeRaw(const std::uint8_t* p, std::size_t n) {
+  std::u32string out;
+  for (std::size_t i = 0; i + 4 <= n; i += 4) {
+    out += static_cast<char32_t>(Read32(p + i));
+  }
+  return out;
+}
+
+const RuleTable& DefaultTable() {
+  static const RuleTable table = [] {
+    RuleTable t;
+    t.SetDefaultRules(0);
+    return t;
+  }();
+  return table;
+}
+
+// Empty slots, long and uppercase spellings, markers and angle brackets in
+// spellings, a spelling shared by two letters, one beyond the Unicode range,
+// Cyrillic spellings, and neither "[" for ъ nor "]" for э.
+const RuleTable& OddTable() {
+  static const RuleTable table = [] {
+    RuleTable t;
+    t.SetDefaultRules(0);
+    t.SetLatinRule(1, U"");
+    t.SetLatinRule(6, U"");
+    t.SetLatinRule(2, U"bbbbbbb");
+    t.SetLatinRule(3, U"V");
+    t.SetLatinRule(4, U"G<h");
+    t.SetLatinRule(5, U"<");
+    t.SetLatinRule(12, U"ya");
+    t.SetLatinRule(14, U"&");
+    t.SetLatinRule(15, std::u32string(2, static_cast<char32_t>(0x110000)));
+    t.SetLatinRule(16, U"ж");
+    t.SetLatinRule(17, U">x");
+    t.SetLatinRule(18, U"ШЩ");
+    t.SetLatinRule(20, U"%%");
+    t.SetLatinRule(28, U"");
+    t.SetLatinRule(31, U"}");
+    return t;
+  }();
+  return table;
+}
+
+// The reference helpers stay out of the coverage feedback: only the engine's
+// own branches should steer the fuzzer.
+#define LIRNO_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+
+// Removes "&&" pairs left to right, as the corrector's last pass does.
+LIRNO_NO_COVERAGE std::u32string WithoutAmpersandPairs(
+    std::u32string_view text) {
+  std::u32string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == U'&' && i + 1 < text.size() && text[i + 1] == U'&') {
+      ++i;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The patterns of each rule of a pass, split once.
+using PatternLists = std::vector<std::vector<std::u32string_view>>;
+
+LIRNO_NO_COVERAGE PatternLists SplitPatterns(const Pass& pass) {
+  PatternLists lists;
+  for (const Rule& rule : pass.rules) {
+    std::vector<std::u32string_view>& list = lists.emplace_back();
+    std::u32string_view rest = rule.patterns;
+    while (!rest.empty()) {
+      const std::size_t bar = rest.find(U'|');
+      list.push_back(rest.substr(0, bar));
+      rest = bar == std::u32string_view::npos ? std::u32string_view{}
+                                              : rest.substr(bar + 1);
+    }
+  }
+  return lists;
+}
+
+// The plain scan: the rules tried in table order, each pattern compared with
+// the lowercased window.
+LIRNO_NO_COVERAGE std::u32string ReferenceRun(const Pass& pass,
+                                              const PatternLists& patterns,
+                                              std::u32string_view source) {
+  std::u32string out;
+  const std::size_t w = pass.width;
+  const std::size_t n = source.size();
+  const char32_t* text = source.data();
+  char32_t lower[5];
+  std::size_t i = 0;
+  while (i < n) {
+    const Rule* fired = nullptr;
+    if (n - i >= w) {
+      for (std::size_t k = 0; k < w; ++k)
+        lower[k] = lirno::ToLower(text[i + k]);
+      const Window window(source, i, w);
+      for (std::size_t r = 0; r < pass.rules.size() && fired == nullptr; ++r) {
+        const Rule& rule = pass.rules[r];
+        // Raw pointers keep the library's bounds checks out of the loops.
+        for (std::u32string_view pattern : patterns[r]) {
+          const char32_t* chars = pattern.data();
+          bool same = pattern.size() == w;
+          for (std::size_t k = 0; same && k < w; ++k) {
+            same = chars[k] == lower[k];
+          }
+          if (same && (rule.condition == nullptr || rule.condition(window))) {
+            fired = &rule;
+            break;
+          }
+        }
+      }
+    }
+    if (fired != nullptr) {
+      lirno::corrector::AppendOutput(*fired, Window(source, i, w), out);
+      i += w;
+    } else {
+      out += text[i];
+      ++i;
+    }
+  }
+  return out;
+}
+
+bool IsCyrillicBlock(char32_t c) { return c >= 0x0400 && c <= 0x04FF; }
+
+bool IsMarkerSign(char32_t c) {
+  return c == U'<' || c == U'>' || c == U'&' || c == U'%';
+}
+
+// Characters that some default spelling or letter may take.
+bool ConverterMayTouch(char32_t c) {
+  const char32_t lower = lirno::ToLower(c);
+  return (lower >= U'a' && lower <= U'z') || IsCyrillicBlock(c) ||
+         c == 0x0490 || c == 0x0491 || c == U'[' || c == U']' || c == U'\'' ||
+         c == U'{' || c == U'}';
+}
+
+// withReference: also compare every rewriting pass with the plain scan.
+void CheckCorrector(std::u32string_view text, bool withReference) {
+  const std::u32string out = lirno::CorrectSpelling(text);
+  Require(out == lirno::CorrectSpelling(text), "CorrectSpelling is stable");
+  Require(out.find_first_of(U"<>") == std::u32string::npos,
+          "no angle bracket survives CorrectSpelling");
+  bool plain = true;
+  for (char32_t c : text) {
+    plain = plain && !IsCyrillicBlock(c) && !IsMarkerSign(c);
+  }
+  Require(!plain || out == text,
+          "a text without Cyrillic letters and markers stays unchanged");
+
+  if (!withReference) return;
+  // Each rewriting pass: the indexed scan agrees with the plain one.
+  static const Pass* const passes[] = {
+      &lirno::corrector::kPass1, &lirno::corrector::kPass2,
+      &lirno::corrector::kPass3, &lirno::corrector::kPass4,
+      &lirno::corrector::kPass5, &lirno::corrector::kPass6,
+      &lirno::corrector::kPass7, &lirno::corrector::kPass8,
+      &lirno::corrector::kPass9};
+  static const std::vector<PatternLists> patterns = [] {
+    std::vector<PatternLists> all;
+    for (const Pass* pass : passes) all.push_back(SplitPatterns(*pass));
+    return all;
+  }();
+  const auto& chain = lirno::corrector::Chain();
+  std::u32string source(text);
+  for (std::size_t k = 0; k < 9; ++k) {
+    std::u32string next = chain[k].Run(source);
+    Require(next == ReferenceRun(*passes[k], patterns[k], source),
+            "the indexed scan agrees with the rule table");
+    source = std::move(next);
+  }
+}
+
+void CheckText(std::u32string_view text) {
+  // The guard only inserts "&&" between s and h.
+  const std::u32string guarded = lirno::GuardSh(text);
+  Require(guarded == lirno::GuardSh(text), "GuardSh is stable");
+  Require(
+      guarded.size() >= text.size() && (guarded.size() - text.size()) % 2 == 0,
+      "GuardSh only inserts pairs");
+  Require(WithoutAmpersandPairs(guarded) == WithoutAmpersandPairs(text),
+          "GuardSh changes nothing but the inserted markers");
+
+  const RuleTable& defaults = DefaultTable();
+  const std::u32string converted = lirno::Transliterate(defaults, guarded);
+  Require(converted == lirno::Transliterate(defaults, guarded),
+          "Transliterate is stable");
+  bool untouched = true;
+  for (char32_t c : text) untouched = untouched && !ConverterMayTouch(c);
+  Require(!untouched || lirno::Transliterate(defaults, text) == text,
+          "characters without a spelling are copied");
+  // A passage opened by "<" and never closed is copied as it is.
+  std::u32string passage = U"<";
+  for (char32_t c : text) {
+    if (c != U'>') passage += c;
+  }
+  Require(lirno::Transliterate(defaults, passage) == passage,
+          "a Latin passage is copied");
+
+  const RuleTable& odd = OddTable();
+  const std::u32string oddConverted = lirno::Transliterate(odd, text);
+  Require(oddConverted == lirno::Transliterate(odd, text),
+          "Transliterate with an odd table is stable");
+
+  // The converter's output is the corrector's usual input; the raw text and
+  // the odd table's output bring characters that it never writes.
+  CheckCorrector(converted, true);
+  CheckCorrector(text, true);
+  CheckCorrector(lirno::Transliterate(odd, guarded), false);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
+                                      std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t* rest = data + 1;
+  const std::size_t n = size - 1;
+  switch (data[0] % 3) {
+    case 0:
+      CheckText(DecodeUtf8ish(rest, n));
+      break;
+    case 1:
+      CheckText(DecodeCompact(rest, n));
+      break;
+    default:
+      CheckText(DecodeRaw(rest, n));
+      break;
+  }
+  return 0;
+}
