@@ -8,8 +8,6 @@
 namespace lirno {
 namespace {
 
-constexpr qreal kTwipsPerInch = 1440.0;
-
 // The screen whose logical DPI converts the widget's design sizes.
 const QScreen* ScreenOf(const QWidget* widget) {
   if (widget != nullptr && widget->screen() != nullptr) return widget->screen();
@@ -18,8 +16,12 @@ const QScreen* ScreenOf(const QWidget* widget) {
 
 }  // namespace
 
-int TwipsToPixels(int twips, qreal dotsPerInch) {
+int TwipsToPixels(double twips, qreal dotsPerInch) {
   return static_cast<int>(std::lround(twips * dotsPerInch / kTwipsPerInch));
+}
+
+double PixelsToTwips(int pixels, qreal dotsPerInch) {
+  return pixels * kTwipsPerInch / dotsPerInch;
 }
 
 QRect TwipsRect(const QWidget* widget, int left, int top, int width,

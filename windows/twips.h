@@ -8,8 +8,13 @@ class QWidget;
 
 namespace lirno {
 
+inline constexpr qreal kTwipsPerInch = 1440.0;
+
 // Returns the twips as pixels at the given dots per inch, rounded.
-int TwipsToPixels(int twips, qreal dotsPerInch);
+int TwipsToPixels(double twips, qreal dotsPerInch);
+
+// Returns the pixels as twips at the given dots per inch.
+double PixelsToTwips(int pixels, qreal dotsPerInch);
 
 // Returns a design rectangle (left, top, width, height in twips) in pixels,
 // at the logical DPI of the widget's screen (the primary screen when the

@@ -1,0 +1,463 @@
+// The main window's file, clipboard and font commands and the keys of its
+// panes.
+#include <unistd.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QMimeData>
+#include <QRandomGenerator>
+#include <QStringEncoder>
+#include <QTest>
+
+#include "corrector/translate.h"
+#include "form1_harness.h"
+#include "ui/pane_text.h"
+
+namespace lirno::testing {
+namespace {
+
+// The pane's text, no-break spaces and all.
+QString Pane(QPlainTextEdit* pane) { return PaneText(pane); }
+
+QByteArray ReadAll(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+  return file.readAll();
+}
+
+void Write(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  QVERIFY(file.open(QIODevice::WriteOnly));
+  QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray Encode(const char* encoding, const QString& text) {
+  QStringEncoder encoder(encoding);
+  return encoder.encode(text);
+}
+
+// Auto Translation off, so that only Translate converts.
+Form1& StartWithoutAutoTranslation(Harness& harness) {
+  harness.set(keys::kSrazu, QStringLiteral("False"));
+  return harness.start();
+}
+
+// Fills the output pane by translating the input.
+void TranslateInput(Harness& harness, const QString& input) {
+  harness.text1()->setPlainText(input);
+  harness.find("mnuSrazu")->trigger();
+}
+
+}  // namespace
+
+class Form1CommandsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // The clipboard's content before the tests comes back after each.
+  void init() {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    m_savedClipboard = std::make_unique<QMimeData>();
+    if (data != nullptr) {
+      for (const QString& format : data->formats()) {
+        m_savedClipboard->setData(format, data->data(format));
+      }
+    }
+  }
+  void cleanup() {
+    QGuiApplication::clipboard()->setMimeData(m_savedClipboard.release());
+  }
+
+  // Open reads UTF-8 (with or without a byte-order mark), UTF-16 and the
+  // two Russian code pages; every line end becomes LF and the text ends
+  // with a line break.
+  void openDecodes_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+    const QString russian = QStringLiteral("Съешь же ещё этих мягких булок");
+    const QString lines = russian + QStringLiteral("\r\nда, выпей чаю.\r\n");
+    const QString expected = russian + QStringLiteral("\nда, выпей чаю.\n");
+    QTest::newRow("empty") << QByteArray() << QString();
+    QTest::newRow("no line end") << QByteArray("abc") << "abc\n";
+    QTest::newRow("LF") << QByteArray("a\nb\n") << "a\nb\n";
+    QTest::newRow("CR") << QByteArray("a\rb") << "a\nb\n";
+    QTest::newRow("CR LF, blank lines")
+        << QByteArray("a\r\n\r\nb\r\n") << "a\n\nb\n";
+    QTest::newRow("utf-8") << lines.toUtf8() << expected;
+    QTest::newRow("utf-8 mark") << "\xEF\xBB\xBF" + lines.toUtf8() << expected;
+    QTest::newRow("utf-16le mark")
+        << Encode("UTF-16LE", u'\uFEFF' + lines) << expected;
+    QTest::newRow("utf-16be mark")
+        << Encode("UTF-16BE", u'\uFEFF' + lines) << expected;
+    QTest::newRow("windows-1251") << Encode("windows-1251", lines) << expected;
+    QTest::newRow("koi8-r") << Encode("koi8-r", lines) << expected;
+    QTest::newRow("windows-1251 with capitals")
+        << Encode("windows-1251", QStringLiteral("Москва - Столица России"))
+        << "Москва - Столица России\n";
+    QTest::newRow("koi8-r mixed with latin")
+        << Encode("koi8-r", QStringLiteral("Privet = привет, mir = мир"))
+        << "Privet = привет, mir = мир\n";
+  }
+  void openDecodes() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    const QString path = harness.dirPath(QStringLiteral("in.txt"));
+    Write(path, bytes);
+    harness.text1()->setPlainText(QStringLiteral("old"));
+    harness.openName = path;
+    harness.find("mnuOpen")->trigger();
+    QCOMPARE(Pane(harness.text1()), text);
+    QVERIFY(harness.told.empty());
+  }
+
+  // A text saved in UTF-8 and opened again is the same text, whatever code
+  // page it first came in.
+  void saveAndOpenAgain_data() {
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::newRow("utf-8") << QByteArray("UTF-8");
+    QTest::newRow("windows-1251") << QByteArray("windows-1251");
+    QTest::newRow("koi8-r") << QByteArray("koi8-r");
+  }
+  void saveAndOpenAgain() {
+    QFETCH(QByteArray, encoding);
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    harness.find("mnuSEn")->trigger();  // spelling off: the converter alone
+    const QString text = QStringLiteral("Ёлка и Shuka\r\nЧай, <tea> и ВСЁ.");
+    const QString in = harness.dirPath(QStringLiteral("in.txt"));
+    Write(in, Encode(encoding.constData(), text));
+    harness.openName = in;
+    harness.find("mnuOpen")->trigger();
+    harness.find("mnuSrazu")->trigger();
+    const QString output = Pane(harness.text2());
+    QCOMPARE(output, QStringLiteral("Yolka i Шука\nChaj, <tea> i VSYo.\n"));
+
+    const QString out = harness.dirPath(QStringLiteral("out"));
+    harness.saveName = out;
+    harness.find("mnuSave")->trigger();
+    QCOMPARE(ReadAll(out), output.toUtf8());
+    QVERIFY(!QFile::exists(out + QStringLiteral(".txt")));
+
+    harness.openName = out;
+    harness.find("mnuOpen")->trigger();
+    QCOMPARE(Pane(harness.text1()), output);
+    // Each file dialog offers the name chosen last.
+    QCOMPARE(harness.offeredNames, (QStringList{QString(), in, out}));
+    QVERIFY(harness.told.empty());
+  }
+
+  // Opening is an edit, which starts the countdown.
+  void openIsAnEdit() {
+    Harness harness;
+    Form1& form = harness.start();
+    const QString path = harness.dirPath(QStringLiteral("in.txt"));
+    Write(path, "Privet");
+    harness.openName = path;
+    harness.find("mnuOpen")->trigger();
+    QVERIFY(harness.timer1()->isActive());
+    harness.ticks(10);
+    QCOMPARE(Pane(harness.text2()), QStringLiteral("Привет\n"));
+    QCOMPARE(form.tickCount(), 0);
+  }
+
+  // Cancelled dialogs change and write nothing; failures are reported
+  // with the file's name, and a failed save leaves the target as it was.
+  void cancelAndFailures() {
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    TranslateInput(harness, QStringLiteral("tekst"));
+    harness.text1()->setPlainText(QStringLiteral("keep"));
+    harness.find("mnuOpen")->trigger();
+    harness.find("mnuSave")->trigger();
+    QCOMPARE(Pane(harness.text1()), QStringLiteral("keep"));
+    QVERIFY(harness.told.empty());
+    QStringList files =
+        QDir(harness.dirPath(QStringLiteral("."))).entryList(QDir::Files);
+    files.removeAll(QStringLiteral("VelmorLirno.conf"));
+    QCOMPARE(files, QStringList());
+
+    const QString missing = harness.dirPath(QStringLiteral("missing.txt"));
+    harness.openName = missing;
+    harness.find("mnuOpen")->trigger();
+    QCOMPARE(Pane(harness.text1()), QStringLiteral("keep"));
+    QCOMPARE(harness.told.size(), std::size_t{1});
+    QCOMPARE(harness.told[0].icon, QMessageBox::Warning);
+    QVERIFY2(harness.told[0].text.contains(missing),
+             qPrintable(harness.told[0].text));
+
+    const QString folder = harness.dirPath(QStringLiteral("folder"));
+    QVERIFY(QDir().mkdir(folder));
+    Write(folder + QStringLiteral("/inside.txt"), "inside");
+    for (const QString& target :
+         {folder, harness.dirPath(QStringLiteral("no/such/dir.txt"))}) {
+      harness.told.clear();
+      harness.saveName = target;
+      harness.find("mnuSave")->trigger();
+      QCOMPARE(harness.told.size(), std::size_t{1});
+      QVERIFY2(harness.told[0].text.contains(target),
+               qPrintable(harness.told[0].text));
+    }
+    QCOMPARE(ReadAll(folder + QStringLiteral("/inside.txt")), "inside");
+    harness.told.clear();
+    harness.openName = folder;
+    harness.find("mnuOpen")->trigger();
+    QCOMPARE(harness.told.size(), std::size_t{1});
+    QCOMPARE(Pane(harness.text1()), QStringLiteral("keep"));
+  }
+
+  // Saving over a file that cannot be replaced leaves it as it was. The
+  // folder is made read-only, which does not stop the superuser.
+  void failedSaveKeepsTheOldFile() {
+    if (geteuid() == 0) QSKIP("read-only folders do not stop the superuser");
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    TranslateInput(harness, QStringLiteral("novyj"));
+    const QString folder = harness.dirPath(QStringLiteral("locked"));
+    QVERIFY(QDir().mkdir(folder));
+    const QString old = folder + QStringLiteral("/old.txt");
+    Write(old, "old text");
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner);
+    harness.saveName = old;
+    harness.find("mnuSave")->trigger();
+    QFile::setPermissions(
+        folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(harness.told.size(), std::size_t{1});
+    QCOMPARE(ReadAll(old), "old text");
+  }
+
+  // Saving replaces an existing file without a question.
+  void saveReplaces() {
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    TranslateInput(harness, QStringLiteral("novyj"));
+    const QString path = harness.dirPath(QStringLiteral("old.txt"));
+    Write(path, "a much longer old text than the new one");
+    harness.saveName = path;
+    harness.find("mnuSave")->trigger();
+    QCOMPARE(ReadAll(path), QStringLiteral("новый").toUtf8());
+    QVERIFY(harness.asked.isEmpty());
+  }
+
+  // A 10 MB text of Cyrillic and Latin lines with CR LF: opened, converted
+  // and saved without a character lost.
+  void largeFileRoundTrip() {
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    harness.find("mnuSEn")->trigger();
+    const QStringList words = {
+        QStringLiteral("привет"), QStringLiteral("Shchuka"),
+        QStringLiteral("ёжик"),   QStringLiteral("<Windows>"),
+        QStringLiteral("ЩИ"),     QStringLiteral("maj&&ja"),
+        QStringLiteral("12,5%"),  QStringLiteral("сто\u00A0лет"),
+        QStringLiteral("😀"),      QStringLiteral("Ъ{}")};
+    QRandomGenerator random(7);
+    QString text;
+    while (text.size() < 7'800'000) {
+      text += words[random.bounded(words.size())];
+      text +=
+          random.bounded(8) == 0 ? QStringLiteral("\n") : QStringLiteral(" ");
+    }
+    text += u'\n';
+    QByteArray bytes = text.toUtf8();
+    bytes.replace("\n", "\r\n");
+    QVERIFY2(bytes.size() > 10'000'000,
+             qPrintable(QString::number(bytes.size())));
+    const QString in = harness.dirPath(QStringLiteral("big.txt"));
+    Write(in, bytes);
+
+    harness.openName = in;
+    harness.find("mnuOpen")->trigger();
+    QCOMPARE(Pane(harness.text1()).size(), text.size());
+    QVERIFY(Pane(harness.text1()) == text);
+    harness.find("mnuSrazu")->trigger();
+    const QString out = harness.dirPath(QStringLiteral("big-out.txt"));
+    harness.saveName = out;
+    harness.find("mnuSave")->trigger();
+    const std::u32string expected =
+        lirno::Translate(harness.rules, text.toStdU32String(), false);
+    QVERIFY(ReadAll(out) == QString::fromStdU32String(expected).toUtf8());
+    QVERIFY(harness.told.empty());
+  }
+
+  // Copy: the output's selection or all of it; with an empty output a
+  // warning, and the clipboard stays as it was.
+  void copy() {
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("before"));
+    harness.find("mnuCo")->trigger();
+    QCOMPARE(clipboard->text(), QStringLiteral("before"));
+    QCOMPARE(harness.told.size(), std::size_t{1});
+    QCOMPARE(harness.told[0].icon, QMessageBox::Warning);
+    QCOMPARE(harness.told[0].title, QStringLiteral("Lirno"));
+    QCOMPARE(harness.told[0].text,
+             QStringLiteral("Введите текст для перевода и копирования."));
+
+    TranslateInput(harness, QStringLiteral("Privet\nmir"));
+    harness.find("mnuCo")->trigger();
+    QCOMPARE(clipboard->text(), QStringLiteral("Привет\nмир"));
+    QTextCursor cursor = harness.text2()->textCursor();
+    cursor.setPosition(3);
+    cursor.setPosition(8, QTextCursor::KeepAnchor);
+    harness.text2()->setTextCursor(cursor);
+    harness.find("mnuCo")->trigger();
+    QCOMPARE(clipboard->text(), QStringLiteral("вет\nм"));
+    QCOMPARE(harness.told.size(), std::size_t{1});
+  }
+
+  // Ctrl+C in either pane runs Copy once (one warning when the output is
+  // empty), not the pane's own copy of its selection.
+  void ctrlCInThePanes() {
+    Harness harness;
+    Form1& form = StartWithoutAutoTranslation(harness);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    for (QPlainTextEdit* pane : {harness.text1(), harness.text2()}) {
+      harness.told.clear();
+      pane->setFocus();
+      QTest::keyClick(pane, Qt::Key_C, Qt::ControlModifier);
+      QCOMPARE(harness.told.size(), std::size_t{1});
+      QCOMPARE(QApplication::focusWidget(), harness.text1());
+    }
+
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    TranslateInput(harness, QStringLiteral("kot"));
+    harness.text1()->setPlainText(QStringLiteral("selected input"));
+    harness.text1()->selectAll();
+    harness.text1()->setFocus();
+    QTest::keyClick(harness.text1(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(clipboard->text(), QStringLiteral("кот"));
+  }
+
+  // A character typed in the output pane moves the focus to the input
+  // pane without being entered; the next one goes into the input.
+  void typingInTheOutputPane() {
+    Harness harness;
+    Form1& form = StartWithoutAutoTranslation(harness);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    TranslateInput(harness, QStringLiteral("kot"));
+    harness.text1()->clear();
+    harness.text2()->setFocus();
+    QTest::keyClick(harness.text2(), Qt::Key_A);
+    QCOMPARE(QApplication::focusWidget(), harness.text1());
+    QCOMPARE(Pane(harness.text1()), QString());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_B);
+    QCOMPARE(Pane(harness.text1()), QStringLiteral("b"));
+    QCOMPARE(Pane(harness.text2()), QStringLiteral("кот"));
+
+    // Moving about the output pane keeps the focus there.
+    harness.text2()->setFocus();
+    QTest::keyClick(harness.text2(), Qt::Key_Left);
+    QTest::keyClick(harness.text2(), Qt::Key_End, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), harness.text2());
+  }
+
+  // Paste replaces the whole input with clipboard text, and is an edit;
+  // an empty clipboard or one with only an image changes nothing.
+  void paste() {
+    Harness harness;
+    Form1& form = harness.start();
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    harness.text1()->setPlainText(QStringLiteral("old"));
+    harness.ticks(10);
+
+    clipboard->clear();
+    harness.find("mnuPaste")->trigger();
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    clipboard->setImage(image);
+    harness.find("mnuPaste")->trigger();
+    QCOMPARE(Pane(harness.text1()), QStringLiteral("old"));
+    QVERIFY(!harness.timer1()->isActive());
+
+    clipboard->setText(QStringLiteral("Privet\r\nmir"));
+    harness.find("mnuPaste")->trigger();
+    QCOMPARE(Pane(harness.text1()), QStringLiteral("Privet\nmir"));
+    QVERIFY(harness.timer1()->isActive());
+    harness.ticks(10);
+    QCOMPARE(Pane(harness.text2()), QStringLiteral("Привет\nмир"));
+    QCOMPARE(form.tickCount(), 0);
+  }
+
+  // Clear empties both panes and gives the input the focus; it is an edit,
+  // so the empty text is translated after the pause.
+  void clear() {
+    Harness harness;
+    Form1& form = harness.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowActive(&form));
+    QTest::keyClicks(harness.text1(), "Privet");
+    harness.ticks(10);
+    QCOMPARE(Pane(harness.text2()), QStringLiteral("Привет"));
+    harness.text2()->setFocus();
+    QTest::keyClick(&form, Qt::Key_L, Qt::ControlModifier);
+    QCOMPARE(Pane(harness.text1()), QString());
+    QCOMPARE(Pane(harness.text2()), QString());
+    QCOMPARE(QApplication::focusWidget(), harness.text1());
+    QVERIFY(harness.timer1()->isActive());
+    harness.ticks(10);
+    QCOMPARE(Pane(harness.text2()), QString());
+  }
+
+  // A font command sets the pane's font and stores it as the pane has it;
+  // the next start restores it. Cancelling stores nothing.
+  void fonts_data() {
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("pane");
+    QTest::addColumn<bool>("output");
+    QTest::newRow("input") << "mnuIn"
+                           << "Text1" << false;
+    QTest::newRow("output") << "mnuOut"
+                            << "Text2" << true;
+  }
+  void fonts() {
+    QFETCH(QString, menu);
+    QFETCH(QString, pane);
+    QFETCH(bool, output);
+    const keys::FontKeys& keys = output ? keys::kOutputFont : keys::kInputFont;
+    Harness harness;
+    Form1& form = harness.start();
+    QAction* command = form.findChild<QAction*>(menu);
+    command->trigger();  // the harness cancels
+    QCOMPARE(harness.get(keys.name), QString());
+
+    QFont chosen(QStringLiteral("DejaVu Sans"));
+    chosen.setPointSizeF(9.75);
+    chosen.setItalic(true);
+    chosen.setBold(false);
+    harness.font = chosen;
+    command->trigger();
+    auto* edit = form.findChild<QPlainTextEdit*>(pane);
+    QCOMPARE(edit->font().family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(edit->font().pointSizeF(), 9.75);
+    QVERIFY(edit->font().italic());
+    QCOMPARE(harness.get(keys.name), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(harness.get(keys.size), QStringLiteral("9.75"));
+    QCOMPARE(harness.get(keys.italic), QStringLiteral("True"));
+    QCOMPARE(harness.get(keys.bold), QStringLiteral("False"));
+
+    // The output font comes back after a normal exit.
+    harness.close();
+    harness.stop();
+    harness.start();
+    auto* restored = harness.form().findChild<QPlainTextEdit*>(pane);
+    QCOMPARE(restored->font().family(), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(restored->font().pointSizeF(), 9.75);
+    QVERIFY(restored->font().italic());
+    QVERIFY(!restored->font().bold());
+  }
+
+ private:
+  std::unique_ptr<QMimeData> m_savedClipboard;
+};
+
+}  // namespace lirno::testing
+
+QTEST_MAIN(lirno::testing::Form1CommandsTest)
+#include "form1_commands_test.moc"

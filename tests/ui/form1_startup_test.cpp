@@ -1,0 +1,359 @@
+// The main window's startup from prepared settings, and its shutdown.
+#include <QScreen>
+#include <QTest>
+
+#include "form1_harness.h"
+#include "ui/placement.h"
+
+namespace lirno::testing {
+namespace {
+
+// At 96 DPI: 15 twips to a pixel.
+constexpr int kTwipsPerPixel = 15;
+
+QString Twips(int pixels) { return QString::number(pixels * kTwipsPerPixel); }
+
+// A start after a normal exit at (200, 100), 600 x 400 pixels.
+void StoreNormalExit(Harness& harness) {
+  harness.set(keys::kStarts, QStringLiteral("5"));
+  harness.set(keys::kTop, Twips(100));
+  harness.set(keys::kLeft, Twips(200));
+  harness.set(keys::kWidth, Twips(600));
+  harness.set(keys::kHeight, Twips(400));
+  harness.set(keys::kSize, QStringLiteral("0"));
+}
+
+// Fonts and switches unlike the design.
+void StoreChoices(Harness& harness) {
+  harness.set(keys::kInputFont.name, QStringLiteral("DejaVu Serif"));
+  harness.set(keys::kInputFont.size, QStringLiteral("9.75"));
+  harness.set(keys::kInputFont.italic, QStringLiteral("True"));
+  harness.set(keys::kInputFont.bold, QStringLiteral("False"));
+  harness.set(keys::kOutputFont.name, QStringLiteral("DejaVu Sans"));
+  harness.set(keys::kOutputFont.size, QStringLiteral("14"));
+  harness.set(keys::kOutputFont.italic, QStringLiteral("false"));
+  harness.set(keys::kOutputFont.bold, QStringLiteral("-1"));
+  harness.set(keys::kSpell, QStringLiteral("False"));
+  harness.set(keys::kSrazu, QStringLiteral("False"));
+}
+
+QRect ScreenQuarter() {
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  return QRect(area.topLeft(), area.size() / 2);
+}
+
+QString Family(QPlainTextEdit* pane) { return pane->font().family(); }
+
+// The placement as stored: the position of the window with its frame, the
+// size of the window without it.
+QRect Placement(const QWidget& window) {
+  return QRect(window.pos(), window.size());
+}
+
+}  // namespace
+
+class Form1StartupTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase() {
+    QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchX(), 96.0);
+    QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 96.0);
+  }
+
+  // No "Starts": the design placement and fonts, both switches on, and the
+  // first start counted; the rules hold their defaults.
+  void firstStart() {
+    Harness harness;
+    Form1& form = harness.start();
+    QCOMPARE(harness.get(keys::kStarts), QStringLiteral("1"));
+    QCOMPARE(Placement(form), QRect(4, 42, 1016, 722));
+    QCOMPARE(Family(harness.text1()), QStringLiteral("Courier New"));
+    QCOMPARE(harness.text1()->font().pointSizeF(), 12.0);
+    QCOMPARE(Family(harness.text2()), QStringLiteral("Courier New"));
+    QVERIFY(form.spellOn());
+    QVERIFY(form.autoOn());
+    QVERIFY(!harness.find("mnuSrazu")->isVisible());
+    QVERIFY(!harness.find("mnuEn")->isChecked());
+    QVERIFY(form.hasTrayIcon());
+    QVERIFY(harness.autostart.calls.isEmpty());
+    QCOMPARE(harness.rules.LatinRule(1), std::u32string(U"a"));
+    QCOMPARE(harness.rules.CyrLetter(33), std::u32string(U"я"));
+  }
+
+  // A start after a normal exit restores everything and counts the start.
+  void normalStart() {
+    Harness harness;
+    StoreNormalExit(harness);
+    StoreChoices(harness);
+    harness.set(keys::kAutoStart, QStringLiteral("True"));
+    harness.setRule(1, QStringLiteral("q"));
+    Form1& form = harness.start();
+
+    QCOMPARE(Placement(form), QRect(200, 100, 600, 400));
+    QCOMPARE(harness.get(keys::kStarts), QStringLiteral("6"));
+    QCOMPARE(Family(harness.text1()), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(harness.text1()->font().pointSizeF(), 9.75);
+    QVERIFY(harness.text1()->font().italic());
+    QVERIFY(!harness.text1()->font().bold());
+    QCOMPARE(Family(harness.text2()), QStringLiteral("DejaVu Sans"));
+    QCOMPARE(harness.text2()->font().pointSizeF(), 14.0);
+    QVERIFY(!harness.text2()->font().italic());
+    QVERIFY(harness.text2()->font().bold());
+    QVERIFY(!form.spellOn());
+    QVERIFY(!harness.find("mnuSEn")->isChecked());
+    QVERIFY(!form.autoOn());
+    QVERIFY(!harness.find("mnuAUEN")->isChecked());
+    QVERIFY(harness.find("mnuSrazu")->isVisible());
+    QVERIFY(harness.find("mnuEn")->isChecked());
+    QCOMPARE(harness.autostart.calls,
+             QStringList{QStringLiteral("Enable ") +
+                         QCoreApplication::applicationFilePath()});
+    QCOMPARE(harness.rules.LatinRule(1), std::u32string(U"q"));
+    QCOMPARE(harness.rules.LatinRule(2), std::u32string(U"b"));
+    QVERIFY(form.hasTrayIcon());
+  }
+
+  // "AutoStart" stored as false unchecks the item and makes no call; an
+  // empty value counts as not set everywhere.
+  void falseAndEmptyValues() {
+    Harness harness;
+    StoreNormalExit(harness);
+    harness.set(keys::kAutoStart, QStringLiteral("False"));
+    harness.set(keys::kSpell, QString());
+    harness.set(keys::kSrazu, QString());
+    harness.set(keys::kInputFont.name, QString());
+    harness.set(keys::kInputFont.size, QStringLiteral("junk"));
+    Form1& form = harness.start();
+    QCOMPARE(Placement(form), QRect(200, 100, 600, 400));
+    QVERIFY(!harness.find("mnuEn")->isChecked());
+    QVERIFY(harness.autostart.calls.isEmpty());
+    QVERIFY(form.spellOn());
+    QVERIFY(form.autoOn());
+    QCOMPARE(Family(harness.text1()), QStringLiteral("Courier New"));
+  }
+
+  // Closed maximized: the next start opens maximized, and the first change
+  // to the normal state applies the stored normal placement; minimizing
+  // first drops it.
+  void maximizedStart_data() {
+    QTest::addColumn<bool>("minimizeFirst");
+    QTest::newRow("restored") << false;
+    QTest::newRow("minimized first") << true;
+  }
+  void maximizedStart() {
+    QFETCH(bool, minimizeFirst);
+    Harness harness;
+    harness.trayAvailable = true;
+    StoreNormalExit(harness);
+    harness.set(keys::kSize, QStringLiteral("2"));
+    Form1& form = harness.start();
+    QVERIFY(form.isMaximized());
+    QVERIFY(form.isVisible());
+    QVERIFY(form.wasMaximized());
+    QVERIFY(form.restorePending());
+    QCOMPARE(harness.get(keys::kStarts), QStringLiteral("6"));
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_VERIFY(form.width() > 600);
+
+    if (minimizeFirst) {
+      form.setWindowState(Qt::WindowMinimized);
+      QVERIFY(!form.restorePending());
+      QVERIFY(!form.isVisible());
+    }
+    form.setWindowState(Qt::WindowNoState);
+    QVERIFY(!form.restorePending());
+    QVERIFY(!form.wasMaximized());
+    QVERIFY(form.isVisible());
+    if (!minimizeFirst) {
+      QTRY_COMPARE(Placement(form), QRect(200, 100, 600, 400));
+    } else {
+      QVERIFY(Placement(form) != QRect(200, 100, 600, 400));
+    }
+  }
+
+  // A window below or right of the screen moves to the screen's top-left
+  // quarter, with its fonts, switches and rules restored.
+  void offScreenStart_data() {
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("left");
+    QTest::newRow("below") << Twips(5000) << Twips(10);
+    QTest::newRow("right") << Twips(10) << Twips(5000);
+  }
+  void offScreenStart() {
+    QFETCH(QString, top);
+    QFETCH(QString, left);
+    Harness harness;
+    StoreNormalExit(harness);
+    StoreChoices(harness);
+    harness.set(keys::kTop, top);
+    harness.set(keys::kLeft, left);
+    harness.setRule(2, QStringLiteral("w"));
+    Form1& form = harness.start();
+    QCOMPARE(Placement(form), ScreenQuarter());
+    QCOMPARE(Family(harness.text1()), QStringLiteral("DejaVu Serif"));
+    QVERIFY(!form.spellOn());
+    QVERIFY(!form.autoOn());
+    QVERIFY(harness.find("mnuSrazu")->isVisible());
+    QCOMPARE(harness.rules.LatinRule(2), std::u32string(U"w"));
+    QVERIFY(form.hasTrayIcon());
+    QCOMPARE(harness.get(keys::kStarts), QStringLiteral("6"));
+  }
+
+  // A broken or hand-edited value fails the restore: the window opens in
+  // the screen's top-left quarter with the input font and the switches
+  // restored where they can be, and the tray icon and rules in place.
+  void brokenValue_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("starts");        // "Starts" afterwards
+    QTest::addColumn<QString>("outputFamily");  // Text2's font afterwards
+    QTest::addColumn<bool>("spellOn");
+    auto row = [](const char* key, const char* value, const char* starts,
+                  const char* output, bool spell = false) {
+      QTest::newRow(qPrintable(QStringLiteral("%1=%2").arg(key, value)))
+          << QString::fromLatin1(key) << QString::fromUtf8(value)
+          << QString::fromLatin1(starts) << QString::fromLatin1(output)
+          << spell;
+    };
+    // Before the count: the start is not counted, the output font stays.
+    row("AutoStart", "maybe", "5", "Courier New");
+    row("Size", "", "5", "Courier New");
+    row("Size", "two", "5", "Courier New");
+    row("Top", "", "5", "Courier New");
+    row("Top", "12abc", "5", "Courier New");
+    row("Left", "1e30", "5", "Courier New");
+    row("Width", "-1500", "5", "Courier New");
+    row("Height", "1e30", "5", "Courier New");
+    row("Height", "nan", "5", "Courier New");
+    row("Width", "inf", "5", "Courier New");
+    row("Starts", "32767", "32767", "Courier New");
+    row("Starts", "many", "many", "Courier New");
+    row("Starts", "99999", "99999", "Courier New");
+    // After the count.
+    row("FontSize", "0", "6", "Courier New");
+    row("FontSize", "1e30", "6", "Courier New");
+    row("FontBold", "bold", "6", "Courier New");
+    row("2FontSize", "-3", "6", "DejaVu Sans");
+    // A switch that cannot be read stays on, the other one is restored.
+    row("Spell", "yes", "6", "DejaVu Sans", true);
+  }
+  void brokenValue() {
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, starts);
+    QFETCH(QString, outputFamily);
+    QFETCH(bool, spellOn);
+    Harness harness;
+    StoreNormalExit(harness);
+    StoreChoices(harness);
+    const char* section =
+        key == QLatin1String("Top") || key == QLatin1String("Left") ||
+                key == QLatin1String("Width") ||
+                key == QLatin1String("Height") || key == QLatin1String("Size")
+            ? keys::kPosition
+            : keys::kInfo;
+    const QByteArray keyName = key.toLatin1();
+    harness.set(SettingKey{section, keyName.constData()}, value);
+    Form1& form = harness.start();
+
+    QCOMPARE(Placement(form), ScreenQuarter());
+    QCOMPARE(harness.get(keys::kStarts), starts);
+    QCOMPARE(Family(harness.text2()), outputFamily);
+    QCOMPARE(Family(harness.text1()), QStringLiteral("DejaVu Serif"));
+    QCOMPARE(form.spellOn(), spellOn);
+    QCOMPARE(harness.find("mnuSEn")->isChecked(), spellOn);
+    QVERIFY(!form.autoOn());
+    QVERIFY(!harness.find("mnuAUEN")->isChecked());
+    QVERIFY(harness.find("mnuSrazu")->isVisible());
+    QVERIFY(form.hasTrayIcon());
+    QCOMPARE(harness.rules.CyrLetter(1), std::u32string(U"а"));
+  }
+
+  // A failing auto-start refresh fails the restore, silently.
+  void failingAutoStartRefresh() {
+    Harness harness;
+    StoreNormalExit(harness);
+    harness.set(keys::kAutoStart, QStringLiteral("True"));
+    harness.autostart.works = false;
+    Form1& form = harness.start();
+    QCOMPARE(harness.autostart.calls.size(), 1);
+    QVERIFY(!harness.find("mnuEn")->isChecked());
+    QCOMPARE(Placement(form), ScreenQuarter());
+    QVERIFY(harness.told.empty());
+  }
+
+  // What the shutdown writes, in its order.
+  void shutdownValues_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("normal")
+        << int(StoredState::kNormal)
+        << QStringList{"Position/Top=1500", "Position/Left=3000",
+                       "Position/Width=9000", "Position/Height=6001",
+                       "Position/Size=0"};
+    QTest::newRow("minimized")
+        << int(StoredState::kMinimized) << QStringList{"Position/Size=1"};
+    QTest::newRow("maximized")
+        << int(StoredState::kMaximized) << QStringList{"Position/Size=2"};
+  }
+  void shutdownValues() {
+    QFETCH(int, state);
+    QFETCH(QStringList, written);
+    QStringList actual;
+    for (const StoredValue& value :
+         ShutdownValues(static_cast<StoredState>(state),
+                        TwipsPlacement{1500, 3000, 9000, 6000.6})) {
+      actual << QStringLiteral("%1/%2=%3")
+                    .arg(value.key.section, value.key.key, value.value);
+    }
+    QCOMPARE(actual, written);
+  }
+
+  // Closing stores the placement in the normal state and only the state
+  // otherwise; the next start comes back where the window was.
+  void shutdownAndNextStart_data() {
+    QTest::addColumn<int>("state");
+    QTest::newRow("normal") << int(Qt::WindowNoState);
+    QTest::newRow("minimized") << int(Qt::WindowMinimized);
+    QTest::newRow("maximized") << int(Qt::WindowMaximized);
+  }
+  void shutdownAndNextStart() {
+    QFETCH(int, state);
+    Harness harness;
+    harness.trayAvailable = true;
+    StoreNormalExit(harness);
+    Form1& form = harness.start();
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    form.resize(500, 350);
+    QTRY_COMPARE(form.size(), QSize(500, 350));
+    const QRect placement = Placement(form);
+    form.setWindowState(Qt::WindowStates(state));
+    harness.close();
+    QVERIFY(!form.hasTrayIcon());
+
+    const bool normal = state == Qt::WindowNoState;
+    QCOMPARE(harness.get(keys::kSize),
+             QString::number(normal                         ? 0
+                             : state == Qt::WindowMinimized ? 1
+                                                            : 2));
+    QCOMPARE(harness.get(keys::kTop), Twips(normal ? placement.y() : 100));
+    QCOMPARE(harness.get(keys::kLeft), Twips(normal ? placement.x() : 200));
+    QCOMPARE(harness.get(keys::kWidth), Twips(normal ? 500 : 600));
+    QCOMPARE(harness.get(keys::kHeight), Twips(normal ? 350 : 400));
+
+    harness.stop();
+    Form1& next = harness.start();
+    QCOMPARE(next.isMaximized(), state == Qt::WindowMaximized);
+    if (state != Qt::WindowMaximized) {
+      QCOMPARE(Placement(next), normal ? placement : QRect(200, 100, 600, 400));
+    }
+    QCOMPARE(harness.get(keys::kStarts), QStringLiteral("7"));
+  }
+};
+
+}  // namespace lirno::testing
+
+QTEST_MAIN(lirno::testing::Form1StartupTest)
+#include "form1_startup_test.moc"

@@ -1,0 +1,29 @@
+#include "ui/pane_text.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace lirno {
+namespace {
+
+// The document separates its lines (blocks) by the paragraph separator;
+// Shift+Enter puts a line separator inside one. Both are line breaks.
+QString WithLineFeeds(QString text) {
+  text.replace(QChar::ParagraphSeparator, u'\n');
+  text.replace(QChar::LineSeparator, u'\n');
+  return text;
+}
+
+}  // namespace
+
+QString PaneText(const QPlainTextEdit* pane) {
+  return WithLineFeeds(pane->document()->toRawText());
+}
+
+QString SelectedPaneText(const QPlainTextEdit* pane) {
+  return WithLineFeeds(pane->textCursor().selectedText());
+}
+
+}  // namespace lirno
