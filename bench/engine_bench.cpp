@@ -1,14 +1,37 @@
-// Throughput of the converter, the corrector and the whole translation on a
-// text of several megabytes that mixes translit and Cyrillic, in megabytes of
-// UTF-8 input per second.
+// Throughput of the engine on the suite's texts, in megabytes (10^6 bytes)
+// of UTF-8 input per second, each measured from UTF-8 bytes in to UTF-8
+// bytes out: decode, run one function that returns a new text, encode.
+//
+//   lirno_bench --data=DIR [--summary=FILE] [Google Benchmark flags]
+//
+// DIR holds prose.txt, translit.txt and mixed.txt (scripts/bench makes them
+// with lirno_bench_texts). For each text:
+//   baseline/TEXT    every character mapped through one lookup table (to
+//                    the first character of its conversion alone)
+//   transliterate/   Transliterate
+//   chain/           the whole translation with Check Spelling on (GuardSh,
+//                    Transliterate, CorrectSpelling)
+//   correct/         CorrectSpelling alone, on what the chain hands it (the
+//                    text through GuardSh and Transliterate)
+// --summary writes one line per benchmark, "NAME<TAB>TEXT<TAB>MB/s", the
+// best of its repetitions.
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
+#include <array>
+#include <cstdio>
+#include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "core/converter.h"
+#include "core/guard.h"
 #include "core/rule_table.h"
 #include "core/text.h"
 #include "core/utf8.h"
@@ -18,150 +41,185 @@
 namespace lirno {
 namespace {
 
-// Everyday words with every letter and the letter groups that the guard and
-// the corrector look at.
-constexpr std::u32string_view kWords[] = {
-    U"привет",     U"как",       U"дела",     U"что",     U"ты",
-    U"делаешь",    U"сегодня",   U"я",        U"живу",    U"здесь",
-    U"на",         U"работаю",   U"это",      U"схема",   U"он",
-    U"схитрит",    U"щука",      U"ещё",      U"объём",   U"подъезд",
-    U"жёлтый",     U"шёлк",      U"чай",      U"чашка",   U"щи",
-    U"юг",         U"ёлка",      U"эхо",      U"этаж",    U"мышь",
-    U"ночь",       U"вещь",      U"семья",    U"статья",  U"большой",
-    U"хороший",    U"маленький", U"новый",    U"старый",  U"город",
-    U"улица",      U"дом",       U"окно",     U"дверь",   U"книга",
-    U"письмо",     U"вечер",     U"утро",     U"день",    U"неделя",
-    U"сейчас",     U"всегда",    U"никогда",  U"конечно", U"спасибо",
-    U"пожалуйста", U"счастье",   U"цыплёнок", U"жизнь",   U"часы",
-    U"шоссе",      U"съезд",     U"изъян",    U"майонез"};
-
-constexpr std::size_t kTargetBytes = std::size_t{8} << 20;
-
-// A fixed linear congruential generator, the same on every platform.
-class Random {
- public:
-  std::uint32_t Next(std::uint32_t bound) {
-    m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
-    return static_cast<std::uint32_t>(m_state >> 33) % bound;
-  }
-
- private:
-  std::uint64_t m_state = 20240601;
-};
-
-RuleTable DefaultRules() {
-  RuleTable rules;
-  rules.SetDefaultRules(0);
+const RuleTable& DefaultRules() {
+  static const RuleTable rules = [] {
+    RuleTable table;
+    table.SetDefaultRules(0);
+    return table;
+  }();
   return rules;
 }
 
-// Sentences of the words above, each word in Cyrillic or as its translit
-// (the Cyrillic word through Transliterate) with equal chance, with capitals,
-// punctuation and line breaks.
-const std::u32string& Sample() {
-  static const std::u32string text = [] {
-    const RuleTable rules = DefaultRules();
-    Random random;
-    std::u32string out;
-    std::string utf8;
-    std::size_t bytes = 0;
-    int inSentence = 0;
-    while (bytes < kTargetBytes) {
-      std::u32string word(kWords[random.Next(std::size(kWords))]);
-      if (inSentence == 0) word[0] = ToUpper(word[0]);
-      if (random.Next(2) == 0) word = Transliterate(rules, word);
-      out += word;
-      utf8.clear();
-      EncodeUtf8(word, utf8);
-      bytes += utf8.size() + 1;
-      ++inSentence;
-      if (inSentence > 4 && random.Next(6) == 0) {
-        out += random.Next(4) == 0 ? U"?" : U".";
-        out += random.Next(3) == 0 ? U"\n" : U" ";
-        inSentence = 0;
-      } else {
-        out += random.Next(10) == 0 ? U", " : U" ";
-      }
+// The one-lookup conversion: every character below U+0500 through one
+// table, every other one copied. The table maps each character to the first
+// character of what the converter makes of it alone (Latin letters to
+// Cyrillic, Cyrillic to Latin), so that the baseline writes the same script
+// as the converter and pays the same to encode it.
+std::u32string MapThroughTable(std::u32string_view text) {
+  static const std::array<char32_t, 0x500> table = [] {
+    std::array<char32_t, 0x500> t{};
+    for (char32_t c = 0; c < t.size(); ++c) {
+      const std::u32string one =
+          Transliterate(DefaultRules(), std::u32string(1, c));
+      t[c] = one.empty() ? c : one[0];
     }
-    return out;
+    return t;
   }();
-  return text;
-}
-
-std::int64_t Utf8Size(std::u32string_view text) {
-  std::string utf8;
-  EncodeUtf8(text, utf8);
-  return static_cast<std::int64_t>(utf8.size());
-}
-
-// Runs fn over the text and reports the text's UTF-8 size per iteration.
-template <typename Fn>
-void Measure(benchmark::State& state, std::u32string_view text, Fn fn) {
-  const std::int64_t bytes = Utf8Size(text);
-  for (auto _ : state) {
-    auto result = fn(text);
-    benchmark::DoNotOptimize(result);
+  std::u32string out(text.size(), U'\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char32_t c = text[i];
+    out[i] = c < table.size() ? table[c] : c;
   }
-  state.SetBytesProcessed(state.iterations() * bytes);
+  return out;
 }
 
-void BM_Transliterate(benchmark::State& state) {
-  const RuleTable rules = DefaultRules();
-  Measure(state, Sample(), [&rules](std::u32string_view text) {
-    return Transliterate(rules, text);
-  });
+using Stage = std::u32string (*)(std::u32string_view);
+
+std::u32string RunTransliterate(std::u32string_view text) {
+  return Transliterate(DefaultRules(), text);
 }
 
-// The corrector runs on what the converter gives it.
-void BM_CorrectSpelling(benchmark::State& state) {
-  const std::u32string converted = Transliterate(DefaultRules(), Sample());
-  Measure(state, converted,
-          [](std::u32string_view text) { return CorrectSpelling(text); });
+std::u32string RunChain(std::u32string_view text) {
+  return Translate(DefaultRules(), text, true);
 }
 
-void BM_TranslateSpellOn(benchmark::State& state) {
-  const RuleTable rules = DefaultRules();
-  Measure(state, Sample(), [&rules](std::u32string_view text) {
-    return Translate(rules, text, true);
-  });
+std::u32string RunCorrect(std::u32string_view text) {
+  return CorrectSpelling(text);
 }
 
-void BM_TranslateSpellOff(benchmark::State& state) {
-  const RuleTable rules = DefaultRules();
-  Measure(state, Sample(), [&rules](std::u32string_view text) {
-    return Translate(rules, text, false);
-  });
-}
-
-// The command-line converter's UTF-8 codec, both ways.
-void BM_DecodeUtf8(benchmark::State& state) {
-  std::string utf8;
-  EncodeUtf8(Sample(), utf8);
+// Decodes the bytes, runs the stage and encodes its result, again and again.
+void Measure(benchmark::State& state, const std::string& bytes, Stage stage) {
   std::u32string text;
+  std::string out;
   for (auto _ : state) {
     text.clear();
-    DecodeUtf8(utf8, text);
-    benchmark::DoNotOptimize(text.data());
+    DecodeUtf8(bytes, text);
+    const std::u32string result = stage(text);
+    out.clear();
+    EncodeUtf8(result, out);
+    benchmark::DoNotOptimize(out.data());
   }
   state.SetBytesProcessed(state.iterations() *
-                          static_cast<std::int64_t>(utf8.size()));
+                          static_cast<std::int64_t>(bytes.size()));
 }
 
-void BM_EncodeUtf8(benchmark::State& state) {
-  std::string utf8;
-  Measure(state, Sample(), [&utf8](std::u32string_view text) {
-    utf8.clear();
-    EncodeUtf8(text, utf8);
-    return utf8.data();
-  });
+// Keeps the best rate of each benchmark over its repetitions.
+class SummaryReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const auto rate = run.counters.find("bytes_per_second");
+      if (rate == run.counters.end()) continue;
+      double& best = m_best[run.run_name.function_name];
+      best = std::max(best, rate->second.value / 1e6);
+    }
+  }
+
+  const std::map<std::string, double>& Best() const { return m_best; }
+
+ private:
+  std::map<std::string, double> m_best;
+};
+
+bool ReadFile(const std::string& path, std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  bytes.assign(std::istreambuf_iterator<char>(in),
+               std::istreambuf_iterator<char>());
+  return !in.bad();
 }
 
-BENCHMARK(BM_Transliterate)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CorrectSpelling)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranslateSpellOn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranslateSpellOff)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DecodeUtf8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EncodeUtf8)->Unit(benchmark::kMillisecond);
+std::string Utf8(std::u32string_view text) {
+  std::string bytes;
+  EncodeUtf8(text, bytes);
+  return bytes;
+}
 
 }  // namespace
 }  // namespace lirno
+
+int main(int argc, char** argv) {
+  using namespace lirno;
+#ifdef __GLIBC__
+  // Large texts come from the heap and go back to it, as in a process that
+  // has run for a while, instead of being mapped afresh from the system at
+  // every call: the figures then show the work, not the page faults.
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, -1);
+#endif
+  // Our own flags first; the rest are Google Benchmark's.
+  std::string data;
+  std::string summary;
+  std::vector<char*> rest = {argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with("--data=")) {
+      data = arg.substr(7);
+    } else if (arg.starts_with("--summary=")) {
+      summary = arg.substr(10);
+    } else {
+      rest.push_back(argv[i]);
+    }
+  }
+  if (data.empty()) {
+    std::fprintf(stderr,
+                 "Usage: lirno_bench --data=DIR [--summary=FILE] "
+                 "[benchmark flags]\n(scripts/bench makes the texts and runs "
+                 "the whole suite)\n");
+    return 2;
+  }
+
+  // The texts live as long as the benchmarks that read them.
+  static std::map<std::string, std::string> inputs;
+  for (const char* name : {"prose", "translit", "mixed"}) {
+    std::string bytes;
+    std::u32string text;
+    if (!ReadFile(data + "/" + name + ".txt", bytes) ||
+        DecodeUtf8(bytes, text) != kUtf8Ok) {
+      std::fprintf(stderr, "lirno_bench: cannot read %s/%s.txt as UTF-8\n",
+                   data.c_str(), name);
+      return 1;
+    }
+    inputs[std::string("baseline/") + name] = bytes;
+    inputs[std::string("transliterate/") + name] = bytes;
+    inputs[std::string("chain/") + name] = bytes;
+    inputs[std::string("correct/") + name] =
+        Utf8(Transliterate(DefaultRules(), GuardSh(text)));
+  }
+  const std::pair<const char*, Stage> stages[] = {
+      {"baseline/", MapThroughTable},
+      {"transliterate/", RunTransliterate},
+      {"chain/", RunChain},
+      {"correct/", RunCorrect}};
+  for (const auto& [prefix, stage] : stages) {
+    for (const char* name : {"prose", "translit", "mixed"}) {
+      const std::string key = std::string(prefix) + name;
+      benchmark::RegisterBenchmark(key.c_str(), Measure, inputs[key], stage)
+          ->Unit(benchmark::kMillisecond);
+    }
+  }
+
+  int restCount = static_cast<int>(rest.size());
+  benchmark::Initialize(&restCount, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(restCount, rest.data())) return 2;
+  SummaryReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  if (!summary.empty()) {
+    std::FILE* out = std::fopen(summary.c_str(), "w");
+    if (out == nullptr) {
+      std::fprintf(stderr, "lirno_bench: cannot write %s\n", summary.c_str());
+      return 1;
+    }
+    for (const auto& [name, rate] : reporter.Best()) {
+      const std::size_t slash = name.find('/');
+      std::fprintf(out, "%s\t%s\t%.1f\n", name.substr(0, slash).c_str(),
+                   name.substr(slash + 1).c_str(), rate);
+    }
+    std::fclose(out);
+  }
+  return 0;
+}

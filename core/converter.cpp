@@ -13,75 +13,146 @@ void AppendLetter(const RuleTable& rules, int k, bool upper,
   out += upper ? ToUpper(letter[0]) : letter[0];
 }
 
+// The steps of the conversion at position i, comparing the spellings with
+// the window one by one; used where the window is cut short by the end of
+// the text and for characters without a precomputed step. Returns the next
+// position.
+std::size_t GeneralStep(const RuleTable& rules, std::u32string_view text,
+                        std::size_t i, std::u32string& out, bool& passthrough) {
+  const std::size_t n = text.size();
+  const char32_t c = text[i];
+  if (c == U'<') passthrough = true;
+  if (c == U'>') passthrough = false;
+  if (passthrough) {
+    out += c;
+    return i + 1;
+  }
+  const char32_t lc = ToLower(c);
+  const bool upper = lc != c;
+  if (rules.StartsSomeRule(lc)) {
+    // Three characters, then two; near the end of the text the window is
+    // shorter, and each step compares the rules with what remains.
+    char32_t window[3] = {lc, 0, 0};
+    const std::size_t len = n - i < 3 ? n - i : 3;
+    for (std::size_t k = 1; k < len; ++k) window[k] = ToLower(text[i + k]);
+    if (int r = rules.FindLatin(std::u32string_view(window, len)); r != 0) {
+      AppendLetter(rules, r, upper, out);
+      return i + 3;
+    }
+    const std::size_t len2 = len < 2 ? len : 2;
+    if (int r = rules.FindLatin(std::u32string_view(window, len2)); r != 0) {
+      AppendLetter(rules, r, upper, out);
+      return i + 2;
+    }
+  }
+  const bool bracketE = rules.LatinRule(kLetterE) == U"]";
+  const bool bracketHard = rules.LatinRule(kHardSign) == U"[";
+  if (c == U'}' && bracketE) {
+    out += U'Э';
+    return i + 1;
+  }
+  if (c == U'{' && bracketHard) {
+    out += U'Ъ';
+    return i + 1;
+  }
+  // One character: the lowest letter number whose spelling is the character
+  // or whose letter is the character decides; for the same number the
+  // spelling is tested first.
+  const int byLatin = rules.FindLatin1(lc);
+  const int byCyr = rules.FindCyr(lc);
+  if (byLatin != 0 && (byCyr == 0 || byLatin <= byCyr)) {
+    AppendLetter(rules, byLatin, upper, out);
+  } else if (byCyr != 0) {
+    if (!upper) {
+      out += rules.LatinRule(byCyr);
+    } else if (c == U'Э' && bracketE) {
+      out += U'}';
+    } else if (c == U'Ъ' && bracketHard) {
+      out += U'{';
+    } else {
+      out += rules.CapitalRule(byCyr);
+    }
+  } else {
+    out += c;
+  }
+  return i + 1;
+}
+
 }  // namespace
 
 void TransliterateInto(const RuleTable& rules, std::u32string_view text,
                        std::u32string& out, bool& passthrough) {
   const std::size_t n = text.size();
-  const bool bracketE = rules.LatinRule(kLetterE) == U"]";
-  const bool bracketHard = rules.LatinRule(kHardSign) == U"[";
+  const char32_t* const s = text.data();
+  const RuleTable::LongerSpelling* const longer = rules.Longer().data();
+  // Up to here every window has its full three characters.
+  const std::size_t full = n > 2 ? n - 2 : 0;
+
+  // The output goes through a small local buffer, appended to out a block
+  // at a time, so that a character costs a few stores and no string append;
+  // the write position stays in a register.
+  constexpr std::size_t kBuffer = 1024;
+  char32_t buffer[kBuffer];
+  char32_t* w = buffer;
+  char32_t* const wLast = buffer + kBuffer - 3;  // room for three more
+  const auto flush = [&] {
+    out.append(buffer, static_cast<std::size_t>(w - buffer));
+    w = buffer;
+  };
+
   std::size_t i = 0;
   while (i < n) {
-    const char32_t c = text[i];
-    if (c == U'<') passthrough = true;
-    if (c == U'>') passthrough = false;
     if (passthrough) {
-      out += c;
-      ++i;
-      continue;
+      // A Latin passage is copied up to the ">" that ends it; that ">" is
+      // then read like any other character.
+      const std::size_t close = text.find(U'>', i);
+      const std::size_t end = close == std::u32string_view::npos ? n : close;
+      flush();
+      out.append(text.substr(i, end - i));
+      i = end;
+      if (i == n) break;
+      passthrough = false;
     }
-    const char32_t lc = ToLower(c);
-    const bool upper = lc != c;
-    if (rules.StartsSomeRule(lc)) {
-      // Three characters, then two; near the end of the text the window is
-      // shorter, and each step compares the rules with what remains.
-      char32_t window[3] = {lc, 0, 0};
-      const std::size_t len = n - i < 3 ? n - i : 3;
-      for (std::size_t k = 1; k < len; ++k) window[k] = ToLower(text[i + k]);
-      if (int r = rules.FindLatin(std::u32string_view(window, len)); r != 0) {
-        AppendLetter(rules, r, upper, out);
-        i += 3;
-        continue;
+    // Characters with a precomputed step and a full window.
+    while (i < full) {
+      const char32_t c = s[i];
+      if (c >= RuleTable::kDirect) break;
+      const RuleTable::CharStep& step = rules.Step(c);
+      if (step.general) break;
+      // Spellings of three characters, then of two, that start with c and
+      // the next character; most pairs have none, and the test costs no
+      // branch that depends on the letters.
+      if (const RuleTable::PairSpellings* pair = rules.Pair(step.row, s[i + 1]);
+          pair != nullptr) {
+        const char32_t third = ToLower(s[i + 2]);
+        const RuleTable::LongerSpelling* match = nullptr;
+        for (std::size_t k = pair->first; k < pair->last; ++k) {
+          if (longer[k].size == 2 || longer[k].third == third) {
+            match = &longer[k];
+            break;
+          }
+        }
+        if (match != nullptr) {
+          const char32_t letter = ToLower(c) != c ? match->upper : match->lower;
+          if (w > wLast) flush();
+          if (letter != kNoChar) *w++ = letter;
+          i += match->size;
+          continue;
+        }
       }
-      const std::size_t len2 = len < 2 ? len : 2;
-      if (int r = rules.FindLatin(std::u32string_view(window, len2)); r != 0) {
-        AppendLetter(rules, r, upper, out);
-        i += 2;
-        continue;
-      }
-    }
-    if (c == U'}' && bracketE) {
-      out += U'Э';
+      if (w > wLast) flush();
+      w[0] = step.text[0];
+      w[1] = step.text[1];
+      w[2] = step.text[2];
+      w += step.size;
       ++i;
-      continue;
     }
-    if (c == U'{' && bracketHard) {
-      out += U'Ъ';
-      ++i;
-      continue;
-    }
-    // One character: the lowest letter number whose spelling is the character
-    // or whose letter is the character decides; for the same number the
-    // spelling is tested first.
-    const int byLatin = rules.FindLatin1(lc);
-    const int byCyr = rules.FindCyr(lc);
-    if (byLatin != 0 && (byCyr == 0 || byLatin <= byCyr)) {
-      AppendLetter(rules, byLatin, upper, out);
-    } else if (byCyr != 0) {
-      if (!upper) {
-        out += rules.LatinRule(byCyr);
-      } else if (c == U'Э' && bracketE) {
-        out += U'}';
-      } else if (c == U'Ъ' && bracketHard) {
-        out += U'{';
-      } else {
-        out += rules.CapitalRule(byCyr);
-      }
-    } else {
-      out += c;
-    }
-    ++i;
+    if (i == n) break;
+    // The end of the text, "<", long outputs and characters from U+0500 on.
+    flush();
+    i = GeneralStep(rules, text, i, out, passthrough);
   }
+  flush();
 }
 
 std::u32string Transliterate(const RuleTable& rules, std::u32string_view text) {

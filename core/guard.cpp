@@ -1,5 +1,7 @@
 #include "core/guard.h"
 
+#include <algorithm>
+
 #include "core/char_class.h"
 #include "core/text.h"
 
@@ -16,39 +18,53 @@ bool LowerMatchAt(std::u32string_view text, std::size_t i,
   return true;
 }
 
-// Copies the text, putting the marker after the first letter of each match.
-template <typename Matches>
-std::u32string Guard(std::u32string_view text, std::size_t length,
-                     Matches matches) {
-  std::u32string out;
-  out.reserve(text.size() + text.size() / 8);
-  std::size_t i = 0;
-  while (i < text.size()) {
-    if (matches(i)) {
-      out += text[i];
-      out += kGuardMarker;
-      out.append(text.substr(i + 1, length - 1));
-      i += length;
-    } else {
-      out += text[i];
-      ++i;
-    }
+// The length of the guarded group that starts at i, or 0: "shod" or "shem"
+// at a word start (the start of the text counts), "shitr" anywhere.
+std::size_t GroupAt(std::u32string_view text, std::size_t i) {
+  if ((LowerMatchAt(text, i, U"shod") || LowerMatchAt(text, i, U"shem")) &&
+      (i == 0 || IsSeparator(text[i - 1]))) {
+    return 4;
   }
-  return out;
+  return LowerMatchAt(text, i, U"shitr") ? 5 : 0;
 }
 
 }  // namespace
 
+// The guard is described as two scans, the first for "shod" and "shem", the
+// second for "shitr" over the first one's result. One scan gives the same
+// text: every group starts with its only "s", so no two groups overlap, and
+// the marker that the first scan puts after the "s" of "shod" or "shem"
+// neither makes nor breaks a "shitr".
 std::u32string GuardSh(std::u32string_view text) {
-  // Scan 1: "shod" and "shem" at a word start (the start of the text counts).
-  const std::u32string first = Guard(text, 4, [text](std::size_t i) {
-    return (LowerMatchAt(text, i, U"shod") || LowerMatchAt(text, i, U"shem")) &&
-           (i == 0 || IsSeparator(text[i - 1]));
-  });
-  // Scan 2: "shitr" anywhere, inside words too.
-  const std::u32string_view u = first;
-  return Guard(u, 5,
-               [u](std::size_t i) { return LowerMatchAt(u, i, U"shitr"); });
+  std::u32string out;
+  out.reserve(text.size() + 16);
+  std::size_t copied = 0;
+  const std::size_t n = text.size();
+  const char32_t* const s = text.data();
+  for (std::size_t i = 0; i < n;) {
+    // Every group starts with "sh" in either case: eight characters without
+    // an "s" are passed over at once, the others looked at one by one.
+    if (n - i >= 8) {
+      bool any = false;
+      for (std::size_t k = 0; k < 8; ++k) any |= (s[i + k] | 0x20) == U's';
+      if (!any) {
+        i += 8;
+        continue;
+      }
+    }
+    for (const std::size_t stop = std::min(n, i + 8); i < stop; ++i) {
+      if ((s[i] | 0x20) != U's' || i + 1 == n || (s[i + 1] | 0x20) != U'h')
+        continue;
+      const std::size_t length = GroupAt(text, i);
+      if (length == 0) continue;
+      out.append(text.substr(copied, i + 1 - copied));
+      out += kGuardMarker;
+      copied = i + 1;
+      i += length - 1;
+    }
+  }
+  out.append(text.substr(copied));
+  return out;
 }
 
 }  // namespace lirno

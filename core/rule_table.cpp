@@ -109,6 +109,107 @@ void RuleTable::Rebuild() {
     }
   }
   std::sort(m_byKey.begin(), m_byKey.end());
+  RebuildSteps();
+}
+
+std::u32string RuleTable::OneCharOutput(char32_t c) const {
+  const bool bracketE = m_latin[kLetterE - 1] == U"]";
+  const bool bracketHard = m_latin[kHardSign - 1] == U"[";
+  if (c == U'}' && bracketE) return U"Э";
+  if (c == U'{' && bracketHard) return U"Ъ";
+  const char32_t lc = ToLower(c);
+  const bool upper = lc != c;
+  // The lowest letter number whose spelling is the character or whose
+  // letter is the character decides; for the same number the spelling is
+  // tested first.
+  const int byLatin = FindLatin1(lc);
+  const int byCyr = FindCyr(lc);
+  if (byLatin != 0 && (byCyr == 0 || byLatin <= byCyr)) {
+    const std::u32string& letter = m_cyr[byLatin - 1];
+    if (letter.empty()) return {};
+    return std::u32string(1, upper ? ToUpper(letter[0]) : letter[0]);
+  }
+  if (byCyr != 0) {
+    if (!upper) return m_latin[byCyr - 1];
+    if (c == U'Э' && bracketE) return U"}";
+    if (c == U'Ъ' && bracketHard) return U"{";
+    return m_capital[byCyr - 1];
+  }
+  return std::u32string(1, c);
+}
+
+void RuleTable::RebuildSteps() {
+  m_longer.clear();
+  m_pairSpellings.clear();
+  m_secondCode.fill(0);
+  m_pairs.fill(0);
+  // The spellings of two and three characters that can match a lowercased
+  // window, each with the lowest letter number that has it (a spelling
+  // with a capital never matches). A first character with a spelling whose
+  // second character lies beyond the direct tables goes to the general
+  // steps.
+  struct Spelling {
+    const std::u32string* text;
+    int letter;
+  };
+  std::vector<Spelling> spellings;
+  std::array<bool, kDirect> general{};
+  std::uint8_t codes = 0;
+  for (int k = 1; k <= kLetterCount; ++k) {
+    const std::u32string& rule = m_latin[k - 1];
+    if (rule.size() < 2 || rule.size() > 3 || rule[0] >= kDirect) continue;
+    if (ToLower(rule) != rule || FindLatin(rule) != k) continue;
+    if (rule[1] >= kDirect) {
+      general[rule[0]] = true;
+      continue;
+    }
+    if (m_secondCode[rule[1]] == 0) m_secondCode[rule[1]] = ++codes;
+    spellings.push_back({&rule, k});
+  }
+  // Characters whose lowercase form is a second character share its code.
+  for (char32_t c = 0; c < kDirect; ++c) {
+    m_secondCode[c] = m_secondCode[ToLower(c)];
+  }
+
+  std::array<std::uint8_t, kDirect> rows{};
+  std::uint8_t rowCount = 0;
+  for (const Spelling& spelling : spellings) {
+    const std::u32string& rule = *spelling.text;
+    if (rows[rule[0]] == 0) rows[rule[0]] = ++rowCount;
+    std::uint8_t& pair =
+        m_pairs[rows[rule[0]] * kPairStride + m_secondCode[rule[1]]];
+    if (pair != 0) continue;
+    // Every spelling of this pair: three characters first, by letter number.
+    m_pairSpellings.push_back({static_cast<std::uint8_t>(m_longer.size()), 0});
+    pair = static_cast<std::uint8_t>(m_pairSpellings.size());
+    for (std::size_t size = 3; size >= 2; --size) {
+      for (const Spelling& other : spellings) {
+        const std::u32string& text = *other.text;
+        if (text.size() != size || text[0] != rule[0] || text[1] != rule[1])
+          continue;
+        const std::u32string& letter = m_cyr[other.letter - 1];
+        const char32_t lower = letter.empty() ? kNoChar : letter[0];
+        m_longer.push_back({size == 3 ? text[2] : kNoChar, lower,
+                            letter.empty() ? kNoChar : ToUpper(lower),
+                            static_cast<std::uint8_t>(size)});
+      }
+    }
+    m_pairSpellings.back().last = static_cast<std::uint8_t>(m_longer.size());
+  }
+
+  for (char32_t c = 0; c < kDirect; ++c) {
+    CharStep& step = m_steps[c];
+    step = CharStep{};
+    const char32_t lc = ToLower(c);
+    const std::u32string output = OneCharOutput(c);
+    if (c == U'<' || general[lc] || output.size() > step.text.size()) {
+      step.general = true;
+      continue;
+    }
+    std::copy(output.begin(), output.end(), step.text.begin());
+    step.size = static_cast<std::uint8_t>(output.size());
+    step.row = rows[lc];
+  }
 }
 
 int RuleTable::FindLatin(std::u32string_view lower) const {

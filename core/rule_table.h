@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "core/text.h"
+
 namespace lirno {
 
 inline constexpr int kLetterCount = 33;
@@ -66,8 +68,62 @@ class RuleTable {
   // The spelling of letter k with its first character in uppercase.
   const std::u32string& CapitalRule(int k) const { return m_capital[k - 1]; }
 
+  // Characters below this value have a precomputed step for the converter.
+  static constexpr char32_t kDirect = 0x500;
+
+  // What the converter does at a character c below kDirect, decided once
+  // from the table instead of comparing every spelling at every position.
+  struct CharStep {
+    // The output of the one-character steps (brackets, one-character
+    // spellings, Cyrillic letters, copying): `size` characters of `text`.
+    std::array<char32_t, 3> text{};
+    std::uint8_t size = 0;
+    // Left to the general steps: "<", which opens a Latin passage, an output
+    // longer than three characters, or spellings that the pair table below
+    // does not hold.
+    bool general = false;
+    // The row of lower(c) in the pair table: 1 + its number among the first
+    // characters of the spellings of two and three characters, or 0.
+    std::uint8_t row = 0;
+  };
+
+  // A spelling of two or three characters (`size`): its third character and
+  // its letter as lowercase and uppercase output (kNoChar, nothing to
+  // append, while `CyrLetter` is still empty).
+  struct LongerSpelling {
+    char32_t third;
+    char32_t lower;
+    char32_t upper;
+    std::uint8_t size;
+  };
+
+  // The spellings that start with one pair of characters: Longer()[first,
+  // last), those of three characters before the one of two, each spelling
+  // once, with the lowest letter number that has it.
+  struct PairSpellings {
+    std::uint8_t first;
+    std::uint8_t last;
+  };
+
+  // The step of a character below kDirect.
+  const CharStep& Step(char32_t c) const { return m_steps[c]; }
+
+  // The spellings that start with the first character of a row (see
+  // CharStep::row) and then the character `next` in lowercase, or nullptr
+  // when there are none.
+  const PairSpellings* Pair(std::uint8_t row, char32_t next) const {
+    const std::uint8_t code = m_secondCode[next < kDirect ? next : kDirect];
+    const std::uint8_t pair = m_pairs[row * kPairStride + code];
+    return pair == 0 ? nullptr : &m_pairSpellings[pair - 1];
+  }
+
+  const std::vector<LongerSpelling>& Longer() const { return m_longer; }
+
  private:
   void Rebuild();
+  void RebuildSteps();
+  // The converter's one-character decision for c, by the letter numbers.
+  std::u32string OneCharOutput(char32_t c) const;
 
   std::array<std::u32string, kLetterCount> m_latin;
   std::array<std::u32string, kLetterCount> m_cyr;
@@ -79,13 +135,22 @@ class RuleTable {
   // Spellings with values beyond the Unicode range, compared one by one.
   std::vector<std::pair<std::u32string, int>> m_unpacked;
   // Direct tables for the characters below kDirect; the rest go to vectors.
-  static constexpr char32_t kDirect = 0x500;
   std::array<std::uint8_t, kDirect> m_latin1{};
   std::array<std::uint8_t, kDirect> m_cyrIndex{};
   std::array<bool, kDirect> m_starts{};
   std::vector<std::pair<char32_t, int>> m_latin1Far;
   std::vector<std::pair<char32_t, int>> m_cyrFar;
   std::vector<char32_t> m_startsFar;
+
+  std::array<CharStep, kDirect> m_steps{};
+  // Rows: first characters; columns: the codes of the second characters of
+  // the spellings of two and three characters (at most 33 each, 0 for the
+  // other characters); values: 1 + an index into m_pairSpellings, or 0.
+  static constexpr std::size_t kPairStride = kLetterCount + 1;
+  std::array<std::uint8_t, kDirect + 1> m_secondCode{};
+  std::array<std::uint8_t, kPairStride * kPairStride> m_pairs{};
+  std::vector<PairSpellings> m_pairSpellings;
+  std::vector<LongerSpelling> m_longer;
 };
 
 }  // namespace lirno

@@ -41,6 +41,24 @@ std::size_t DecodeUtf8(std::string_view bytes, std::u32string& out) {
       dst += 8;
       i += 8;
     }
+    // Runs of one- and two-byte characters, the whole of Russian text,
+    // without a branch that depends on which of the two comes next.
+    while (n - i >= 2) {
+      const unsigned char b0 = s[i];
+      const unsigned char b1 = s[i + 1];
+      const bool one = b0 < 0x80;
+      const bool two =
+          static_cast<unsigned char>(b0 - 0xC2) < 0x1E && IsContinuation(b1);
+      if (!one && !two) break;
+      *dst++ = one ? char32_t{b0} : (char32_t{b0} & 0x1F) << 6 | (b1 & 0x3F);
+      i += two ? 2 : 1;
+      // A long run of ASCII goes back to the loop above.
+      if (one && b1 < 0x80 && n - i >= 16) {
+        std::uint64_t word;
+        std::memcpy(&word, s + i, 8);
+        if ((word & 0x8080808080808080ull) == 0) break;
+      }
+    }
     if (i == n) break;
     const unsigned char b = s[i];
     if (b < 0x80) {
@@ -93,11 +111,18 @@ std::size_t DecodeUtf8(std::string_view bytes, std::u32string& out) {
 }
 
 std::size_t EncodeUtf8(std::u32string_view text, std::string& out) {
+  // The size, and whether every character is a scalar value, in a loop
+  // without branches that the compiler vectorizes.
   std::size_t size = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const std::size_t length = EncodedLength(text[i]);
-    if (length == 0) return i;
-    size += length;
+  unsigned invalid = 0;
+  for (const char32_t c : text) {
+    size += 1 + (c >= 0x80) + (c >= 0x800) + (c >= 0x10000);
+    invalid |= (c - 0xD800u < 0x800u) | (c > 0x10FFFF);
+  }
+  if (invalid) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (EncodedLength(text[i]) == 0) return i;
+    }
   }
   const std::size_t start = out.size();
   out.resize(start + size);
@@ -106,17 +131,20 @@ std::size_t EncodeUtf8(std::u32string_view text, std::string& out) {
     if (c < 0x80) {
       *dst++ = static_cast<unsigned char>(c);
     } else if (c < 0x800) {
-      *dst++ = static_cast<unsigned char>(0xC0 | c >> 6);
-      *dst++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      dst[0] = static_cast<unsigned char>(0xC0 | c >> 6);
+      dst[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      dst += 2;
     } else if (c < 0x10000) {
-      *dst++ = static_cast<unsigned char>(0xE0 | c >> 12);
-      *dst++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-      *dst++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      dst[0] = static_cast<unsigned char>(0xE0 | c >> 12);
+      dst[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+      dst[2] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      dst += 3;
     } else {
-      *dst++ = static_cast<unsigned char>(0xF0 | c >> 18);
-      *dst++ = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
-      *dst++ = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
-      *dst++ = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      dst[0] = static_cast<unsigned char>(0xF0 | c >> 18);
+      dst[1] = static_cast<unsigned char>(0x80 | (c >> 12 & 0x3F));
+      dst[2] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
+      dst[3] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      dst += 4;
     }
   }
   return kUtf8Ok;

@@ -16,6 +16,42 @@ bool CanTranslateInPieces(const RuleTable& rules) {
   return true;
 }
 
+std::size_t PieceEnd(std::u32string_view text, std::size_t start) {
+  const std::size_t n = text.size();
+  if (n - start <= kPieceSize) return n;
+  std::size_t feed = text.rfind(U'\n', start + kPieceSize - 1);
+  if (feed == std::u32string_view::npos || feed < start) {
+    feed = text.find(U'\n', start + kPieceSize);
+  }
+  return feed == std::u32string_view::npos ? n : feed + 1;
+}
+
+void PieceCorrector::Correct(std::u32string_view piece, std::u32string& out) {
+  const auto& chain = corrector::Chain();
+  // Each pass reads its context and then the piece. Its destination starts
+  // with the context of the next pass, so that it is that pass's source as
+  // it stands.
+  std::u32string* source = &m_a;
+  std::u32string* destination = &m_b;
+  source->assign(m_passes[0].context);
+  source->append(piece);
+  for (std::size_t i = 0; i < kPasses; ++i) {
+    PassState& state = m_passes[i];
+    const std::size_t from = state.context.size();
+    if (i + 1 < kPasses) {
+      destination->assign(m_passes[i + 1].context);
+    } else {
+      destination->clear();
+    }
+    chain[i].Run(*source, *destination, from, state.consumed - from);
+    state.consumed += source->size() - from;
+    const std::size_t keep = std::min(kContext, source->size());
+    state.context.assign(*source, source->size() - keep, keep);
+    std::swap(source, destination);
+  }
+  out.append(*source);
+}
+
 PieceTranslator::PieceTranslator(const RuleTable& rules, bool spellOn)
     : m_rules(rules), m_spellOn(spellOn) {}
 
@@ -27,27 +63,9 @@ void PieceTranslator::Translate(std::u32string_view piece,
   }
   // The guard needs no state: a piece starts after a line feed, which is a
   // word boundary, and none of its groups holds a line feed.
-  m_a.clear();
-  TransliterateInto(m_rules, GuardSh(piece), m_a, m_passthrough);
-
-  const auto& chain = corrector::Chain();
-  std::u32string* source = &m_a;
-  std::u32string* destination = &m_b;
-  for (std::size_t i = 0; i < kPasses; ++i) {
-    PassState& state = m_passes[i];
-    // The pass sees the characters before the cut as context and the piece
-    // at its place in the whole text.
-    m_source.assign(state.context);
-    m_source.append(*source);
-    destination->clear();
-    chain[i].Run(m_source, *destination, state.context.size(),
-                 state.consumed - state.context.size());
-    state.consumed += source->size();
-    const std::size_t keep = std::min(kContext, m_source.size());
-    state.context.assign(m_source, m_source.size() - keep, keep);
-    std::swap(source, destination);
-  }
-  out += *source;
+  m_converted.clear();
+  TransliterateInto(m_rules, GuardSh(piece), m_converted, m_passthrough);
+  m_corrector.Correct(m_converted, out);
 }
 
 }  // namespace lirno

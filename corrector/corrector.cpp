@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "corrector/chunked.h"
 #include "corrector/passes.h"
 
 namespace lirno {
@@ -21,22 +22,18 @@ const std::array<CompiledPass, 11>& Chain() {
 }  // namespace corrector
 
 std::u32string CorrectSpelling(std::u32string_view text) {
-  // Two working texts take turns as source and destination: pass 1 reads the
-  // argument and writes A, pass 2 reads A and writes B, and so on; pass 11
-  // writes A, the result.
-  std::u32string a;
-  std::u32string b;
-  a.reserve(text.size() + text.size() / 8);
-  b.reserve(text.size() + text.size() / 8);
-  const auto& chain = corrector::Chain();
-  chain[0].Run(text, a);
-  for (std::size_t i = 1; i < chain.size(); ++i) {
-    std::u32string& source = (i % 2 == 1) ? a : b;
-    std::u32string& destination = (i % 2 == 1) ? b : a;
-    destination.clear();
-    chain[i].Run(source, destination);
+  // The chain runs piece by piece, each piece cut after a line feed through
+  // all eleven passes while it is in the cache; a piece gives what the
+  // passes give it in the whole text (see chunked.h).
+  std::u32string out;
+  out.reserve(text.size() + text.size() / 16);
+  PieceCorrector corrector;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = PieceEnd(text, start);
+    corrector.Correct(text.substr(start, end - start), out);
+    start = end;
   }
-  return a;
+  return out;
 }
 
 }  // namespace lirno

@@ -59,7 +59,27 @@ void AppendOutput(const Rule& rule, const Window& window, std::u32string& out) {
   }
 }
 
+namespace {
+
+// Runs of unchanged characters longer than this are copied in parts.
+constexpr std::size_t kRun = 2048;
+
+// The characters that the scan passes over at once, and how far it goes one
+// window at a time when a block holds a character that starts a pattern.
+constexpr std::size_t kBlock = 8;
+constexpr std::size_t kStretch = 32;
+
+}  // namespace
+
 CompiledPass::CompiledPass(const Pass& pass) : m_pass(pass) {
+  assert(pass.width >= 1 && pass.width <= 5);
+  // Every pattern with its key, in table order.
+  struct Entry {
+    std::uint32_t key;
+    std::uint16_t rule;
+  };
+  std::vector<Entry> entries;
+  std::vector<char32_t> firsts;
   std::uint8_t next = 1;
   for (std::size_t r = 0; r < pass.rules.size(); ++r) {
     std::u32string_view rest = pass.rules[r].patterns;
@@ -71,61 +91,201 @@ CompiledPass::CompiledPass(const Pass& pass) : m_pass(pass) {
       assert(pattern.size() == pass.width);
       std::uint32_t key = 0;
       for (char32_t c : pattern) {
-        assert(c < kCoded);
+        assert(c < kCoded && ToLower(c) == c);
         if (m_code[c] == 0) {
           assert(next < 64);
           m_code[c] = next++;
         }
         key = (key << 6) | m_code[c];
       }
-      m_entries.push_back({key, static_cast<std::uint16_t>(r)});
+      entries.push_back({key, static_cast<std::uint16_t>(r)});
+      firsts.push_back(pattern[0]);
     }
   }
+  // Capitals share the code of their lowercase letter.
+  for (char32_t c = 0; c < kCoded; ++c) m_code[c] = m_code[ToLower(c)];
+  // The range of the characters that start a pattern, in either case.
+  char32_t low = kCoded;
+  char32_t high = 0;
+  for (char32_t c = 0; c < kCoded; ++c) {
+    if (std::find(firsts.begin(), firsts.end(), ToLower(c)) != firsts.end()) {
+      low = std::min(low, c);
+      high = std::max(high, c);
+    }
+  }
+  m_firstLow = low <= high ? low : 0;
+  m_firstSpan = low <= high ? high - low : 0;
+
+  // The distinct keys, each with its rules in table order (a rule with two
+  // patterns of the same key is listed once).
   std::stable_sort(
-      m_entries.begin(), m_entries.end(),
+      entries.begin(), entries.end(),
       [](const Entry& a, const Entry& b) { return a.key < b.key; });
+  std::vector<Slot> keys;
+  for (const Entry& entry : entries) {
+    if (keys.empty() || keys.back().key != entry.key) {
+      keys.push_back(
+          {entry.key, static_cast<std::uint16_t>(m_rules.size()), 0});
+    }
+    if (m_rules.size() == keys.back().first || m_rules.back() != entry.rule) {
+      m_rules.push_back(entry.rule);
+    }
+    keys.back().last = static_cast<std::uint16_t>(m_rules.size());
+  }
+
+  // A multiplier that gives every key a slot of its own: tried from a fixed
+  // sequence, in tables of twice the keys and larger.
+  std::uint64_t state = 0x2545F4914F6CDD1Dull;
+  for (std::uint32_t bits = 1;; ++bits) {
+    if ((std::size_t{1} << bits) < 2 * keys.size()) continue;
+    m_shift = 32 - bits;
+    bool placed = false;
+    for (int attempt = 0; attempt < 1000 && !placed; ++attempt) {
+      state = state * 6364136223846793005ull + 1442695040888963407ull;
+      m_multiplier = static_cast<std::uint32_t>(state >> 32) | 1;
+      m_slots.assign(std::size_t{1} << bits, Slot{});
+      placed = true;
+      for (const Slot& key : keys) {
+        Slot& slot = m_slots[(key.key * m_multiplier) >> m_shift];
+        if (slot.key != kNoKey) {
+          placed = false;
+          break;
+        }
+        slot = key;
+      }
+    }
+    if (placed) break;
+  }
 }
 
-const Rule* CompiledPass::Fire(const Window& window, std::u32string_view source,
-                               std::size_t index) const {
-  const std::size_t width = m_pass.width;
-  if (source.size() - index < width) return nullptr;
-  std::uint32_t key = 0;
-  for (std::size_t k = 0; k < width; ++k) {
-    const char32_t c = ToLower(source[index + k]);
-    const std::uint8_t code = c < kCoded ? m_code[c] : 0;
-    if (code == 0) return nullptr;
-    key = (key << 6) | code;
-  }
-  auto it = std::lower_bound(
-      m_entries.begin(), m_entries.end(), key,
-      [](const Entry& e, std::uint32_t k) { return e.key < k; });
-  for (; it != m_entries.end() && it->key == key; ++it) {
-    const Rule& rule = m_pass.rules[it->rule];
+const Rule* CompiledPass::Decide(const Slot& slot, const Window& window) const {
+  for (std::size_t r = slot.first; r < slot.last; ++r) {
+    const Rule& rule = m_pass.rules[m_rules[r]];
     if (rule.condition == nullptr || rule.condition(window)) return &rule;
   }
   return nullptr;
 }
 
+template <std::size_t Width>
+void CompiledPass::Scan(std::u32string_view source, std::u32string& out,
+                        std::size_t from, std::size_t base) const {
+  constexpr std::uint32_t kKeyMask = (std::uint32_t{1} << (6 * Width)) - 1;
+  const std::size_t n = source.size();
+  const char32_t* const s = source.data();
+  // Characters from `copied` on are not in out yet.
+  std::size_t copied = from;
+  std::size_t i = from;
+  // Windows start before `end`; later ones are cut short and match no rule.
+  const std::size_t end = n >= Width ? n - Width + 1 : 0;
+  // The tables in locals, so that they stay in registers.
+  const char32_t low = m_firstLow;
+  const char32_t span = m_firstSpan;
+  const std::uint8_t* const codes = m_code.data();
+  const Slot* const slots = m_slots.data();
+  const std::uint32_t multiplier = m_multiplier;
+  const std::uint32_t shift = m_shift;
+  constexpr char32_t kLowBits = (char32_t{1} << kCodeBits) - 1;
+  const auto code = [codes](char32_t c) -> std::uint32_t {
+    return codes[c & kLowBits];
+  };
+  // Whether the window at i holds only characters whose code is their own.
+  const auto ownCodes = [s](std::size_t at) {
+    char32_t high = 0;
+    for (std::size_t k = 0; k < Width; ++k) high |= s[at + k] & ~kLowBits;
+    return high == 0;
+  };
+  // The codes of the window's first Width - 1 characters. The key runs on
+  // in 64 bits and is cut to the window's width for the look-up, so that the
+  // cut is no part of the dependency from one character to the next.
+  const auto keyAt = [&](std::size_t at) {
+    std::uint64_t key = 0;
+    for (std::size_t k = 0; k + 1 < Width; ++k) {
+      key = key << 6 | code(s[at + k]);
+    }
+    return key;
+  };
+  std::uint64_t key = i < end ? keyAt(i) : 0;
+  while (i < end) {
+    // Eight characters at a time while none of them can start a pattern:
+    // a few comparisons that the compiler turns into vector code.
+    if (end - i >= kBlock) {
+      bool starts = false;
+      for (std::size_t k = 0; k < kBlock; ++k) {
+        starts |= s[i + k] - low <= span;
+      }
+      if (!starts) {
+        i += kBlock;
+        // A long run is copied while it is still in the cache.
+        if (i - copied >= kRun) {
+          out.append(s + copied, i - copied);
+          copied = i;
+        }
+        if (i < end) key = keyAt(i);
+        continue;
+      }
+    }
+    // Then window by window, for a stretch of characters before the next
+    // test of a block: four windows at once with one branch, and one at a
+    // time where one of the four has a pattern's key.
+    const std::size_t stop = std::min(end, i + kStretch);
+    std::size_t single = i;  // windows before it are taken one at a time
+    while (i < stop) {
+      if (i >= single && stop - i >= 4) {
+        const std::uint64_t k0 = key << 6 | code(s[i + Width - 1]);
+        const std::uint64_t k1 = k0 << 6 | code(s[i + Width]);
+        const std::uint64_t k2 = k1 << 6 | code(s[i + Width + 1]);
+        const std::uint64_t k3 = k2 << 6 | code(s[i + Width + 2]);
+        // 1 when the window's key is a pattern's, as a number, so that the
+        // four tests join without branches.
+        const auto hit = [&](std::uint64_t k) -> unsigned {
+          const std::uint32_t windowKey =
+              static_cast<std::uint32_t>(k) & kKeyMask;
+          return slots[(windowKey * multiplier) >> shift].key == windowKey;
+        };
+        if (!(hit(k0) | hit(k1) | hit(k2) | hit(k3))) {
+          key = k3;
+          i += 4;
+          continue;
+        }
+        single = i + 4;
+      }
+      key = key << 6 | code(s[i + Width - 1]);
+      const std::uint32_t windowKey =
+          static_cast<std::uint32_t>(key) & kKeyMask;
+      const Slot& slot = slots[(windowKey * multiplier) >> shift];
+      if (slot.key != windowKey || !ownCodes(i)) {
+        ++i;
+        continue;
+      }
+      const Window window(source, i, Width, base);
+      const Rule* fired = Decide(slot, window);
+      if (fired == nullptr) {
+        ++i;
+        continue;
+      }
+      out.append(s + copied, i - copied);
+      AppendOutput(*fired, window, out);
+      i += Width;
+      copied = i;
+      if (i < end) key = keyAt(i);
+    }
+  }
+  if (copied < n) out.append(s + copied, n - copied);
+}
+
 void CompiledPass::Run(std::u32string_view source, std::u32string& out,
                        std::size_t from, std::size_t base) const {
-  const std::size_t n = source.size();
-  std::size_t i = from;
-  while (i < n) {
-    const char32_t first = ToLower(source[i]);
-    if (first >= kCoded || m_code[first] == 0) {
-      out += source[i];
-      ++i;
-      continue;
-    }
-    const Window window(source, i, m_pass.width, base);
-    if (const Rule* rule = Fire(window, source, i)) {
-      AppendOutput(*rule, window, out);
-      i += m_pass.width;
-    } else {
-      out += source[i];
-      ++i;
-    }
+  switch (m_pass.width) {
+    case 1:
+      return Scan<1>(source, out, from, base);
+    case 2:
+      return Scan<2>(source, out, from, base);
+    case 3:
+      return Scan<3>(source, out, from, base);
+    case 4:
+      return Scan<4>(source, out, from, base);
+    default:
+      return Scan<5>(source, out, from, base);
   }
 }
 

@@ -142,6 +142,13 @@ struct Pass {
 void AppendOutput(const Rule& rule, const Window& window, std::u32string& out);
 
 // A pass with its patterns indexed for the scan. Build it once per pass.
+//
+// The scan passes over blocks of characters that start no pattern with a few
+// comparisons, and copies runs of characters in bulk. Elsewhere it keeps the
+// window's key (the codes of its characters, updated by one character at
+// each step) and looks it up in a hash table without collisions, so that it
+// stops only where a pattern matches; there the rules of that pattern decide
+// in table order.
 class CompiledPass {
  public:
   explicit CompiledPass(const Pass& pass);
@@ -156,21 +163,42 @@ class CompiledPass {
   std::u32string Run(std::u32string_view source) const;
 
  private:
-  // The rule that fires on the window, or nullptr.
-  const Rule* Fire(const Window& window, std::u32string_view source,
-                   std::size_t index) const;
+  // Each character of the patterns, in either case, has a small code
+  // (1..63) in m_code, looked up by the low bits of the character, kCodeBits
+  // of them; every other character has 0. Patterns hold characters below
+  // kCoded only, so a character from 2^kCodeBits on can take the code of
+  // another one, and a window that holds one matches nothing.
+  static constexpr char32_t kCoded = 0x500;
+  static constexpr unsigned kCodeBits = 11;
+  // The key of a window: its codes, 6 bits a character, the first one
+  // highest. A key with a code 0 belongs to no pattern.
+  struct Slot {
+    std::uint32_t key = kNoKey;
+    std::uint16_t first = 0;  // the rules of the key: m_rules[first, last)
+    std::uint16_t last = 0;
+  };
+  static constexpr std::uint32_t kNoKey = 0xFFFFFFFF;
+
+  // The first of the key's rules whose condition holds, or nullptr.
+  const Rule* Decide(const Slot& slot, const Window& window) const;
+
+  // The scan for a window of `Width` characters.
+  template <std::size_t Width>
+  void Scan(std::u32string_view source, std::u32string& out, std::size_t from,
+            std::size_t base) const;
 
   Pass m_pass;
-  // Each character of the patterns has a small code (1..63), 0 for others.
-  static constexpr char32_t kCoded = 0x500;
-  std::array<std::uint8_t, kCoded> m_code{};
-  // Pattern keys (codes packed 6 bits a character) with the rule number,
-  // sorted by key and then by rule order.
-  struct Entry {
-    std::uint32_t key;
-    std::uint16_t rule;
-  };
-  std::vector<Entry> m_entries;
+  std::array<std::uint8_t, std::size_t{1} << kCodeBits> m_code{};
+  // Every character that starts a pattern, in either case, lies in
+  // [m_firstLow, m_firstLow + m_firstSpan].
+  char32_t m_firstLow = 0;
+  char32_t m_firstSpan = 0;
+  // 2^(32 - m_shift) slots; the multiplier spreads the patterns' keys over
+  // distinct slots.
+  std::vector<Slot> m_slots;
+  std::uint32_t m_multiplier = 1;
+  std::uint32_t m_shift = 32;
+  std::vector<std::uint16_t> m_rules;
 };
 
 }  // namespace lirno::corrector

@@ -11,7 +11,7 @@ TEST_PACKAGES=(
   xvfb xauth desktop-file-utils
 )
 BENCH_PACKAGES=(
-  libbenchmark-dev icu-devtools time
+  libbenchmark-dev icu-devtools time fortunes-ru
 )
 
 # Installs the named packages that are not installed yet.

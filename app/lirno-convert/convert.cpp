@@ -7,6 +7,7 @@
 #include <QSysInfo>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -17,8 +18,7 @@
 #include "core/guard.h"
 #include "core/rule_table.h"
 #include "core/utf8.h"
-#include "corrector/corrector.h"
-#include "corrector/translate.h"
+#include "corrector/chunked.h"
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
 
@@ -138,9 +138,9 @@ class TextCodec {
   }
 
   // Appends the characters of the bytes to out; returns kNone, or the byte
-  // offset of the first sequence that is not valid in the encoding. A
-  // byte-order mark becomes the character U+FEFF. UTF-16 and UTF-32 must
-  // have passed through forInput.
+  // offset of the first sequence that is not valid in the encoding, and
+  // then out holds the characters before it. A byte-order mark becomes the
+  // character U+FEFF. UTF-16 and UTF-32 must have passed through forInput.
   std::size_t decode(std::string_view bytes, std::u32string& out) const {
     if (m_form == Form::kUtf8) {
       const std::size_t bad = DecodeUtf8(bytes, out);
@@ -148,21 +148,45 @@ class TextCodec {
     }
     const bool big = m_encoding == QStringConverter::Utf16BE ||
                      m_encoding == QStringConverter::Utf32BE;
+    std::size_t bad = kNone;
     if (m_form == Form::kUtf16Ordered) {
-      if (std::size_t bad = FindInvalidUtf16(bytes, big); bad != kNone) {
-        return bad;
-      }
+      bad = FindInvalidUtf16(bytes, big);
     } else if (m_form == Form::kUtf32Ordered) {
-      if (std::size_t bad = FindInvalidUtf32(bytes, big); bad != kNone) {
-        return bad;
-      }
+      bad = FindInvalidUtf32(bytes, big);
     }
     QStringDecoder whole = decoder(QStringConverter::Flag::Stateless);
-    const QString text =
-        whole.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    if (whole.hasError()) return locateDecodeError(bytes);
+    QString text = whole.decode(QByteArrayView(
+        bytes.data(), qsizetype(bad == kNone ? bytes.size() : bad)));
+    if (bad == kNone && whole.hasError()) {
+      bad = locateDecodeError(bytes);
+      QStringDecoder before = decoder(QStringConverter::Flag::Stateless);
+      text = before.decode(QByteArrayView(bytes.data(), qsizetype(bad)));
+    }
     AppendText(text, out);
-    return kNone;
+    return bad;
+  }
+
+  // The bytes of a unit of the encoding: 2 for UTF-16, 4 for UTF-32, else
+  // 1. Characters start at multiples of it.
+  std::size_t unit() const {
+    switch (m_form) {
+      case Form::kUtf16:
+      case Form::kUtf16Ordered:
+        return 2;
+      case Form::kUtf32:
+      case Form::kUtf32Ordered:
+        return 4;
+      default:
+        return 1;
+    }
+  }
+
+  // The bytes of the one character c, or "" when the encoding cannot write
+  // it.
+  std::string encodedChar(char32_t c) const {
+    std::string bytes;
+    if (encode(std::u32string(1, c), bytes) != kNone) bytes.clear();
+    return bytes;
   }
 
   // Appends the text in the encoding to out; returns kNone, or the index of
@@ -273,22 +297,6 @@ class TextCodec {
   QByteArray m_qtName;  // set for the encodings that Qt knows by name only
 };
 
-// Reads the whole stream; returns 0 or the error number of the failure.
-int ReadAll(std::FILE* stream, std::string& bytes) {
-  constexpr std::size_t kBlock = std::size_t{1} << 20;
-  bytes.clear();
-  for (;;) {
-    const std::size_t old = bytes.size();
-    bytes.resize(old + kBlock);
-    const std::size_t got = std::fread(bytes.data() + old, 1, kBlock, stream);
-    bytes.resize(old + got);
-    if (got < kBlock) {
-      if (std::ferror(stream)) return errno != 0 ? errno : EIO;
-      return 0;
-    }
-  }
-}
-
 void Report(const std::string& name, const std::string& message) {
   std::fprintf(stderr, "lirno-convert: %s: %s\n", name.c_str(),
                message.c_str());
@@ -300,12 +308,140 @@ std::string CodePoint(char32_t c) {
   return buffer;
 }
 
+// Finds where the bytes of an input may be cut: right after a line feed (or,
+// with -z, a NUL) of the input's encoding that starts at a character
+// boundary. In the encodings that keep ASCII, a line feed byte never lies
+// inside another character.
+class Cutter {
+ public:
+  Cutter() = default;
+  Cutter(const TextCodec& codec, bool nullData, bool enabled)
+      : m_unit(codec.unit()), m_lineFeed(codec.encodedChar(U'\n')) {
+    if (nullData) m_nul = codec.encodedChar(U'\0');
+    // A mark that is not one unit long cannot be found by its bytes alone;
+    // then the input is converted whole.
+    m_enabled = enabled && m_lineFeed.size() == m_unit &&
+                (!nullData || m_nul.size() == m_unit);
+  }
+
+  // The end of the last mark in the bytes, or 0 when there is none. The
+  // first `searched` bytes are known to hold none.
+  std::size_t lastCut(std::string_view bytes, std::size_t searched) const {
+    if (!m_enabled) return 0;
+    if (m_unit == 1) {
+      const char marks[2] = {m_lineFeed[0],
+                             m_nul.empty() ? m_lineFeed[0] : m_nul[0]};
+      const std::size_t at =
+          bytes.substr(searched).find_last_of(std::string_view(marks, 2));
+      return at == std::string_view::npos ? 0 : searched + at + 1;
+    }
+    const std::size_t first = searched / m_unit * m_unit;
+    for (std::size_t at = bytes.size() / m_unit * m_unit; at > first;) {
+      at -= m_unit;
+      const std::string_view unit = bytes.substr(at, m_unit);
+      if (unit == m_lineFeed || unit == m_nul) return at + m_unit;
+    }
+    return 0;
+  }
+
+ private:
+  std::size_t m_unit = 1;
+  std::string m_lineFeed;
+  std::string m_nul;
+  bool m_enabled = false;
+};
+
+// The text of one input on its way through the chosen stage, in pieces cut
+// after line breaks: the byte-order mark, the records of -z, and the scan
+// state that crosses each cut.
+class InputText {
+ public:
+  // A new input begins.
+  void reset(const Options& options, const RuleTable& rules) {
+    m_options = &options;
+    m_rules = &rules;
+    m_first = true;
+    m_recordOpen = false;
+    startText();
+  }
+
+  // Whether the input may be cut after line breaks: always, unless a
+  // spelling that the stage reads holds a line feed.
+  bool inPieces() const {
+    return m_options->stage == Stage::kGuard ||
+           m_options->stage == Stage::kCorrect ||
+           CanTranslateInPieces(*m_rules);
+  }
+
+  // Translates the next characters of the input and appends the result.
+  // They end right after a line feed (or a NUL with -z), unless `end` says
+  // that the input ends with them.
+  void translate(std::u32string_view chars, bool end, std::u32string& out) {
+    if (m_first) {
+      // A byte-order mark is no part of the text; it goes out first as it
+      // is.
+      m_first = false;
+      if (!chars.empty() && chars.front() == kByteOrderMark) {
+        out += kByteOrderMark;
+        chars.remove_prefix(1);
+      }
+    }
+    if (m_options->nullData) {
+      // Each record is a text of its own, written followed by a NUL; so is
+      // a last record without one.
+      for (std::size_t nul = chars.find(U'\0');
+           nul != std::u32string_view::npos; nul = chars.find(U'\0')) {
+        piece(chars.substr(0, nul), out);
+        out += U'\0';
+        startText();
+        m_recordOpen = false;
+        chars.remove_prefix(nul + 1);
+      }
+      m_recordOpen = m_recordOpen || !chars.empty();
+    }
+    piece(chars, out);
+    if (end && m_recordOpen) out += U'\0';
+  }
+
+ private:
+  void startText() {
+    m_passthrough = false;
+    m_translator.emplace(*m_rules, m_options->spellOn);
+    m_corrector.emplace();
+  }
+
+  void piece(std::u32string_view text, std::u32string& out) {
+    switch (m_options->stage) {
+      case Stage::kGuard:
+        out += GuardSh(text);
+        break;
+      case Stage::kTransliterate:
+        TransliterateInto(*m_rules, text, out, m_passthrough);
+        break;
+      case Stage::kCorrect:
+        m_corrector->Correct(text, out);
+        break;
+      case Stage::kAll:
+        m_translator->Translate(text, out);
+        break;
+    }
+  }
+
+  const Options* m_options = nullptr;
+  const RuleTable* m_rules = nullptr;
+  bool m_first = true;
+  bool m_recordOpen = false;
+  bool m_passthrough = false;
+  std::optional<PieceTranslator> m_translator;
+  std::optional<PieceCorrector> m_corrector;
+};
+
 // Converts the inputs one after another to standard output.
 class Converter {
  public:
   Converter(const Options& options, const RuleTable& rules,
-            const TextCodec& codec)
-      : m_options(options), m_rules(rules), m_codec(codec) {}
+            const TextCodec& codec, std::size_t block)
+      : m_options(options), m_rules(rules), m_codec(codec), m_block(block) {}
 
   int run() {
     std::vector<std::string> files = m_options.files;
@@ -328,8 +464,6 @@ class Converter {
  private:
   enum class Outcome { kDone, kInputFailed, kWriteFailed };
 
-  // Reads, converts and writes one input: the one loop over the data. A
-  // failed input writes nothing.
   Outcome convertInput(const std::string& file) {
     const bool standardInput = file == "-";
     const std::string name = standardInput ? "standard input" : file;
@@ -339,69 +473,105 @@ class Converter {
       Report(name, std::strerror(errno));
       return Outcome::kInputFailed;
     }
-    errno = 0;
-    const int readError = ReadAll(stream, m_bytes);
+    const Outcome outcome = convertStream(stream, name);
     if (!standardInput) std::fclose(stream);
-    if (readError != 0) {
-      Report(name, std::strerror(readError));
-      return Outcome::kInputFailed;
-    }
-
-    const TextCodec codec = m_codec.forInput(m_bytes);
-    m_text.clear();
-    if (const std::size_t bad = codec.decode(m_bytes, m_text); bad != kNone) {
-      Report(name, "invalid " + codec.name() + " at byte offset " +
-                       std::to_string(bad));
-      return Outcome::kInputFailed;
-    }
-
-    // A byte-order mark is no part of the text; it goes out first as it is.
-    std::u32string_view text = m_text;
-    m_result.clear();
-    if (!text.empty() && text.front() == kByteOrderMark) {
-      m_result += kByteOrderMark;
-      text.remove_prefix(1);
-    }
-    if (m_options.nullData) {
-      while (!text.empty()) {
-        const std::size_t end = text.find(U'\0');
-        m_result += convertText(text.substr(0, end));
-        m_result += U'\0';
-        if (end == std::u32string_view::npos) break;
-        text.remove_prefix(end + 1);
-      }
-    } else if (m_result.empty()) {
-      m_result = convertText(text);
-    } else {
-      m_result += convertText(text);
-    }
-
-    m_output.clear();
-    if (const std::size_t bad = codec.encode(m_result, m_output);
-        bad != kNone) {
-      Report(name, "the result holds " + CodePoint(m_result[bad]) + ", which " +
-                       codec.name() + " cannot represent");
-      return Outcome::kInputFailed;
-    }
-    return write(m_output) ? Outcome::kDone : Outcome::kWriteFailed;
+    return outcome;
   }
 
-  // One text through the chosen stage.
-  std::u32string convertText(std::u32string_view text) const {
-    switch (m_options.stage) {
-      case Stage::kGuard:
-        return GuardSh(text);
-      case Stage::kTransliterate:
-        return Transliterate(m_rules, text);
-      case Stage::kCorrect:
-        return CorrectSpelling(text);
-      case Stage::kAll:
-        break;
+  // Reads, converts and writes one input, a block of bytes at a time: the
+  // bytes are cut right after the last line break of the block (and, with
+  // -z, the last NUL), decoded, translated as the next piece of the text and
+  // written. Memory stays bounded by the block and the longest line, and
+  // the result is the one of converting the whole input at once.
+  //
+  // A fault (a byte that is not valid in the encoding, a character that it
+  // cannot write, a read error) ends the input: the lines before the one
+  // that holds the fault have been written, that line and the rest are not.
+  Outcome convertStream(std::FILE* stream, const std::string& name) {
+    m_pending.clear();
+    m_text.reset(m_options, m_rules);
+    std::size_t offset = 0;    // bytes of the input before m_pending
+    std::size_t searched = 0;  // bytes of m_pending that hold no cut
+    bool started = false;
+    TextCodec codec;
+    Cutter cutter;
+    for (;;) {
+      const std::size_t old = m_pending.size();
+      m_pending.resize(old + m_block);
+      errno = 0;
+      const std::size_t got =
+          std::fread(m_pending.data() + old, 1, m_block, stream);
+      m_pending.resize(old + got);
+      const bool end = got < m_block;
+      if (end && std::ferror(stream)) {
+        Report(name, std::strerror(errno != 0 ? errno : EIO));
+        return Outcome::kInputFailed;
+      }
+      if (!started) {
+        // A byte-order mark of UTF-16 or UTF-32 takes up to four bytes.
+        if (!end && m_pending.size() < 4) continue;
+        codec = m_codec.forInput(m_pending);
+        cutter = Cutter(codec, m_options.nullData, m_text.inPieces());
+        started = true;
+      }
+      const std::size_t cut =
+          end ? m_pending.size() : cutter.lastCut(m_pending, searched);
+      if (cut == 0 && !end) {
+        searched = m_pending.size();
+        continue;
+      }
+      m_chars.clear();
+      const std::size_t bad =
+          codec.decode(std::string_view(m_pending.data(), cut), m_chars);
+      if (bad != kNone) {
+        // The lines before the fault still go out.
+        m_chars.resize(lastLineEnd(m_chars));
+        const Outcome written = convertChars(codec, name, false);
+        if (written != Outcome::kDone) return written;
+        Report(name, "invalid " + codec.name() + " at byte offset " +
+                         std::to_string(offset + bad));
+        return Outcome::kInputFailed;
+      }
+      const Outcome written = convertChars(codec, name, end);
+      if (written != Outcome::kDone || end) return written;
+      m_pending.erase(0, cut);
+      offset += cut;
+      searched = m_pending.size();
     }
-    return Translate(m_rules, text, m_options.spellOn);
+  }
+
+  // Translates m_chars as the next piece of the input and writes the result.
+  Outcome convertChars(const TextCodec& codec, const std::string& name,
+                       bool end) {
+    m_result.clear();
+    m_text.translate(m_chars, end, m_result);
+    m_output.clear();
+    const std::size_t bad = codec.encode(m_result, m_output);
+    if (bad == kNone) {
+      return write(m_output) ? Outcome::kDone : Outcome::kWriteFailed;
+    }
+    // The lines before the character still go out.
+    const char32_t c = m_result[bad];
+    m_result.resize(lastLineEnd(std::u32string_view(m_result).substr(0, bad)));
+    m_output.clear();
+    codec.encode(m_result, m_output);
+    if (!write(m_output)) return Outcome::kWriteFailed;
+    Report(name, "the result holds " + CodePoint(c) + ", which " +
+                     codec.name() + " cannot represent");
+    return Outcome::kInputFailed;
+  }
+
+  // The length of the text up to and with its last line feed (or NUL with
+  // -z); 0 when it holds none.
+  std::size_t lastLineEnd(std::u32string_view text) const {
+    const std::size_t at =
+        m_options.nullData ? text.find_last_of(std::u32string_view(U"\n\0", 2))
+                           : text.rfind(U'\n');
+    return at == std::u32string_view::npos ? 0 : at + 1;
   }
 
   bool write(std::string_view bytes) {
+    if (bytes.empty()) return true;
     errno = 0;
     if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
         std::fflush(stdout) != 0) {
@@ -415,12 +585,27 @@ class Converter {
   const Options& m_options;
   const RuleTable& m_rules;
   const TextCodec& m_codec;
-  // Buffers kept from one input to the next.
-  std::string m_bytes;
-  std::u32string m_text;
+  const std::size_t m_block;
+  InputText m_text;
+  // Buffers kept from one block and one input to the next.
+  std::string m_pending;  // read, not yet converted
+  std::u32string m_chars;
   std::u32string m_result;
   std::string m_output;
 };
+
+// The bytes read at a time. LIRNO_CONVERT_CHUNK sets another number, for
+// the tests: 1 converts one line at a time.
+std::size_t BlockSize() {
+  constexpr std::size_t kBlock = std::size_t{1} << 16;
+  const char* setting = std::getenv("LIRNO_CONVERT_CHUNK");
+  if (setting == nullptr) return kBlock;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(setting, &end, 10);
+  return end != setting && *end == '\0' && value > 0
+             ? static_cast<std::size_t>(value)
+             : kBlock;
+}
 
 }  // namespace
 
@@ -450,7 +635,7 @@ int RunConverter(const Options& options) {
     rules.SetLatinRule(rule.letter, spelling);
   }
 
-  Converter converter(options, rules, codec);
+  Converter converter(options, rules, codec, BlockSize());
   return converter.run();
 }
 

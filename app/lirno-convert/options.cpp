@@ -58,11 +58,17 @@ breaks (LF, CR LF, CR), tabs and other control characters, other scripts and
 emoji. A byte-order mark at the start of an input is kept. The saved settings
 are read, never changed.
 
+Each input is read and converted a block at a time, cut after line breaks, so
+memory stays small whatever the size of the input (it grows only with the
+longest line); the result is the same as converting the whole text at once.
+
 Exit status:
   0  every input was converted and written
-  1  an input could not be read, is not valid in the encoding, or gives a
-     character that the encoding cannot represent (the other inputs are still
-     converted, nothing is written for that one), or writing failed
+  1  an input could not be read, is not valid in the encoding (the message
+     gives the byte offset), or gives a character that the encoding cannot
+     represent: the lines before the one that holds the fault are written,
+     that line and the rest of the input are not, and the other inputs are
+     still converted; or writing failed
   2  the command line is wrong: an unknown option or encoding, a malformed
      --rule
 )";

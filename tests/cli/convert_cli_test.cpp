@@ -230,6 +230,102 @@ class ConvertCliTest : public QObject {
     QCOMPARE(result.exitCode, exitCode);
   }
 
+  // The input is read in blocks and converted in pieces cut after line
+  // breaks; cut as small as it gets (one byte read at a time, so one line a
+  // piece) or at odd sizes, it gives what the default blocks give.
+  void chunksGiveTheWholeResult_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    const auto row = [](const char* name, const QStringList& args,
+                        const QByteArray& input) {
+      QTest::newRow(name) << args << input;
+    };
+    const QByteArray text =
+        "Shto ty delaesh segodnya?\nYa zhivu sdes, na <Windows\nLinux> "
+        "rabotayu.\r\nEto shema, on shitrit.\n\ndelaesh\nmaj&&ja <\n&&\n"
+        "Привет, мир! Ёж, щи.\nemy\neto\nash\n";
+    row("text", {}, text);
+    row("text no spell", {"--no-spell"}, text);
+    row("guard", {"--stage", "guard"}, text);
+    row("transliterate", {"--stage", "transliterate"}, text);
+    row("correct", {"--stage", "correct"}, "делаеш\nето\nемы\r\nшя <\n>\n");
+    row("no final line feed", {}, "privet\nmir");
+    row("byte-order mark", {}, "\xEF\xBB\xBFshema\nshema\n");
+    row("records with lines", {"-z"}, Bytes("a<b\nc\0privet\nmir\0\0da\nnet"));
+    row("utf-16", {"--encoding", "utf-16"},
+        Encoded("utf-16", QByteArray("\xEF\xBB\xBF") + text));
+    row("utf-16le records", {"--encoding", "utf-16le", "-z"},
+        Encoded("utf-16le", Bytes("da\nnet\0mir\0")));
+    row("windows-1251", {"--encoding", "windows-1251"},
+        Encoded("windows-1251", text));
+    // Longer than the default block, so that its cuts fall inside lines.
+    QByteArray longText;
+    for (int i = 0; longText.size() < 300000; ++i) {
+      longText += text;
+      longText += QByteArray::number(i) + " ";
+    }
+    row("long", {}, longText);
+    row("long records", {"-z"}, QByteArray(longText).replace('!', '\0'));
+    // A fault late in the input: the lines before it are written.
+    row("bad byte late", {}, "privet\nmir\nda\xFFnet\nok\n");
+    row("bad byte late in a record", {"-z"}, Bytes("a\0b\nc\0d\nok\xFF\n"));
+    row("unrepresentable late", {"--encoding", "iso-8859-1"},
+        "qqq\nqqq\nprivet\nqqq\n");
+  }
+
+  void chunksGiveTheWholeResult() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    const QStringList all =
+        QStringList{QStringLiteral("--default-rules")} + args;
+    const Result whole = run(all, input);
+    QVERIFY(whole.exitCode >= 0);
+    for (const char* chunk : {"1", "2", "3", "7", "4096"}) {
+      m_env.insert(QStringLiteral("LIRNO_CONVERT_CHUNK"), QLatin1String(chunk));
+      const Result pieces = run(all, input);
+      QVERIFY2(pieces.out == whole.out, chunk);
+      QVERIFY2(pieces.err == whole.err, chunk);
+      QVERIFY2(pieces.exitCode == whole.exitCode, chunk);
+    }
+  }
+
+  // A fault ends the input: the lines before the one that holds it are
+  // converted and written, then the message, and the status is 1.
+  void faultLateInTheInput_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QByteArray>("message");
+    QTest::newRow("invalid byte")
+        << QStringList() << QByteArray("privet\nmir\nda\xFFnet\nok\n")
+        << QByteArray("привет\nмир\n")
+        << QByteArray("invalid UTF-8 at byte offset 13\n");
+    QTest::newRow("in a record")
+        << QStringList{"-z"} << Bytes("a\0b\nc\0d\nok\xFF\n")
+        << Bytes("а\0б\nц\0д\n") << QByteArray("at byte offset 10\n");
+    QTest::newRow("cut short at the end")
+        << QStringList() << QByteArray("da\nnet\xD0") << QByteArray("да\n")
+        << QByteArray("invalid UTF-8 at byte offset 6\n");
+    QTest::newRow("unrepresentable")
+        << QStringList{"--encoding", "iso-8859-1"}
+        << QByteArray("qqq\nqqq\nprivet\nqqq\n") << QByteArray("qqq\nqqq\n")
+        << QByteArray(
+               "the result holds U+043F, which iso-8859-1 cannot "
+               "represent\n");
+  }
+
+  void faultLateInTheInput() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    QFETCH(QByteArray, message);
+    const Result result =
+        run(QStringList{QStringLiteral("--default-rules")} + args, input);
+    QCOMPARE(result.out, expected);
+    QVERIFY2(result.err.endsWith(message), result.err.constData());
+    QCOMPARE(result.exitCode, 1);
+  }
+
   // Each file is a text of its own; a file that fails is reported and the
   // others are still converted, in order.
   void filesAreSeparateTexts() {

@@ -1,0 +1,114 @@
+# Prints the table of the benchmark suite from the lines that scripts/bench
+# collects (fields separated by tabs):
+#   engine   NAME  TEXT  MB/s
+#   process  LABEL TEXT  SECONDS  BYTES  PEAK_KB
+#   big      BYTES PEAK_KB  SAME(yes|no)
+#   window   TEXT  BYTES  MILLISECONDS
+# MB are 10^6 bytes of UTF-8 input.
+
+function mb(bytes, seconds) { return bytes / seconds / 1e6 }
+function verdict(ok) { return ok ? "PASS" : "FAIL" }
+
+$1 == "engine" { engine[$2, $3] = $4 }
+$1 == "process" {
+  rate[$2, $3] = mb($5, $4)
+  peak[$2, $3] = $6 / 1024
+  if (!(($2) in seen)) { seen[$2] = 1; labels[++nlabels] = $2 }
+}
+$1 == "big" { bigBytes = $2; bigPeak = $3 / 1024; bigSame = $4 }
+$1 == "window" {
+  windowMs[$2] = $4
+  windowBytes[$2] = $3
+  if (slowest == "" || $4 > windowMs[slowest]) slowest = $2
+}
+
+END {
+  ntexts = split("prose translit mixed", texts, " ")
+  names["baseline"] = "baseline: decode, one table lookup a character, encode"
+  names["transliterate"] = "Transliterate"
+  names["chain"] = "whole chain: GuardSh, Transliterate, CorrectSpelling"
+  names["correct"] = "CorrectSpelling alone (on the chain's input)"
+  split("baseline transliterate chain correct", order, " ")
+
+  print ""
+  print "In the process, MB/s (and the share of the baseline):"
+  print ""
+  print "| stage | prose | translit | mixed |"
+  print "|---|---|---|---|"
+  minTranslit = minChain = 1e9
+  for (k = 1; k <= 4; ++k) {
+    line = "| " names[order[k]]
+    for (t = 1; t <= ntexts; ++t) {
+      value = engine[order[k], texts[t]]
+      base = engine["baseline", texts[t]]
+      if (order[k] == "baseline") {
+        line = line sprintf(" | %.0f", value)
+      } else {
+        share = value / base
+        line = line sprintf(" | %.0f (%.2f)", value, share)
+        if (order[k] == "transliterate" && share < minTranslit) minTranslit = share
+        if (order[k] == "chain" && share < minChain) minChain = share
+      }
+    }
+    print line " |"
+  }
+
+  print ""
+  print "Whole processes, best of three runs, the text on standard input:"
+  print ""
+  print "| process | text | MB/s | peak memory | times uconv | times slower than cat |"
+  print "|---|---|---|---|---|---|"
+  peer["translit"] = "uconv -x Latin-Russian/BGN"
+  peer["prose"] = "uconv -x Russian-Latin/BGN"
+  for (t = 1; t <= ntexts; ++t) {
+    text = texts[t]
+    for (l = 1; l <= nlabels; ++l) {
+      label = labels[l]
+      if (!((label, text) in rate)) continue
+      against = ""
+      if ((text in peer) && label ~ /^lirno/)
+        against = sprintf("%.1f", rate[label, text] / rate[peer[text], text])
+      slower = ""
+      if (label !~ /^cat/)
+        slower = sprintf("%.1f", rate["cat (copying the file)", text] / rate[label, text])
+      printf "| %s | %s | %.1f | %.1f MB | %s | %s |\n", label, text,
+             rate[label, text], peak[label, text], against, slower
+    }
+  }
+
+  print ""
+  print "The window, Check Spelling on: from the end of the pause to the output pane showing its last line:"
+  print ""
+  print "| text | size | time |"
+  print "|---|---|---|"
+  for (t = 1; t <= ntexts; ++t) {
+    if (texts[t] in windowMs)
+      printf "| %s | %.2f MB | %.1f ms |\n", texts[t], windowBytes[texts[t]] / 1e6, windowMs[texts[t]]
+  }
+
+  noSpell = rate["lirno-convert --no-spell", "translit"] / rate[peer["translit"], "translit"]
+  full = rate["lirno-convert", "translit"] / rate[peer["translit"], "translit"]
+  print ""
+  print "Goals:"
+  print ""
+  print "| goal | measured | |"
+  print "|---|---|---|"
+  printf "| Transliterate at least 1/2 of the baseline, on each text | %.2f at the least | %s |\n",
+         minTranslit, verdict(minTranslit >= 0.5)
+  printf "| the whole chain at least 1/8 of the baseline, on each text | %.2f at the least | %s |\n",
+         minChain, verdict(minChain >= 0.125)
+  printf "| lirno-convert --no-spell at least 10 times uconv -x Latin-Russian/BGN, translit | %.1f times | %s |\n",
+         noSpell, verdict(noSpell >= 10)
+  printf "| lirno-convert at least 5 times uconv -x Latin-Russian/BGN, translit | %.1f times | %s |\n",
+         full, verdict(full >= 5)
+  printf "| lirno-convert under 64 MB of memory on %.0f MB | %.1f MB | %s |\n",
+         bigBytes / 1e6, bigPeak, verdict(bigPeak < 64)
+  printf "| its output equals the whole text translated at once | %s | %s |\n",
+         bigSame == "yes" ? "identical" : "different", verdict(bigSame == "yes")
+  if (slowest != "") {
+    printf "| the window translates 1 MB, pause to last line shown, under 100 ms | %.1f ms (%s) | %s |\n",
+           windowMs[slowest], slowest, verdict(windowMs[slowest] < 100)
+  } else {
+    print "| the window translates 1 MB, pause to last line shown, under 100 ms | not measured | FAIL |"
+  }
+}
