@@ -9,6 +9,7 @@ TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev clang-format
   xvfb xauth desktop-file-utils
+  openbox trayer xdotool x11-utils
 )
 BENCH_PACKAGES=(
   libbenchmark-dev icu-devtools time fortunes-ru

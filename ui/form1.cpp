@@ -411,7 +411,17 @@ void Form1::trayActivated(QSystemTrayIcon::ActivationReason reason) {
 // last visible state.
 void Form1::trayLeftClick() {
   if (!isMinimized()) {
-    setWindowState(windowState() | Qt::WindowMinimized);
+    if (m_trayIcon != nullptr && isTrayAvailable()) {
+      // Into the tray: minimized for this window only, and hidden by the
+      // resize handling. The desktop is not asked to minimize a window
+      // that leaves the screen anyway: on X11 the window manager answers
+      // such a request late and can take the window out of the maximized
+      // state, or minimize it again after the next click has brought it
+      // back.
+      overrideWindowState(windowState() | Qt::WindowMinimized);
+    } else {
+      setWindowState(windowState() | Qt::WindowMinimized);
+    }
   } else if (m_wasMaximized) {
     maximizeCommand();
   } else {
