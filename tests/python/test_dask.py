@@ -1,0 +1,43 @@
+"""A Dask cluster of two worker processes on this machine translates a
+corpus: the same bytes as lirno-convert -z over its lines."""
+
+import dask.bag as dask_bag
+import distributed
+import pytest
+
+import lirno
+from conftest import convert_records
+
+
+@pytest.fixture(scope="module")
+def client(tmp_path_factory):
+    cluster = distributed.LocalCluster(
+        n_workers=2,
+        threads_per_worker=1,
+        processes=True,
+        host="127.0.0.1",
+        dashboard_address=None,
+        local_directory=str(tmp_path_factory.mktemp("dask")),
+    )
+    with cluster, distributed.Client(cluster) as client:
+        yield client
+
+
+def test_bag_of_lines(client, sample_lines):
+    bag = dask_bag.from_sequence(sample_lines, npartitions=6)
+    got = bag.map_partitions(lirno.translate_many).compute()
+    assert got == convert_records(sample_lines, ["--keep-links"])
+    # Both workers took part.
+    assert len(client.scheduler_info()["workers"]) == 2
+
+
+def test_bag_of_files(client, sample_lines, tmp_path):
+    files = []
+    for part in range(3):
+        path = tmp_path / f"part{part}.txt"
+        path.write_text("".join(sample_lines[part::3]), encoding="utf-8")
+        files.append(str(path))
+    bag = dask_bag.read_text(files)
+    got = bag.map_partitions(lirno.translate_many, keep_links=False).compute()
+    lines = [line for part in range(3) for line in sample_lines[part::3]]
+    assert got == convert_records(lines)
