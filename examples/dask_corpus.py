@@ -5,45 +5,59 @@
                    [--blocksize BYTES] [--no-keep-links] FILE...
 
 Each input FILE gives DIR/<its name>. By default every line is translated as
-a text of its own, the bytes of ``lirno-convert -z`` over the lines, and a
-large file is cut into blocks of --blocksize bytes that the workers share.
-With --whole each file is translated as one text, the bytes of
-``lirno-convert --keep-links FILE``.
+a text of its own, the bytes of ``lirno-convert --keep-links -z`` over the
+lines, and a large file is cut at line ends into blocks of about --blocksize
+bytes that the workers share. With --whole each file is translated as one
+text, the bytes of ``lirno-convert --keep-links FILE``.
 
-Without --scheduler the script starts a cluster of --workers processes on
-this machine (the loopback only). With --scheduler tcp://HOST:8786 it uses a
-cluster started by ``dask scheduler`` and ``dask worker`` on other machines:
-each worker needs the python3-lirno package and must read the input files at
-the same paths (a shared file system, or URLs that Dask reads, such as
-s3:// or hdfs://).
+The workers read the inputs and write the results themselves (a block's
+result goes to a part file that the client joins), so the corpus never
+passes through the client. Without --scheduler the script starts a cluster
+of --workers processes on this machine (the loopback only). With
+--scheduler tcp://HOST:8786 it uses a cluster started by ``dask scheduler``
+and ``dask worker`` on other machines: each worker needs the python3-lirno
+package and must reach the inputs and DIR at the same paths (a shared file
+system).
 """
 
 import argparse
+import io
 import os
+import shutil
 import sys
 
-import dask.bag
+import dask
+import dask.bytes
 import distributed
 
 import lirno
 
 
-def translate_lines(records, options):
-    """One partition of (line, path) pairs: each line translated on its own,
-    on all the worker's cores."""
-    records = list(records)
-    texts = lirno.translate_many([line for line, _ in records], **options)
-    return [(text, path) for text, (_, path) in zip(texts, records)]
+def translate_block(block, part, options):
+    """Translates one block of a file, each line on its own, on all the
+    worker's cores, into the part file; returns the part's path."""
+    lines = list(io.StringIO(block.decode("utf-8"), newline="\n"))
+    with open(part, "w", encoding="utf-8", newline="") as f:
+        f.write("".join(lirno.translate_many(lines, **options)))
+    return part
 
 
-def translate_file(path, options):
-    """One whole file as one text."""
+def translate_file(path, output, options):
+    """Translates one whole file as one text into the output."""
     with open(path, encoding="utf-8", newline="") as f:
-        return lirno.translate(f.read(), **options), path
+        text = lirno.translate(f.read(), **options)
+    with open(output, "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+    return output
 
 
-def output_path(out_dir, path):
-    return os.path.join(out_dir, os.path.basename(path))
+def join_parts(parts, output):
+    """Joins the part files of one input, in order, into its output."""
+    with open(output, "wb") as out:
+        for part in parts:
+            with open(part, "rb") as f:
+                shutil.copyfileobj(f, out)
+            os.remove(part)
 
 
 def main(argv=None):
@@ -56,13 +70,16 @@ def main(argv=None):
     parser.add_argument("--whole", action="store_true",
                         help="translate each file as one text")
     parser.add_argument("--blocksize", type=int, default=1 << 24,
-                        help="bytes of a file per partition, by lines")
+                        help="bytes of a file per block, cut at line ends")
     parser.add_argument("--no-keep-links", dest="keep_links",
                         action="store_false",
                         help="read links as translit like any text")
     args = parser.parse_args(argv)
     options = {"keep_links": args.keep_links}
-    os.makedirs(args.out, exist_ok=True)
+    out = os.path.abspath(args.out)
+    os.makedirs(out, exist_ok=True)
+    files = [os.path.abspath(path) for path in args.files]
+    outputs = [os.path.join(out, os.path.basename(path)) for path in files]
 
     if args.scheduler:
         client = distributed.Client(args.scheduler)
@@ -74,28 +91,21 @@ def main(argv=None):
         client = distributed.Client(cluster)
     try:
         if args.whole:
-            bag = dask.bag.from_sequence(args.files, npartitions=len(args.files))
-            for text, path in bag.map(translate_file, options).compute():
-                with open(output_path(args.out, path), "w", encoding="utf-8",
-                          newline="") as f:
-                    f.write(text)
+            tasks = [dask.delayed(translate_file)(path, output, options)
+                     for path, output in zip(files, outputs)]
+            dask.compute(*tasks)
         else:
-            # Lines end at line feeds only, and keep them: a CR LF stays.
-            bag = dask.bag.read_text(args.files, blocksize=args.blocksize,
-                                     linedelimiter="\n", encoding="utf-8",
-                                     include_path=True)
-            outputs = {}
-            for path in args.files:
-                open(output_path(args.out, path), "w").close()
-            # The partitions come back in the order of the files and of
-            # their lines.
-            for text, path in bag.map_partitions(translate_lines, options).compute():
-                if path not in outputs:
-                    outputs[path] = open(output_path(args.out, path), "a",
-                                         encoding="utf-8", newline="")
-                outputs[path].write(text)
-            for f in outputs.values():
-                f.close()
+            # The blocks of each file, cut right after a line feed.
+            _, blocks, _ = dask.bytes.read_bytes(
+                files, delimiter=b"\n", blocksize=args.blocksize, sample=False,
+                include_path=True)
+            parts = [[dask.delayed(translate_block)(
+                         block, "%s.part%06d" % (output, k), options)
+                      for k, block in enumerate(file_blocks)]
+                     for file_blocks, output in zip(blocks, outputs)]
+            done = dask.compute(*parts)
+            for file_parts, output in zip(done, outputs):
+                join_parts(file_parts, output)
     finally:
         client.close()
         if cluster is not None:

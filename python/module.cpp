@@ -12,8 +12,10 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace py = pybind11;
@@ -36,17 +38,21 @@ void Check(lirno_status status) {
   }
 }
 
-// The UTF-8 bytes of a str; a lone surrogate raises UnicodeEncodeError.
-std::string Utf8(const py::handle& text) {
-  if (!PyUnicode_Check(text.ptr()))
+// The UTF-8 of a str, kept by the str itself; a lone surrogate raises
+// UnicodeEncodeError.
+std::string_view Utf8View(const py::handle& text) {
+  if (!PyUnicode_Check(text.ptr())) {
     throw py::type_error(
         "expected str, got " +
         std::string(py::str(py::type::of(text).attr("__name__"))));
+  }
   Py_ssize_t size = 0;
   const char* bytes = PyUnicode_AsUTF8AndSize(text.ptr(), &size);
   if (bytes == nullptr) throw py::error_already_set();
-  return std::string(bytes, static_cast<std::size_t>(size));
+  return {bytes, static_cast<std::size_t>(size)};
 }
+
+std::string Utf8(const py::handle& text) { return std::string(Utf8View(text)); }
 
 py::str Str(const std::string& bytes) {
   return py::reinterpret_steal<py::str>(PyUnicode_DecodeUTF8(
@@ -167,12 +173,26 @@ class Translator {
   }
 
   // Translates each text as a text of its own, on up to `threads` threads
-  // (0: one a core), the interpreter's lock released.
+  // (0: one a core), the interpreter's lock released. The threads read the
+  // texts' own UTF-8 (the strs are held meanwhile) and hand back the
+  // library's buffers, so that the lock is held only to make the strs.
   py::list translateMany(const py::iterable& texts, unsigned threads) const {
-    std::vector<std::string> inputs;
-    for (const py::handle& text : texts) inputs.push_back(Utf8(text));
-    std::vector<std::string> results(inputs.size());
-    std::vector<lirno_status> statuses(inputs.size(), LIRNO_OK);
+    std::vector<py::object> held;
+    std::vector<std::string_view> inputs;
+    for (const py::handle& text : texts) {
+      held.push_back(py::reinterpret_borrow<py::object>(text));
+      inputs.push_back(Utf8View(text));
+    }
+    struct Result {
+      char* text = nullptr;
+      std::size_t length = 0;
+      lirno_status status = LIRNO_OK;
+    };
+    std::vector<Result> results(inputs.size());
+    const auto freeAll = [&] {
+      for (Result& result : results)
+        lirno_free(std::exchange(result.text, nullptr));
+    };
     std::string message;
     {
       py::gil_scoped_release released;
@@ -184,9 +204,12 @@ class Translator {
       std::atomic<bool> failed{false};
       const auto work = [&] {
         for (std::size_t i = next++; i < inputs.size() && !failed; i = next++) {
-          statuses[i] = translateBytes(inputs[i], results[i]);
-          if (statuses[i] != LIRNO_OK && !failed.exchange(true))
-            message = lirno_error_message();
+          Result& r = results[i];
+          r.status = lirno_translate(m_translator.get(), inputs[i].data(),
+                                     inputs[i].size(), &r.text, &r.length);
+          if (r.status != LIRNO_OK && !failed.exchange(true))
+            message =
+                "text " + std::to_string(i) + ": " + lirno_error_message();
         }
       };
       std::vector<std::thread> pool;
@@ -194,12 +217,27 @@ class Translator {
       work();
       for (std::thread& thread : pool) thread.join();
     }
-    py::list out;
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-      if (statuses[i] != LIRNO_OK) {
-        throw py::value_error("text " + std::to_string(i) + ": " + message);
+    for (const Result& result : results) {
+      if (result.status == LIRNO_ERROR_MEMORY) {
+        freeAll();
+        throw std::bad_alloc();
       }
-      out.append(Str(results[i]));
+      if (result.status != LIRNO_OK) {
+        freeAll();
+        throw py::value_error(message);
+      }
+    }
+    py::list out(results.size());
+    for (std::size_t i = 0; i < results.size(); ++i) {
+      PyObject* text = PyUnicode_DecodeUTF8(
+          results[i].text, static_cast<Py_ssize_t>(results[i].length),
+          "strict");
+      lirno_free(std::exchange(results[i].text, nullptr));
+      if (text == nullptr) {
+        freeAll();
+        throw py::error_already_set();
+      }
+      PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), text);
     }
     return out;
   }

@@ -19,6 +19,7 @@ TEST_PACKAGES=(
 )
 BENCH_PACKAGES=(
   libbenchmark-dev icu-devtools time fortunes-ru
+  python3-dask python3-distributed parallel
 )
 
 # Installs the named packages that are not installed yet.
