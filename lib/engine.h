@@ -11,30 +11,21 @@
 #include <string_view>
 #include <vector>
 
-#include "corrector/translate.h"
+#include "core/rule_table.h"
 #include "dictionary/dictionary_stage.h"
+#include "translation/options.h"
 
 namespace lirno::lib {
 
-// What is run over each text, as lirno-convert's --stage chooses.
-enum class Stage { kFull, kAll, kGuard, kTransliterate, kCorrect, kDictionary };
-
 // Everything a translator is made from; the defaults are lirno-convert's.
 struct EngineOptions {
-  Stage stage = Stage::kFull;
-  bool spellOn = true;
-  bool dictionaryOn = true;
+  Options translation;
   // Empty: ru_RU from the system's folders, and no dictionary when there is
   // none; otherwise a dictionary that must load.
   std::string dictionaryPath;
-  Direction direction = Direction::kBoth;
-  bool keepLinks = false;
-  const LatinScheme* scheme = nullptr;
   // The spellings set in place of the built-in ones, by letter number - 1.
   std::array<std::optional<std::u32string>, kLetterCount> letters;
 };
-
-class Engine;
 
 // One text on its way through the engine, in pieces cut anywhere.
 class TextTranslation {

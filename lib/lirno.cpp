@@ -203,13 +203,13 @@ void lirno_options_free(lirno_options* options) { delete options; }
 lirno_status lirno_options_set_stage(lirno_options* options,
                                      lirno_stage stage) {
   if (options == nullptr) return NullArgument("options");
-  using lirno::lib::Stage;
+  using lirno::Stage;
   static constexpr Stage kStages[] = {Stage::kFull,    Stage::kAll,
                                       Stage::kGuard,   Stage::kTransliterate,
                                       Stage::kCorrect, Stage::kDictionary};
   if (stage < 0 || stage >= static_cast<int>(std::size(kStages)))
     return Fail(LIRNO_ERROR_ARGUMENT, "unknown stage " + std::to_string(stage));
-  options->engine.stage = kStages[stage];
+  options->engine.translation.stage = kStages[stage];
   return Succeed();
 }
 
@@ -223,27 +223,27 @@ lirno_status lirno_options_set_direction(lirno_options* options,
     return Fail(LIRNO_ERROR_ARGUMENT,
                 "unknown direction " + std::to_string(direction));
   }
-  options->engine.direction = kDirections[direction];
+  options->engine.translation.direction = kDirections[direction];
   return Succeed();
 }
 
 lirno_status lirno_options_set_spelling(lirno_options* options, int on) {
   if (options == nullptr) return NullArgument("options");
-  options->engine.spellOn = on != 0;
+  options->engine.translation.checkSpelling = on != 0;
   return Succeed();
 }
 
 lirno_status lirno_options_set_keep_links(lirno_options* options, int on) {
   if (options == nullptr) return NullArgument("options");
-  options->engine.keepLinks = on != 0;
+  options->engine.translation.keepLinks = on != 0;
   return Succeed();
 }
 
 lirno_status lirno_options_set_latin_scheme(lirno_options* options,
                                             const char* id) {
   if (options == nullptr) return NullArgument("options");
-  if (id == nullptr || std::string_view(id) == "lirno") {
-    options->engine.scheme = nullptr;
+  if (id == nullptr || std::string_view(id) == lirno::kLirnoSchemeId) {
+    options->engine.translation.latinScheme = nullptr;
     return Succeed();
   }
   const lirno::LatinScheme* scheme = lirno::FindLatinScheme(id);
@@ -253,7 +253,7 @@ lirno_status lirno_options_set_latin_scheme(lirno_options* options,
       message += ", " + std::string(known->id);
     return Fail(LIRNO_ERROR_SCHEME, message + ")");
   }
-  options->engine.scheme = scheme;
+  options->engine.translation.latinScheme = scheme;
   return Succeed();
 }
 
@@ -261,7 +261,7 @@ lirno_status lirno_options_set_dictionary(lirno_options* options, int on,
                                           const char* path) {
   if (options == nullptr) return NullArgument("options");
   return Guarded([&] {
-    options->engine.dictionaryOn = on != 0;
+    options->engine.translation.dictionaryOn = on != 0;
     options->engine.dictionaryPath = path != nullptr ? path : "";
     return Succeed();
   });
