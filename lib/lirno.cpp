@@ -207,9 +207,10 @@ lirno_status lirno_options_set_stage(lirno_options* options,
   static constexpr Stage kStages[] = {Stage::kFull,    Stage::kAll,
                                       Stage::kGuard,   Stage::kTransliterate,
                                       Stage::kCorrect, Stage::kDictionary};
-  if (stage < 0 || stage >= static_cast<int>(std::size(kStages)))
-    return Fail(LIRNO_ERROR_ARGUMENT, "unknown stage " + std::to_string(stage));
-  options->engine.translation.stage = kStages[stage];
+  const int value = stage;
+  if (value < 0 || value >= static_cast<int>(std::size(kStages)))
+    return Fail(LIRNO_ERROR_ARGUMENT, "unknown stage " + std::to_string(value));
+  options->engine.translation.stage = kStages[value];
   return Succeed();
 }
 
@@ -219,11 +220,12 @@ lirno_status lirno_options_set_direction(lirno_options* options,
   using lirno::Direction;
   static constexpr Direction kDirections[] = {
       Direction::kBoth, Direction::kToCyrillic, Direction::kToLatin};
-  if (direction < 0 || direction >= static_cast<int>(std::size(kDirections))) {
+  const int value = direction;
+  if (value < 0 || value >= static_cast<int>(std::size(kDirections))) {
     return Fail(LIRNO_ERROR_ARGUMENT,
-                "unknown direction " + std::to_string(direction));
+                "unknown direction " + std::to_string(value));
   }
-  options->engine.translation.direction = kDirections[direction];
+  options->engine.translation.direction = kDirections[value];
   return Succeed();
 }
 

@@ -168,7 +168,7 @@ TEST(LibraryTest, ErrorsAreCodesWithAMessage) {
        "abcd"},
       {lirno_options_set_letter(options.get(), 1, "\xff"), LIRNO_ERROR_UTF8,
        "UTF-8"},
-      {lirno_options_set_stage(options.get(), static_cast<lirno_stage>(9)),
+      {lirno_options_set_stage(options.get(), static_cast<lirno_stage>(7)),
        LIRNO_ERROR_ARGUMENT, "stage"},
       {lirno_options_set_keep_links(nullptr, 1), LIRNO_ERROR_ARGUMENT,
        "options"},
