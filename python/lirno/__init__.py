@@ -87,7 +87,9 @@ class Translator:
       1..33 (``{26: "w"}`` is ``--rule 26=w``).
 
     A wrong option raises ValueError. One translator may be used from many
-    threads at once.
+    threads at once. It can be pickled (so its methods can be handed to
+    Dask): each process that unpickles it keeps one translator with those
+    options, and loads the dictionary once.
     """
 
     def __init__(
@@ -102,16 +104,20 @@ class Translator:
         spelling: bool = True,
         letters: Optional[Mapping[int, str]] = None,
     ) -> None:
-        self._engine = _lirno.Translator(
+        self._options = dict(
             stage=stage,
             direction=direction,
-            spelling=spelling,
+            latin_scheme=latin_scheme,
             dictionary=dictionary,
             dictionary_path=dictionary_path,
             keep_links=keep_links,
-            latin_scheme=latin_scheme,
+            spelling=spelling,
             letters=dict(letters or {}),
         )
+        self._engine = _lirno.Translator(**self._options)
+
+    def __reduce__(self):
+        return (_translator, (_key(self._options),))
 
     @property
     def has_dictionary(self) -> bool:
@@ -149,16 +155,23 @@ class Translator:
         return self._engine.translate_many(texts, threads)
 
 
-@functools.lru_cache(maxsize=8)
-def _translator(options: tuple) -> Translator:
+def _key(options: dict) -> tuple:
+    """The options as a key: letters as sorted pairs, the rest sorted."""
     named = dict(options)
+    named["letters"] = tuple(sorted((named.get("letters") or {}).items()))
+    return tuple(sorted(named.items()))
+
+
+@functools.lru_cache(maxsize=8)
+def _translator(key: tuple) -> Translator:
+    """The process's translator for the options of the key."""
+    named = dict(key)
     named["letters"] = dict(named["letters"])
     return Translator(**named)
 
 
 def _shared(options: dict) -> Translator:
-    options["letters"] = tuple(sorted((options.get("letters") or {}).items()))
-    return _translator(tuple(sorted(options.items())))
+    return _translator(_key(options))
 
 
 @overload

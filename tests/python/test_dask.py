@@ -47,7 +47,9 @@ def test_bag_of_files(client, sample_lines, tmp_path):
     bag = dask_bag.read_text(files, blocksize=2000, linedelimiter="\n",
                              encoding="utf-8")
     assert bag.npartitions > len(files)
-    got = bag.map_partitions(lirno.translate_many, keep_links=False).compute()
+    # A translator's method goes to the workers too: they make their own.
+    translator = lirno.Translator(keep_links=False)
+    got = bag.map_partitions(translator.translate_many).compute()
     lines = [line for part in range(3) for line in sample_lines[part::3]]
     assert got == convert_records(lines)
 
