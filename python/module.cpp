@@ -55,8 +55,10 @@ std::string_view Utf8View(const py::handle& text) {
 std::string Utf8(const py::handle& text) { return std::string(Utf8View(text)); }
 
 py::str Str(const std::string& bytes) {
-  return py::reinterpret_steal<py::str>(PyUnicode_DecodeUTF8(
-      bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "strict"));
+  PyObject* text = PyUnicode_DecodeUTF8(
+      bytes.data(), static_cast<Py_ssize_t>(bytes.size()), "strict");
+  if (text == nullptr) throw py::error_already_set();
+  return py::reinterpret_steal<py::str>(text);
 }
 
 template <typename Name, typename Value>
