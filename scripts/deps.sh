@@ -15,7 +15,7 @@ TEST_PACKAGES=(
   openbox trayer xdotool x11-utils
   dpkg-dev appstream lintian bash-completion man-db
   weston qt6-wayland x11-xkb-utils dbus-daemon
-  python3-pytest python3-dask python3-distributed
+  python3-pytest python3-dask python3-distributed python3-mypy
 )
 BENCH_PACKAGES=(
   libbenchmark-dev icu-devtools time fortunes-ru

@@ -15,7 +15,7 @@ from __future__ import annotations
 
 import functools
 from dataclasses import dataclass
-from typing import Iterable, Literal, Mapping, Optional, Union, overload
+from typing import Any, Iterable, Literal, Mapping, Optional, Union, overload
 
 from . import _lirno
 
@@ -114,9 +114,18 @@ class Translator:
             spelling=spelling,
             letters=dict(letters or {}),
         )
-        self._engine = _lirno.Translator(**self._options)
+        self._engine = _lirno.Translator(
+            stage=stage,
+            direction=direction,
+            spelling=spelling,
+            dictionary=dictionary,
+            dictionary_path=dictionary_path,
+            keep_links=keep_links,
+            latin_scheme=latin_scheme,
+            letters=dict(letters or {}),
+        )
 
-    def __reduce__(self):
+    def __reduce__(self) -> tuple[Any, tuple[Any, ...]]:
         return (_translator, (_key(self._options),))
 
     @property
@@ -155,7 +164,10 @@ class Translator:
         return self._engine.translate_many(texts, threads)
 
 
-def _key(options: dict) -> tuple:
+_Key = tuple[tuple[str, Any], ...]
+
+
+def _key(options: dict[str, Any]) -> _Key:
     """The options as a key: letters as sorted pairs, the rest sorted."""
     named = dict(options)
     named["letters"] = tuple(sorted((named.get("letters") or {}).items()))
@@ -163,14 +175,14 @@ def _key(options: dict) -> tuple:
 
 
 @functools.lru_cache(maxsize=8)
-def _translator(key: tuple) -> Translator:
+def _translator(key: _Key) -> Translator:
     """The process's translator for the options of the key."""
     named = dict(key)
     named["letters"] = dict(named["letters"])
     return Translator(**named)
 
 
-def _shared(options: dict) -> Translator:
+def _shared(options: dict[str, Any]) -> Translator:
     return _translator(_key(options))
 
 
@@ -236,7 +248,9 @@ def translate(
             letters=letters,
         )
     )
-    return shared.translate(text, explain=explain)  # type: ignore[call-overload]
+    if explain:
+        return shared.translate(text, explain=True)
+    return shared.translate(text)
 
 
 def translate_many(
