@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -174,77 +177,151 @@ class Translator {
     return py::make_tuple(Str(out.text), changes);
   }
 
-  // Translates each text as a text of its own, on up to `threads` threads
-  // (0: one a core), the interpreter's lock released. The threads read the
-  // texts' own UTF-8 (the strs are held meanwhile) and hand back the
-  // library's buffers, so that the lock is held only to make the strs.
+  // Translates each text as a text of its own, on `threads` threads (0:
+  // one a core) that never take the interpreter's lock. This thread hands
+  // them each text's own UTF-8 (the strs are held meanwhile) and makes the
+  // strs of the results in order as they come, taking the lock only for
+  // that, so that its work overlaps theirs.
   py::list translateMany(const py::iterable& texts, unsigned threads) const {
     std::vector<py::object> held;
-    std::vector<std::string_view> inputs;
-    for (const py::handle& text : texts) {
+    for (const py::handle& text : texts)
       held.push_back(py::reinterpret_borrow<py::object>(text));
-      inputs.push_back(Utf8View(text));
+    const std::size_t n = held.size();
+    if (threads == 0)
+      threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = static_cast<unsigned>(
+        std::min<std::size_t>(threads, std::max<std::size_t>(1, n)));
+    Batch batch(n);
+    std::vector<std::thread> pool;
+    // However this thread leaves, the others stop first.
+    struct Joiner {
+      Batch& batch;
+      std::vector<std::thread>& pool;
+      ~Joiner() {
+        batch.stop = true;
+        batch.ready.store(batch.inputs.size());
+        for (std::thread& thread : pool) thread.join();
+        batch.freeAll();
+      }
+    } joiner{batch, pool};
+    for (unsigned t = 0; t < threads; ++t)
+      pool.emplace_back([this, &batch] { translateBatch(batch); });
+
+    // The texts' UTF-8, handed over a stretch at a time.
+    constexpr std::size_t kStretch = 256;
+    for (std::size_t i = 0; i < n; ++i) {
+      batch.inputs[i] = Utf8View(held[i]);
+      if ((i + 1) % kStretch == 0) batch.ready.store(i + 1);
     }
-    struct Result {
-      char* text = nullptr;
-      std::size_t length = 0;
-      lirno_status status = LIRNO_OK;
-    };
-    std::vector<Result> results(inputs.size());
-    const auto freeAll = [&] {
-      for (Result& result : results)
+    batch.ready.store(n);
+
+    py::list out(n);
+    for (std::size_t made = 0; made < n && !batch.failed;) {
+      const std::size_t done = batch.donePrefix(made);
+      if (done == made) {
+        // Waits for a stretch of results, up to the one that wakes it (the
+        // timeout only guards against a wake-up before the wait).
+        const std::size_t target = std::min(n - 1, made + kStretch - 1);
+        py::gil_scoped_release released;
+        batch.awaited.store(target);
+        std::unique_lock lock(batch.mutex);
+        batch.changed.wait_for(lock, std::chrono::milliseconds(5), [&] {
+          return batch.failed || batch.doneAt(target);
+        });
+        continue;
+      }
+      for (; made < done; ++made) {
+        Result& result = batch.results[made];
+        PyObject* text = PyUnicode_DecodeUTF8(
+            result.text, static_cast<Py_ssize_t>(result.length), "strict");
         lirno_free(std::exchange(result.text, nullptr));
-    };
-    std::string message;
-    {
-      py::gil_scoped_release released;
-      if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
-      threads = static_cast<unsigned>(std::min<std::size_t>(
-          threads, std::max<std::size_t>(1, inputs.size())));
-      std::atomic<std::size_t> next{0};
-      std::atomic<bool> failed{false};
-      const auto work = [&] {
-        for (std::size_t i = next++; i < inputs.size() && !failed; i = next++) {
-          Result& r = results[i];
-          r.status = lirno_translate(m_translator.get(), inputs[i].data(),
-                                     inputs[i].size(), &r.text, &r.length);
-          if (r.status != LIRNO_OK && !failed.exchange(true))
-            message =
-                "text " + std::to_string(i) + ": " + lirno_error_message();
-        }
-      };
-      std::vector<std::thread> pool;
-      for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
-      work();
-      for (std::thread& thread : pool) thread.join();
-    }
-    for (const Result& result : results) {
-      if (result.status == LIRNO_ERROR_MEMORY) {
-        freeAll();
-        throw std::bad_alloc();
-      }
-      if (result.status != LIRNO_OK) {
-        freeAll();
-        throw py::value_error(message);
+        if (text == nullptr) throw py::error_already_set();
+        PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(made), text);
       }
     }
-    py::list out(results.size());
-    for (std::size_t i = 0; i < results.size(); ++i) {
-      PyObject* text = PyUnicode_DecodeUTF8(
-          results[i].text, static_cast<Py_ssize_t>(results[i].length),
-          "strict");
-      lirno_free(std::exchange(results[i].text, nullptr));
-      if (text == nullptr) {
-        freeAll();
-        throw py::error_already_set();
-      }
-      PyList_SET_ITEM(out.ptr(), static_cast<Py_ssize_t>(i), text);
+    if (batch.failed) {
+      if (batch.failure == LIRNO_ERROR_MEMORY) throw std::bad_alloc();
+      throw py::value_error(batch.message);
     }
     return out;
   }
 
  private:
+  // One text's result: the library's buffer.
+  struct Result {
+    char* text = nullptr;
+    std::size_t length = 0;
+  };
+
+  // The work of one translate_many call, shared by its threads.
+  struct Batch {
+    explicit Batch(std::size_t n) : inputs(n), results(n), done(n) {}
+
+    // Whether result i is in (and may be read).
+    bool doneAt(std::size_t i) const {
+      return i >= done.size() || done[i].load();
+    }
+    // The end of the run of results in from `from` on.
+    std::size_t donePrefix(std::size_t from) const {
+      while (from < done.size() && doneAt(from)) ++from;
+      return from;
+    }
+    void freeAll() {
+      for (Result& result : results)
+        lirno_free(std::exchange(result.text, nullptr));
+    }
+
+    std::vector<std::string_view> inputs;
+    std::atomic<std::size_t> ready{0};  // inputs[0, ready) are set
+    std::atomic<std::size_t> next{0};   // the next text to take
+    std::vector<Result> results;
+    std::vector<std::atomic<bool>> done;
+    std::atomic<bool> stop{false};
+    // The result that the maker of the strs waits for.
+    std::atomic<std::size_t> awaited{0};
+    std::mutex mutex;  // for the waits on `changed`, and the failure
+    std::condition_variable changed;
+    std::atomic<bool> failed{false};
+    lirno_status failure = LIRNO_OK;
+    std::string message;
+  };
+
+  // One thread's share: the next text that nobody has taken, until none is
+  // left or the work stops.
+  void translateBatch(Batch& batch) const {
+    const std::size_t n = batch.inputs.size();
+    for (std::size_t i; !batch.stop && (i = batch.next++) < n;) {
+      while (batch.ready.load() <= i) {
+        if (batch.stop) return;
+        std::this_thread::yield();
+      }
+      if (batch.stop) return;
+      Result& result = batch.results[i];
+      const lirno_status status =
+          lirno_translate(m_translator.get(), batch.inputs[i].data(),
+                          batch.inputs[i].size(), &result.text, &result.length);
+      if (status != LIRNO_OK) {
+        std::lock_guard lock(batch.mutex);
+        if (!batch.failed) {
+          batch.failed = true;
+          batch.failure = status;
+          batch.message =
+              "text " + std::to_string(i) + ": " + lirno_error_message();
+        }
+        batch.stop = true;
+        batch.changed.notify_all();
+        return;
+      }
+      batch.done[i].store(true);
+      if (batch.awaited.load() == i) {
+        // The maker of the strs waits for this one: the lock makes sure it
+        // is waiting or has not yet looked.
+        { std::lock_guard lock(batch.mutex); }
+        batch.changed.notify_all();
+      }
+    }
+  }
+
   lirno_status translateBytes(const std::string& bytes,
                               std::string& result) const {
     char* memory = nullptr;

@@ -21,6 +21,8 @@ import distributed
 import lirno
 
 RUNS = 3
+# translate_many's runs, more of them: the machine may be shared.
+MANY_RUNS = 5
 
 
 def best_of(runs, work):
@@ -36,10 +38,17 @@ def best_of(runs, work):
     return best, result
 
 
-def translated_size(lines):
+def translated_size(lines, run):
     """A partition translated on a worker, one thread, the result left
-    there: only its size goes back."""
+    there: only its size goes back. Each run's tasks are new to Dask (it
+    would give a result it still holds again)."""
     return [sum(map(len, lirno.translate_many(lines, threads=1)))]
+
+
+def translated(lines, run):
+    """A partition translated on a worker, one thread, the result sent
+    back."""
+    return lirno.translate_many(lines, threads=1)
 
 
 def run(args, data=None, stdin=None):
@@ -117,7 +126,7 @@ def main():
             start = time.perf_counter()
             result = fresh.translate_many(lines, threads=threads)
             return time.perf_counter() - start, result
-        timings = [work(r) for r in range(RUNS)]
+        timings = [work(r) for r in range(MANY_RUNS)]
         return min(t for t, _ in timings), timings[-1][1]
     one, got = many(1)
     rate("translate_many, one thread", 1, one)
@@ -145,12 +154,12 @@ def main():
                 lirno.translate_many).compute()
             files = dask.bag.read_text(path, blocksize=1 << 20, linedelimiter="\n",
                                        encoding="utf-8")
-            seconds, _ = best_of(RUNS, lambda _: files.map_partitions(
-                translated_size).compute())
+            seconds, _ = best_of(RUNS, lambda run: files.map_partitions(
+                translated_size, run).compute())
             rate("Dask, read_text, translated on the workers (one thread each)",
                  2, seconds)
-            seconds, got = best_of(RUNS, lambda _: files.map_partitions(
-                lirno.translate_many, threads=1).compute())
+            seconds, got = best_of(RUNS, lambda run: files.map_partitions(
+                translated, run).compute())
             rate("Dask, read_text, the results gathered by the client", 2, seconds)
             goals.append(("Dask read_text(...).map_partitions(lirno.translate_many) "
                           "gives the records of -z",
