@@ -532,9 +532,9 @@ class CliLibraryTest : public QObject {
                         "                     [--latin-scheme NAME] "
                         "[--default-rules]\n"
                         "                     [--rule K=SPELLING]... "
-                        "[-z|--null-data] [--encoding NAME]\n"
-                        "                     [--from NAME] [--to NAME] "
-                        "[FILE]...\n"));
+                        "[--threads N] [-z|--null-data]\n"
+                        "                     [--encoding NAME] [--from NAME] "
+                        "[--to NAME] [FILE]...\n"));
     const QByteArray help = QByteArray::fromStdString(HelpText());
     QVERIFY(help.startsWith(usage + "\nConverts Russian text"));
     for (const OptionSpec& option : OptionTable()) {
