@@ -54,8 +54,9 @@ constexpr std::size_t kDetectSample = std::size_t{1} << 16;
 constexpr std::size_t kLongLine = 16;
 constexpr std::size_t kLongLineBlock = std::size_t{1} << 16;
 
-void Report(const std::string& name, const std::string& message) {
-  std::fprintf(stderr, "lirno-convert: %s: %s\n", name.c_str(),
+void Report(std::FILE* messages, const std::string& name,
+            const std::string& message) {
+  std::fprintf(messages, "lirno-convert: %s: %s\n", name.c_str(),
                message.c_str());
 }
 
@@ -309,8 +310,10 @@ class Converter {
   // writes the block before.
   Converter(const Options& options, const RuleTable& rules,
             const TextCodec* from, const TextCodec& to, Stage stage,
-            DictionarySource dictionary, std::size_t block, unsigned threads)
-      : m_options(options),
+            DictionarySource dictionary, std::size_t block, unsigned threads,
+            const Streams& streams)
+      : m_streams(streams),
+        m_options(options),
         m_rules(rules),
         m_from(from),
         m_to(to),
@@ -355,9 +358,10 @@ class Converter {
     const bool standardInput = file == "-";
     const std::string name = standardInput ? "standard input" : file;
     errno = 0;
-    std::FILE* stream = standardInput ? stdin : std::fopen(file.c_str(), "rb");
+    std::FILE* stream =
+        standardInput ? m_streams.in : std::fopen(file.c_str(), "rb");
     if (stream == nullptr) {
-      Report(name, std::strerror(errno));
+      Report(m_streams.err, name, std::strerror(errno));
       return Outcome::kInputFailed;
     }
     const Outcome outcome = m_pool ? convertInBlocks(stream, name)
@@ -676,7 +680,7 @@ class Converter {
       const Outcome written = encodeAndWrite(*result, name);
       if (written != Outcome::kDone) return written;
     }
-    if (!block.message.empty()) Report(name, block.message);
+    if (!block.message.empty()) Report(m_streams.err, name, block.message);
     return block.failed ? Outcome::kInputFailed : Outcome::kDone;
   }
 
@@ -713,8 +717,9 @@ class Converter {
     m_bytes.clear();
     m_output.encode(text.substr(0, lastLineEnd(text.substr(0, bad))), m_bytes);
     if (!write(m_bytes)) return Outcome::kWriteFailed;
-    Report(name, "the result holds " + CodePoint(c) + ", which " +
-                     m_output.name() + " cannot represent");
+    Report(m_streams.err, name,
+           "the result holds " + CodePoint(c) + ", which " + m_output.name() +
+               " cannot represent");
     return Outcome::kInputFailed;
   }
 
@@ -730,15 +735,17 @@ class Converter {
   bool write(std::string_view bytes) {
     if (bytes.empty()) return true;
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "lirno-convert: write error: %s\n",
+    if (std::fwrite(bytes.data(), 1, bytes.size(), m_streams.out) !=
+            bytes.size() ||
+        std::fflush(m_streams.out) != 0) {
+      std::fprintf(m_streams.err, "lirno-convert: write error: %s\n",
                    std::strerror(errno != 0 ? errno : EIO));
       return false;
     }
     return true;
   }
 
+  const Streams m_streams;
   const Options& m_options;
   const RuleTable& m_rules;
   const TextCodec* m_from;
@@ -813,6 +820,34 @@ void WarnAboutLongSpellings(const RuleTable& rules) {
   }
 }
 
+// The stage that runs: the default runs the dictionary stage after the
+// rule chain when Check Spelling and the stage are on.
+Stage EffectiveStage(const Options& options) {
+  const lirno::Options& translation = options.translation;
+  if (translation.stage == Stage::kFull &&
+      (!translation.checkSpelling || !translation.dictionaryOn))
+    return Stage::kAll;
+  return translation.stage;
+}
+
+// Converts every input of the options. Memory that cannot be had ends the
+// conversion with a message; what has been written stays.
+int Convert(const Options& options, const RuleTable& rules,
+            const TextCodec* from, const TextCodec& to,
+            DictionarySource dictionary, std::size_t block,
+            const Streams& streams) {
+  Converter converter(options, rules, from, to, EffectiveStage(options),
+                      std::move(dictionary), block,
+                      ThreadCount(options.threads), streams);
+  try {
+    return converter.run();
+  } catch (const std::bad_alloc&) {
+    std::fflush(streams.out);
+    std::fprintf(streams.err, "lirno-convert: out of memory\n");
+    return kExitFailure;
+  }
+}
+
 }  // namespace
 
 int RunConverter(const Options& options) {
@@ -853,14 +888,9 @@ int RunConverter(const Options& options) {
     rules.SetLatinRule(rule.letter, rule.spelling);
   WarnAboutLongSpellings(rules);
 
-  // The default runs the dictionary stage after the rule chain when Check
-  // Spelling and the stage are on and a dictionary is found. A dictionary
-  // that the user named must load before anything is read; the system's
-  // loads while the first block is read and translated.
-  Stage stage = options.translation.stage;
-  if (stage == Stage::kFull &&
-      (!options.translation.checkSpelling || !options.translation.dictionaryOn))
-    stage = Stage::kAll;
+  // A dictionary that the user named must load before anything is read;
+  // the system's loads while the first block is read and translated.
+  const Stage stage = EffectiveStage(options);
   const bool wanted = ForDictionary(stage);
   DictionaryStage dictionary;
   std::string error;
@@ -897,22 +927,27 @@ int RunConverter(const Options& options) {
     }
     return loaded ? &dictionary : nullptr;
   };
-
-  Converter converter(
-      options, rules, detect ? nullptr : &from, to, stage,
-      wanted ? DictionarySource(awaitDictionary) : DictionarySource(),
-      BlockSize(wanted), ThreadCount(options.threads));
-  // Memory that cannot be had ends the conversion with a message; what has
-  // been written stays.
-  int status = kExitFailure;
-  try {
-    status = converter.run();
-  } catch (const std::bad_alloc&) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "lirno-convert: out of memory\n");
-  }
+  const int status =
+      Convert(options, rules, detect ? nullptr : &from, to,
+              wanted ? DictionarySource(awaitDictionary) : DictionarySource(),
+              BlockSize(wanted), {stdin, stdout, stderr});
   awaitDictionary();
   return status;
+}
+
+int ConvertStreams(const Options& options, const RuleTable& rules,
+                   DictionaryStage* dictionary, std::size_t block,
+                   const Streams& streams) {
+  TextCodec from;
+  TextCodec to;
+  const bool detect = IsAutoEncoding(options.from);
+  if ((!detect && !from.open(options.from)) || !to.open(options.to))
+    return kExitUsage;
+  const bool wanted = ForDictionary(EffectiveStage(options));
+  return Convert(options, rules, detect ? nullptr : &from, to,
+                 wanted ? DictionarySource([dictionary] { return dictionary; })
+                        : DictionarySource(),
+                 block, streams);
 }
 
 }  // namespace lirno::cli
