@@ -18,6 +18,7 @@
 #include "cli/stream_converter.h"
 #include "cli/text_codec.h"
 #include "core/utf8.h"
+#include "tests/cli/encoded.h"
 
 using namespace lirno::cli;
 
@@ -87,15 +88,6 @@ Run RunCaptured(const QStringList& args) {
   if (!written.open(QIODevice::ReadOnly)) qFatal("cannot read back");
   run.err = written.readAll();
   return run;
-}
-
-// The UTF-8 text in another encoding.
-QByteArray Encoded(const char* encoding, const QByteArray& utf8) {
-  QStringEncoder encoder(encoding);
-  const QByteArray bytes = encoder.encode(QString::fromUtf8(utf8));
-  if (!encoder.isValid() || encoder.hasError())
-    qFatal("%s cannot hold the sample", encoding);
-  return bytes;
 }
 
 QByteArray ReadBack(std::FILE* file) {

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "build_info.h"
+#include "tests/cli/encoded.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ namespace {
 template <std::size_t N>
 QByteArray Bytes(const char (&text)[N]) {
   return QByteArray(text, N - 1);
-}
-
-// The UTF-8 text in another encoding.
-QByteArray Encoded(const char* encoding, const QByteArray& utf8) {
-  QStringEncoder encoder(encoding);
-  const QByteArray bytes = encoder.encode(QString::fromUtf8(utf8));
-  if (!encoder.isValid() || encoder.hasError())
-    qFatal("%s cannot hold the sample", encoding);
-  return bytes;
 }
 
 struct Result {
