@@ -322,7 +322,6 @@ class Converter {
         m_block(block) {
     lirno::Options translation = options.translation;
     translation.stage = stage;
-    m_input = DictionaryInputFor(rules, translation);
     // Blocks that start after a line break are translated on all the
     // threads, where the text allows it. The dictionary stage finds the
     // words of its large blocks on all cores by itself, and its blocks
@@ -331,6 +330,7 @@ class Converter {
     if (threads != 1 && !m_dictionarySource &&
         TranslatesInBlocks(rules, translation))
       m_pool = std::make_unique<WorkPool>(threads);
+    m_input = DictionaryInputFor(rules, translation);
   }
 
   int run() {
@@ -832,13 +832,12 @@ Stage EffectiveStage(const Options& options) {
 
 // Converts every input of the options. Memory that cannot be had ends the
 // conversion with a message; what has been written stays.
-int Convert(const Options& options, const RuleTable& rules,
+int Convert(const Options& options, Stage stage, const RuleTable& rules,
             const TextCodec* from, const TextCodec& to,
             DictionarySource dictionary, std::size_t block,
             const Streams& streams) {
-  Converter converter(options, rules, from, to, EffectiveStage(options),
-                      std::move(dictionary), block,
-                      ThreadCount(options.threads), streams);
+  Converter converter(options, rules, from, to, stage, std::move(dictionary),
+                      block, ThreadCount(options.threads), streams);
   try {
     return converter.run();
   } catch (const std::bad_alloc&) {
@@ -860,6 +859,7 @@ int RunConverter(const Options& options) {
     }
     return kExitOk;
   }
+  const Stage stage = EffectiveStage(options);
 #ifdef __GLIBC__
   // The dictionary stage's threads would each get a heap of their own,
   // which keeps what they free; a few shared heaps keep the peak memory
@@ -878,19 +878,11 @@ int RunConverter(const Options& options) {
   if (!to.open(options.to))
     return ReportUsageError("unknown encoding '" + options.to + "'");
 
-  // The same table as the window's startup: the saved spellings, then the
-  // defaults; the store is only read.
+  // The user's settings, which are only read.
   const SettingsStore store;
-  RuleTable rules;
-  if (!options.defaultRules) LoadRules(rules, store);
-  rules.SetDefaultRules(0);
-  for (const RuleOption& rule : options.rules)
-    rules.SetLatinRule(rule.letter, rule.spelling);
-  WarnAboutLongSpellings(rules);
 
   // A dictionary that the user named must load before anything is read;
   // the system's loads while the first block is read and translated.
-  const Stage stage = EffectiveStage(options);
   const bool wanted = ForDictionary(stage);
   DictionaryStage dictionary;
   std::string error;
@@ -927,8 +919,16 @@ int RunConverter(const Options& options) {
     }
     return loaded ? &dictionary : nullptr;
   };
+  // The same table as the window's startup: the saved spellings, then the
+  // defaults.
+  RuleTable rules;
+  if (!options.defaultRules) LoadRules(rules, store);
+  rules.SetDefaultRules(0);
+  for (const RuleOption& rule : options.rules)
+    rules.SetLatinRule(rule.letter, rule.spelling);
+  WarnAboutLongSpellings(rules);
   const int status =
-      Convert(options, rules, detect ? nullptr : &from, to,
+      Convert(options, stage, rules, detect ? nullptr : &from, to,
               wanted ? DictionarySource(awaitDictionary) : DictionarySource(),
               BlockSize(wanted), {stdin, stdout, stderr});
   awaitDictionary();
@@ -938,13 +938,14 @@ int RunConverter(const Options& options) {
 int ConvertStreams(const Options& options, const RuleTable& rules,
                    DictionaryStage* dictionary, std::size_t block,
                    const Streams& streams) {
+  const Stage stage = EffectiveStage(options);
   TextCodec from;
   TextCodec to;
   const bool detect = IsAutoEncoding(options.from);
   if ((!detect && !from.open(options.from)) || !to.open(options.to))
     return kExitUsage;
-  const bool wanted = ForDictionary(EffectiveStage(options));
-  return Convert(options, rules, detect ? nullptr : &from, to,
+  const bool wanted = ForDictionary(stage);
+  return Convert(options, stage, rules, detect ? nullptr : &from, to,
                  wanted ? DictionarySource([dictionary] { return dictionary; })
                         : DictionarySource(),
                  block, streams);
