@@ -14,6 +14,7 @@
 #include "corrector/translate.h"
 #include "romanize/romanize.h"
 #include "tests/core/test_text.h"
+#include "translation/parallel.h"
 
 namespace lirno {
 namespace {
@@ -187,6 +188,7 @@ TEST_F(Translation, BlocksTranslatedApartGiveTheWholeResult) {
     if (TranslatesInBlocks(m_rules, set.second)) sets.push_back(set);
   }
   ASSERT_GE(sets.size(), 12u);
+  WorkPool pool(3);
   for (int round = 0; round < 60; ++round) {
     std::u32string text;
     const std::size_t length =
@@ -227,8 +229,28 @@ TEST_F(Translation, BlocksTranslatedApartGiveTheWholeResult) {
         }
       }
       if (half) half->Finish(out, nullptr, &spans);
-      EXPECT_EQ(U8(out), U8(TranslateText(m_rules, options, &m_stage, text)))
-          << name << ", text " << U8(text);
+      std::vector<DictionaryChange> wholeChanges;
+      const std::u32string whole =
+          TranslateText(m_rules, options, &m_stage, text, &wholeChanges);
+      EXPECT_EQ(U8(out), U8(whole)) << name << ", text " << U8(text);
+
+      // The same blocks through the pool, and some cut within lines.
+      ParallelPipeline parallel(m_rules, options, &m_stage, pool);
+      std::u32string pooled;
+      std::vector<DictionaryChange> changes;
+      TextSink sink(pooled, &changes);
+      for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        std::size_t from = cuts[k];
+        if (random() % 4 == 0 && cuts[k + 1] - from > 2) {
+          const std::size_t within = from + (cuts[k + 1] - from) / 2;
+          ASSERT_TRUE(parallel.Feed(text.substr(from, within - from), sink));
+          from = within;
+        }
+        ASSERT_TRUE(parallel.Feed(text.substr(from, cuts[k + 1] - from), sink));
+      }
+      ASSERT_TRUE(parallel.Finish(sink));
+      EXPECT_EQ(U8(pooled), U8(whole)) << name << " on the pool";
+      EXPECT_EQ(changes.size(), wholeChanges.size()) << name << " on the pool";
     }
   }
 }
