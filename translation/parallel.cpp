@@ -70,16 +70,17 @@ bool ParallelPipeline::Feed(std::u32string block, Sink& sink) {
         std::make_shared<RuleHalf>(m_rules, m_options, m_dictionary, start);
   }
   if (!job->lineEnd) m_open = job->half;
-  job->done = m_pool
-                  .Submit([job] {
-                    job->half->Feed(job->text, job->out);
-                    // At a line feed the half decides all it holds.
-                    if (job->lineEnd) job->half->Finish(job->out);
-                    job->spans = std::move(job->half->Spans());
-                    job->half->Spans().clear();
-                    job->text = std::u32string();
-                  })
-                  .share();
+  // The job is kept until it is done; the future in it holds this
+  // function, so the function holds no share of the job.
+  const auto run = [job = job.get()] {
+    job->half->Feed(job->text, job->out);
+    // At a line feed the half decides all it holds.
+    if (job->lineEnd) job->half->Finish(job->out);
+    job->spans = std::move(job->half->Spans());
+    job->half->Spans().clear();
+    job->text = std::u32string();
+  };
+  job->done = m_pool.Submit(run).share();
   m_jobs.push_back(std::move(job));
   // A few blocks a thread in flight.
   while (m_jobs.size() > 2 * std::size_t{m_pool.Threads()}) {
