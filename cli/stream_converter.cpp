@@ -789,12 +789,12 @@ class Converter {
 
 // The bytes read at a time: small blocks for the rule chain alone, large
 // ones for the dictionary stage, which looks up each block's words on all
-// cores at once. LIRNO_CONVERT_CHUNK sets another number, for the tests: 1
+// cores at once. LIRNO_CONVERT_BLOCK sets another number, for the tests: 1
 // converts one line at a time.
 std::size_t BlockSize(bool dictionary) {
   const std::size_t kBlock =
       dictionary ? std::size_t{1} << 20 : std::size_t{1} << 16;
-  const char* setting = std::getenv("LIRNO_CONVERT_CHUNK");
+  const char* setting = std::getenv("LIRNO_CONVERT_BLOCK");
   if (setting == nullptr) return kBlock;
   char* end = nullptr;
   const unsigned long long value = std::strtoull(setting, &end, 10);

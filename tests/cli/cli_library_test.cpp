@@ -146,7 +146,7 @@ class CliLibraryTest : public QObject {
   // breaks, the blocks on one thread or several; cut as small as it gets
   // (one byte read at a time, so one line a piece) or at odd sizes, it
   // gives what the default blocks on one thread give.
-  void chunksGiveTheWholeResult_data() {
+  void blocksOfAnySizeGiveTheWholeResult_data() {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
     const auto row = [](const char* name, const QStringList& args,
@@ -237,7 +237,7 @@ class CliLibraryTest : public QObject {
         Encoded("shift_jis", noEmoji));
   }
 
-  void chunksGiveTheWholeResult() {
+  void blocksOfAnySizeGiveTheWholeResult() {
     QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
     lirno::DictionaryStage dictionary;
