@@ -86,8 +86,8 @@ class WindowStatesTest : public QObject {
     Window window;
     window.move(10, 20);
     window.resize(120, 90);
-    window.states.startMaximized({Side(top), Side(left), Side(height),
-                                  Side(width)});
+    window.states.startMaximized(
+        {Side(top), Side(left), Side(height), Side(width)});
     QVERIFY(window.states.restorePending());
     window.show();
     QVERIFY(window.states.wasMaximized());
