@@ -36,8 +36,8 @@
 #include "corrector/translate.h"
 #include "romanize/romanize.h"
 #include "tests/core/reference_converter.h"
-#include "tests/corrector/fed.h"
 #include "tests/corrector/reference_pass.h"
+#include "tests/support/fed.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "core/text.h"
 #include "corrector/pass.h"
 #include "corrector/passes.h"
-#include "tests/core/rows.h"
+#include "tests/support/rows.h"
 
 namespace lirno::test {
 namespace {

@@ -15,7 +15,7 @@
 #include "core/rule_table.h"
 #include "settings/autostart.h"
 #include "settings/settings_store.h"
-#include "tests/qt_fixture/temporary_store.h"
+#include "tests/support/temporary_store.h"
 #include "ui/main_window.h"
 #include "ui/translation_controller.h"
 #include "ui/tray_controller.h"

@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "settings/settings_store.h"
-#include "tests/qt_fixture/temporary_store.h"
+#include "tests/support/temporary_store.h"
 
 namespace lirno::testing {
 namespace {
