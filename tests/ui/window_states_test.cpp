@@ -41,6 +41,12 @@ class Window : public QWidget {
   }
 };
 
+// Whether the test runs on Qt's Wayland platform, where the compositor
+// places the windows and Qt takes a minimized state back by itself.
+bool OnWayland() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
 // A stored side in twips; NaN is one that could not be read.
 std::optional<double> Side(double twips) {
   if (std::isnan(twips)) return std::nullopt;
@@ -83,6 +89,7 @@ class WindowStatesTest : public QObject {
     QFETCH(double, height);
     QFETCH(double, width);
     QFETCH(QRect, restored);
+    if (OnWayland()) QSKIP("the compositor places the window");
     Window window;
     window.move(10, 20);
     window.resize(120, 90);
@@ -100,7 +107,10 @@ class WindowStatesTest : public QObject {
   }
 
   // A minimized window hides only when something can bring it back, and
-  // a minimize drops a pending restore; leaving the state shows it again.
+  // a minimize drops a pending restore; it stays minimized once the event
+  // loop has run (on Wayland Qt takes the state back meanwhile, and a
+  // window comes back from there only by being shown anew). Leaving the
+  // state shows it again.
   void minimize_data() {
     QTest::addColumn<bool>("canHide");
     QTest::addColumn<bool>("maximized");
@@ -117,19 +127,23 @@ class WindowStatesTest : public QObject {
     if (maximized) window.states.startMaximized({});
     window.show();
     window.setWindowState(window.windowState() | Qt::WindowMinimized);
+    QTest::qWait(100);
     QVERIFY(window.states.minimizedHere());
     QCOMPARE(window.isHidden(), canHide);
     QVERIFY(!window.states.restorePending());
     QCOMPARE(window.states.wasMaximized(), maximized);
 
+    window.states.leaveWaylandMinimized();
     window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
+    if (OnWayland()) window.show();
     QVERIFY(window.isVisible());
     QVERIFY(!window.states.minimizedHere());
     QCOMPARE(window.states.wasMaximized(), maximized);
   }
 
   // The top below the desktop's bottom edge or the left beyond its right
-  // edge; on the edge is still on the screen.
+  // edge; on the edge is still on the screen. Never on Wayland, where the
+  // position a program has is not the window's.
   void offScreen_data() {
     QTest::addColumn<QPoint>("at");
     QTest::addColumn<bool>("off");
@@ -148,10 +162,11 @@ class WindowStatesTest : public QObject {
     QFETCH(bool, off);
     Window window;
     window.move(at);
-    QCOMPARE(window.states.isOffScreen(), off);
+    QCOMPARE(window.states.isOffScreen(), off && !OnWayland());
   }
 
   void screenQuarter() {
+    if (OnWayland()) QSKIP("the compositor places the window");
     Window window;
     window.move(300, 200);
     window.resize(50, 40);
@@ -162,7 +177,7 @@ class WindowStatesTest : public QObject {
   }
 
   // The state in every state, the placement in whole twips only in the
-  // normal one.
+  // normal one; on Wayland, which tells no position, the stored one stays.
   void storePlacement_data() {
     QTest::addColumn<int>("state");  // 0 normal, 1 minimized, 2 maximized
     QTest::addColumn<bool>("placement");
@@ -175,6 +190,8 @@ class WindowStatesTest : public QObject {
     QFETCH(bool, placement);
     TemporaryStore fixture;
     SettingsStore& store = fixture.store();
+    store.Write(settings::kTop, 1500.0);
+    store.Write(settings::kLeft, 3000.0);
     Window window;
     window.canHide = false;
     window.move(30, 40);
@@ -185,13 +202,17 @@ class WindowStatesTest : public QObject {
     window.states.storePlacement(store);
 
     QCOMPARE(store.Read(settings::kWindowState), std::optional<double>(state));
+    if (!placement || OnWayland()) {
+      QCOMPARE(store.Read(settings::kTop), std::optional(1500.0));
+      QCOMPARE(store.Read(settings::kLeft), std::optional(3000.0));
+    } else {
+      QCOMPARE(store.Read(settings::kTop), std::optional(40 * kTwipsPerPixel));
+      QCOMPARE(store.Read(settings::kLeft), std::optional(30 * kTwipsPerPixel));
+    }
     if (!placement) {
-      QVERIFY(!store.IsSet(SettingId::kTop));
       QVERIFY(!store.IsSet(SettingId::kWidth));
       return;
     }
-    QCOMPARE(store.Read(settings::kTop), std::optional(40 * kTwipsPerPixel));
-    QCOMPARE(store.Read(settings::kLeft), std::optional(30 * kTwipsPerPixel));
     QCOMPARE(store.Read(settings::kWidth), std::optional(300 * kTwipsPerPixel));
     QCOMPARE(store.Read(settings::kHeight),
              std::optional(200 * kTwipsPerPixel));
