@@ -176,6 +176,48 @@ class WindowStatesTest : public QObject {
              QRect(area.topLeft(), area.size() / 2));
   }
 
+  // In the normal state a window that crosses the screen's free area moves
+  // in, one larger than it shrinks to it, frame included; one that fits
+  // stays, and so does a minimized one.
+  void fitToScreen_data() {
+    QTest::addColumn<QRect>("place");  // frame position, inner size
+    QTest::addColumn<bool>("minimized");
+    QTest::addColumn<bool>("moves");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect crossing(area.right() - 100, 40, 300, 200);
+    QTest::newRow("fits") << QRect(50, 40, 300, 200) << false << false;
+    QTest::newRow("crosses the right edge") << crossing << false << true;
+    QTest::newRow("larger than the screen")
+        << QRect(0, 0, area.width() + 50, area.height() + 50) << false << true;
+    QTest::newRow("minimized") << crossing << true << false;
+  }
+  void fitToScreen() {
+    QFETCH(QRect, place);
+    QFETCH(bool, minimized);
+    QFETCH(bool, moves);
+    if (OnWayland()) QSKIP("the compositor places the window");
+    Window window;
+    window.canHide = false;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    window.move(place.topLeft());
+    window.resize(place.size());
+    if (minimized) window.setWindowState(Qt::WindowMinimized);
+    const QRect placed = window.frameGeometry();
+    window.states.fitToScreen();
+    const QRect fitted = window.frameGeometry();
+    if (!moves) {
+      QCOMPARE(fitted, placed);
+      return;
+    }
+    const QRect area = window.screen()->availableGeometry();
+    QVERIFY2(area.contains(fitted), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                   .arg(fitted.x())
+                                                   .arg(fitted.y())
+                                                   .arg(fitted.width())
+                                                   .arg(fitted.height())));
+  }
+
   // The state in every state, the placement in whole twips only in the
   // normal one; on Wayland, which tells no position, the stored one stays.
   void storePlacement_data() {
