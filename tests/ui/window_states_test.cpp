@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "settings/settings_store.h"
+#include "tests/support/platform.h"
 #include "tests/support/temporary_store.h"
 
 namespace lirno::testing {
@@ -40,12 +41,6 @@ class Window : public QWidget {
     }
   }
 };
-
-// Whether the test runs on Qt's Wayland platform, where the compositor
-// places the windows and Qt takes a minimized state back by itself.
-bool OnWayland() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 // A stored side in twips; NaN is one that could not be read.
 std::optional<double> Side(double twips) {
