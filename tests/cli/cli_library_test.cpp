@@ -18,7 +18,7 @@
 #include "cli/stream_converter.h"
 #include "cli/text_codec.h"
 #include "core/utf8.h"
-#include "tests/cli/encoded.h"
+#include "tests/support/encoded.h"
 
 using namespace lirno::cli;
 

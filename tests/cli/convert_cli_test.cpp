@@ -10,7 +10,7 @@
 #include <QtTest>
 
 #include "build_info.h"
-#include "tests/cli/encoded.h"
+#include "tests/support/encoded.h"
 
 namespace {
 
