@@ -100,7 +100,7 @@ bool ParseLetter(std::string_view digits, int& letter) {
 }
 
 Parsed HandleNoSpell(std::string_view, Options& options, std::string&) {
-  options.spellOn = false;
+  options.translation.checkSpelling = false;
   return Parsed::kNext;
 }
 
@@ -119,7 +119,7 @@ Parsed HandleStage(std::string_view value, Options& options,
   };
   for (const Choice& choice : kStages) {
     if (value == choice.name) {
-      options.stage = choice.stage;
+      options.translation.stage = choice.stage;
       return Parsed::kNext;
     }
   }
@@ -129,7 +129,26 @@ Parsed HandleStage(std::string_view value, Options& options,
 }
 
 Parsed HandleNoDictionary(std::string_view, Options& options, std::string&) {
-  options.dictionaryOn = false;
+  options.translation.dictionaryOn = false;
+  return Parsed::kNext;
+}
+
+Parsed HandleThreads(std::string_view value, Options& options,
+                     std::string& error) {
+  unsigned threads = 0;
+  bool ok = !value.empty() && value.size() <= 4;
+  for (const char c : value) {
+    ok = ok && c >= '0' && c <= '9';
+    if (ok) threads = threads * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (!ok || threads < 1 || threads > 1024) {
+    error =
+        "the number of threads must be a whole number from 1 to 1024, "
+        "not " +
+        Quoted(value);
+    return Parsed::kWrong;
+  }
+  options.threads = threads;
   return Parsed::kNext;
 }
 
@@ -156,7 +175,7 @@ Parsed HandleDirection(std::string_view value, Options& options,
   };
   for (const Choice& choice : kDirections) {
     if (value == choice.name) {
-      options.direction = choice.direction;
+      options.translation.direction = choice.direction;
       return Parsed::kNext;
     }
   }
@@ -165,18 +184,18 @@ Parsed HandleDirection(std::string_view value, Options& options,
 }
 
 Parsed HandleKeepLinks(std::string_view, Options& options, std::string&) {
-  options.keepLinks = true;
+  options.translation.keepLinks = true;
   return Parsed::kNext;
 }
 
 Parsed HandleLatinScheme(std::string_view value, Options& options,
                          std::string& error) {
   if (value == "lirno") {
-    options.latinScheme = nullptr;
+    options.translation.latinScheme = nullptr;
     return Parsed::kNext;
   }
   if (const LatinScheme* scheme = FindLatinScheme(value); scheme != nullptr) {
-    options.latinScheme = scheme;
+    options.translation.latinScheme = scheme;
     return Parsed::kNext;
   }
   error = "unknown scheme " + Quoted(value) + " (lirno";
@@ -417,6 +436,10 @@ const std::vector<OptionSpec>& OptionTable() {
        "three characters, in the locale's encoding (UTF-8)\n"
        "whatever the encoding of the input",
        HandleRule},
+      {"--threads", nullptr, "N", nullptr, false, true,
+       "translate on N threads (default: one a core; 1 translates\n"
+       "on one thread); the result is the same for every N",
+       HandleThreads},
       {"--null-data", "-z", nullptr, nullptr, false, true,
        "the input is a list of records ended by NUL characters;\n"
        "each record is converted on its own and written followed\n"
@@ -543,15 +566,6 @@ int ReportUsageError(const std::string& message) {
                "Try 'lirno-convert --help' for more information.\n",
                message.c_str(), UsageText().c_str());
   return kExitUsage;
-}
-
-TranslateOptions TranslationOptions(const Options& options) {
-  TranslateOptions translation;
-  translation.spellOn = options.spellOn;
-  translation.direction = options.direction;
-  translation.keepLinks = options.keepLinks;
-  translation.scheme = options.latinScheme;
-  return translation;
 }
 
 std::string LatinSchemesText() {

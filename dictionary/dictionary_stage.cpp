@@ -9,6 +9,7 @@
 #include <mutex>
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -349,8 +350,13 @@ void RunParallel(std::size_t count, const Job& job) {
     for (std::size_t k; (k = next++) < count;) job(k);
   };
   std::vector<std::thread> pool;
-  for (std::size_t t = 1; t < std::min(count, Cores()); ++t) {
-    pool.emplace_back(work);
+  // Where the system gives fewer threads (a limit on memory or processes),
+  // the ones there are take all the jobs.
+  try {
+    for (std::size_t t = 1; t < std::min(count, Cores()); ++t) {
+      pool.emplace_back(work);
+    }
+  } catch (const std::system_error&) {
   }
   work();
   for (std::thread& thread : pool) thread.join();
@@ -472,10 +478,13 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
         std::clamp<std::size_t>(misses.size() / kWordsPerThread, 1, Cores()),
         [&](std::size_t) {
           for (std::size_t k; (k = nextMiss++) < misses.size();) {
+            if (input.cancel != nullptr && input.cancel->load()) break;
             answers[k] = Search(*dict, misses[k]);
           }
         });
   }
+  // Cancelled: the words not searched must not be remembered as answered.
+  if (input.cancel != nullptr && input.cancel->load()) return;
   for (std::size_t k = 0; k < misses.size(); ++k) {
     cache.emplace(misses[k], answers[k]);
   }
