@@ -133,6 +133,25 @@ Parsed HandleNoDictionary(std::string_view, Options& options, std::string&) {
   return Parsed::kNext;
 }
 
+Parsed HandleThreads(std::string_view value, Options& options,
+                     std::string& error) {
+  unsigned threads = 0;
+  bool ok = !value.empty() && value.size() <= 4;
+  for (const char c : value) {
+    ok = ok && c >= '0' && c <= '9';
+    if (ok) threads = threads * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (!ok || threads < 1 || threads > 1024) {
+    error =
+        "the number of threads must be a whole number from 1 to 1024, "
+        "not " +
+        Quoted(value);
+    return Parsed::kWrong;
+  }
+  options.threads = threads;
+  return Parsed::kNext;
+}
+
 Parsed HandleDictionary(std::string_view value, Options& options,
                         std::string& error) {
   if (value.empty()) {
@@ -417,6 +436,10 @@ const std::vector<OptionSpec>& OptionTable() {
        "three characters, in the locale's encoding (UTF-8)\n"
        "whatever the encoding of the input",
        HandleRule},
+      {"--threads", nullptr, "N", nullptr, false, true,
+       "translate on N threads (default: one a core; 1 translates\n"
+       "on one thread); the result is the same for every N",
+       HandleThreads},
       {"--null-data", "-z", nullptr, nullptr, false, true,
        "the input is a list of records ended by NUL characters;\n"
        "each record is converted on its own and written followed\n"

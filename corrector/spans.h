@@ -65,6 +65,10 @@ class SpanProtector {
   // The text ends: appends the rest.
   void Finish(std::u32string& out, SpanQueue& spans);
 
+  // For a protector that takes up a text where a "<" passage is open (or
+  // not), before its first piece.
+  void StartInPassage(bool passage) { m_passage = passage; }
+
  private:
   void Run(std::u32string_view piece, std::u32string& out, SpanQueue& spans,
            bool last);

@@ -11,6 +11,7 @@
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
 #include <shared_mutex>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -355,8 +356,13 @@ void RunParallel(std::size_t count, const Job& job) {
     for (std::size_t k; (k = next++) < count;) job(k);
   };
   std::vector<std::thread> pool;
-  for (std::size_t t = 1; t < std::min(count, Cores()); ++t) {
-    pool.emplace_back(work);
+  // Where the system gives fewer threads (a limit on memory or processes),
+  // the ones there are take all the jobs.
+  try {
+    for (std::size_t t = 1; t < std::min(count, Cores()); ++t) {
+      pool.emplace_back(work);
+    }
+  } catch (const std::system_error&) {
   }
   work();
   for (std::thread& thread : pool) thread.join();

@@ -71,6 +71,13 @@ RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
   }
 }
 
+RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
+                   bool beforeDictionary, const BlockStart& start)
+    : RuleHalf(rules, options, beforeDictionary) {
+  if (!start.textStart && m_translator)
+    m_translator->Resume(start.passage, start.before);
+}
+
 void RuleHalf::Feed(std::u32string_view piece, std::u32string& out) {
   if (m_translator) {
     // The chain in pieces of the size that stays in the processor's cache,

@@ -18,6 +18,7 @@
 #include "corrector/chunked.h"
 #include "corrector/spans.h"
 #include "dictionary/dictionary_stage.h"
+#include "translation/blocks.h"
 #include "translation/options.h"
 
 namespace lirno {
@@ -69,6 +70,12 @@ class RuleHalf {
   // The table must outlive the half.
   RuleHalf(const RuleTable& rules, const Options& options,
            bool beforeDictionary);
+
+  // The rule half of a text from one of its blocks on (translation/
+  // blocks.h), with options that allow it (TranslatesInBlocks): it takes
+  // up the text where the block starts.
+  RuleHalf(const RuleTable& rules, const Options& options,
+           bool beforeDictionary, const BlockStart& start);
 
   // Translates what can be decided of the text so far and appends it.
   void Feed(std::u32string_view piece, std::u32string& out);

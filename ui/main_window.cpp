@@ -24,6 +24,7 @@
 #include "ui/placement.h"
 #include "ui/translation_controller.h"
 #include "ui/tray_controller.h"
+#include "ui/window_states.h"
 #include "windows/about_window.h"
 #include "windows/app_icon.h"
 #include "windows/hidden_phrase.h"
@@ -56,12 +57,6 @@ QFont DesignPaneFont() {
 }
 
 QString FileFilter() { return MainWindow::tr("Text files (*.txt)"); }
-
-// Whether the window is on Qt's Wayland platform, where the compositor
-// places the windows and never tells a program whether it is minimized.
-bool OnWayland() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 }  // namespace
 
@@ -115,6 +110,8 @@ MainWindow::MainWindow(RuleTable& rules, SettingsStore& store,
       m_store(store),
       m_autostart(autostart),
       m_dialogs(StandardDialogs()) {
+  m_states = new WindowStates(
+      this, [this] { return m_tray->hasIcon() && isTrayAvailable(); }, this);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(tr("Velmor's Lirno"));
   setWindowIcon(LirnoIcon());
@@ -323,13 +320,11 @@ void MainWindow::startSession() {
   const Session session = StartSession(m_store, m_autostart,
                                        QCoreApplication::applicationFilePath(),
                                        ScreenDpi{dpiX(), dpiY()});
-  m_storedPlacement = session.placement;
   m_autoStartAction->setChecked(session.autoStart);
-  if (session.maximized) {
-    setWindowState(Qt::WindowMaximized);
-    m_restorePending = true;
+  if (session.maximized) m_states->startMaximized(session.placement);
+  if (session.openAt == OpenAt::kStored) {
+    m_states->applyPlacement(session.placement);
   }
-  if (session.openAt == OpenAt::kStored) applyPlacement(session.placement);
 
   // A family that is not installed shows as the system's fixed-width font;
   // the stored family stays until the user picks another.
@@ -355,107 +350,21 @@ void MainWindow::startSession() {
   m_translation->setAutoTranslate(session.autoTranslate);
   showTranslateCommand();
   m_tray->createIcon();
-  if (session.openAt == OpenAt::kScreenQuarter || isOffScreen()) {
-    placeInScreenQuarter();
+  if (session.openAt == OpenAt::kScreenQuarter || m_states->isOffScreen()) {
+    m_states->placeInScreenQuarter();
   }
-  fitToScreen();
+  m_states->fitToScreen();
 
   LoadRules(m_rules, m_store);
   m_rules.SetDefaultRules(0);
 }
 
-// Top, left, height and width, each skipped when it could not be read or
-// lies beyond what a window can take.
-void MainWindow::applyPlacement(const StoredPlacement& placement) {
-  if (placement.top) {
-    if (const auto top = PlaceablePosition(*placement.top, dpiY())) {
-      move(x(), *top);
-    }
-  }
-  if (placement.left) {
-    if (const auto left = PlaceablePosition(*placement.left, dpiX())) {
-      move(*left, y());
-    }
-  }
-  if (placement.height) {
-    if (const auto height = PlaceableExtent(*placement.height, dpiY())) {
-      resize(width(), *height);
-    }
-  }
-  if (placement.width) {
-    if (const auto width = PlaceableExtent(*placement.width, dpiX())) {
-      resize(*width, height());
-    }
-  }
-}
-
-// The window is off the screen when its top lies below the desktop's
-// bottom edge or its left beyond the desktop's right edge.
-bool MainWindow::isOffScreen() const {
-  // A Wayland compositor places the window where it likes and keeps it on
-  // the screen; the position a program has is not the window's.
-  if (OnWayland()) return false;
-  const QScreen* s = screen();
-  if (s == nullptr) return false;
-  const QRect desktop = s->virtualGeometry();
-  const double bottom = PixelsToTwips(desktop.y() + desktop.height(), dpiY());
-  const double right = PixelsToTwips(desktop.x() + desktop.width(), dpiX());
-  return PixelsToTwips(y(), dpiY()) > bottom ||
-         PixelsToTwips(x(), dpiX()) > right;
-}
-
-// Top and left at the screen's corner, width and height half the screen's,
-// in this order (the screen without its panels).
-void MainWindow::placeInScreenQuarter() {
-  const QScreen* s = screen();
-  if (s == nullptr) return;
-  const QRect area = s->availableGeometry();
-  move(x(), area.y());
-  move(area.x(), y());
-  resize(area.width() / 2, height());
-  resize(width(), area.height() / 2);
-}
-
-// A window larger than the screen's free area (the screen without its
-// panels) shrinks to it, and one that crosses an edge moves in, so that
-// the whole window and its title bar are on the screen. Only in the normal
-// state; the frame counts once the window manager has put one around it.
-void MainWindow::fitToScreen() {
-  const QScreen* s = screen();
-  if (s == nullptr ||
-      (windowState() &
-       (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    return;
-  }
-  const QRect outer = frameGeometry();
-  const QRect inner = geometry();
-  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                       outer.right() - inner.right(),
-                       outer.bottom() - inner.bottom());
-  const WindowPlace place{pos(), size()};
-  const WindowPlace fitted = FitToArea(place, frame, s->availableGeometry());
-  if (fitted == place) return;
-  resize(fitted.size);
-  move(fitted.framePos);
-}
-
 // Stores the placement (only in the normal state) and the state, then
-// removes the tray icon. Runs once, whatever closes the window. On Wayland
-// the position is not known to the program (the compositor places the
-// window and says nowhere where): the stored one stays as it was.
+// removes the tray icon. Runs once, whatever closes the window.
 void MainWindow::endSession() {
   if (m_shutDown) return;
   m_shutDown = true;
-  StoredState state = StoredState::kNormal;
-  if (minimizedHere()) {
-    state = StoredState::kMinimized;
-  } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-    state = StoredState::kMaximized;
-  }
-  const TwipsPlacement placement{
-      PixelsToTwips(y(), dpiY()), PixelsToTwips(x(), dpiX()),
-      PixelsToTwips(width(), dpiX()), PixelsToTwips(height(), dpiY())};
-  StorePlacement(m_store, state, placement, !OnWayland());
+  m_states->storePlacement(m_store);
   m_store.Sync();
   m_tray->deleteIcon();
 }
@@ -526,15 +435,9 @@ void MainWindow::showTranslation(const QString& text,
 // ---------------------------------------------------------------------------
 // Resize handling and window states.
 
-double MainWindow::dpiX() const {
-  const QScreen* s = screen();
-  return s != nullptr ? s->logicalDotsPerInchX() : 96.0;
-}
+double MainWindow::dpiX() const { return m_states->dpiX(); }
 
-double MainWindow::dpiY() const {
-  const QScreen* s = screen();
-  return s != nullptr ? s->logicalDotsPerInchY() : 96.0;
-}
+double MainWindow::dpiY() const { return m_states->dpiY(); }
 
 bool MainWindow::isTrayAvailable() const {
   return m_dialogs.trayAvailable && m_dialogs.trayAvailable();
@@ -545,68 +448,23 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   onResized();
 }
 
-// The window manager's frame is known from the first move after it framed
-// the window: the window is fitted again with the frame.
 void MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (!m_frameFitted && frameGeometry() != geometry()) {
-    m_frameFitted = true;
-    fitToScreen();
-  }
+  m_states->moved();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || falseRestore(event)) {
+  if (event->type() != QEvent::WindowStateChange || !m_states->stateChanged()) {
     return;
   }
-  if (OnWayland() && isMinimized()) m_waylandMinimized = true;
   onResized();
-}
-
-bool MainWindow::minimizedHere() const {
-  return isMinimized() || m_waylandMinimized;
-}
-
-// Wayland has no minimized state that a program can read back: once the
-// event loop runs after a minimize, Qt changes the state back to the one
-// before, though the window stays minimized (or in the tray). That change
-// is no restore: it must not show the window again or forget its state.
-// Only the window's Restore and Maximize commands end the minimized state.
-bool MainWindow::falseRestore(const QEvent* event) const {
-  Q_UNUSED(event);
-  return m_waylandMinimized && !isMinimized();
-}
-
-// On Wayland a window that the compositor has minimized comes back only as
-// a new window: it is hidden and shown again.
-void MainWindow::leaveWaylandMinimized() {
-  if (!m_waylandMinimized) return;
-  m_waylandMinimized = false;
-  if (isVisible()) hide();
 }
 
 // Runs after every change of the window's size or state.
 void MainWindow::onResized() {
   if (!isMinimized()) layoutPanes();
-
-  if (isMinimized()) {
-    // Without a tray icon the window stays in the task bar, the one way
-    // back.
-    if (m_tray->hasIcon() && isTrayAvailable()) hide();
-    m_restorePending = false;
-  } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-    m_wasMaximized = true;
-    if (isHidden()) show();
-  } else {
-    m_wasMaximized = false;
-    if (m_restorePending) {
-      applyPlacement(m_storedPlacement);
-      m_restorePending = false;
-      fitToScreen();
-    }
-    if (isHidden()) show();
-  }
+  m_states->resized();
 }
 
 // The panes follow the window's size (its outer size as this window knows
@@ -669,7 +527,7 @@ void MainWindow::onTrayLeftClicked() {
     } else {
       setWindowState(windowState() | Qt::WindowMinimized);
     }
-  } else if (m_wasMaximized) {
+  } else if (wasMaximized()) {
     maximizeCommand();
   } else {
     closeAbout();
@@ -685,7 +543,7 @@ void MainWindow::onTrayRightClicked() {
 
 void MainWindow::maximizeCommand() {
   if (m_aboutWindow && m_aboutWindow->isVisible()) closeAbout();
-  leaveWaylandMinimized();
+  m_states->leaveWaylandMinimized();
   setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
   show();
   raise();
@@ -693,7 +551,7 @@ void MainWindow::maximizeCommand() {
 }
 
 void MainWindow::restoreCommand() {
-  leaveWaylandMinimized();
+  m_states->leaveWaylandMinimized();
   setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized |
                                    Qt::WindowFullScreen));
   show();
@@ -710,7 +568,7 @@ void MainWindow::bringToFront() {
   }
   closeAbout();
   if (minimizedHere() || isHidden()) {
-    if (m_wasMaximized) {
+    if (wasMaximized()) {
       maximizeCommand();
     } else {
       restoreCommand();

@@ -13,6 +13,7 @@
 #include "settings/settings_table.h"
 #include "ui/conversion_options.h"
 #include "ui/session.h"
+#include "ui/window_states.h"
 
 class QAction;
 class QMenu;
@@ -82,11 +83,11 @@ class MainWindow : public QMainWindow {
   // The window-state fields of the resize handling: the window was last
   // shown maximized; the stored normal placement waits for the first
   // normal state.
-  bool wasMaximized() const { return m_wasMaximized; }
-  bool restorePending() const { return m_restorePending; }
+  bool wasMaximized() const { return m_states->wasMaximized(); }
+  bool restorePending() const { return m_states->restorePending(); }
   // Minimized, as this window asked for; on Wayland also after Qt has
   // taken the state back, since the compositor never says.
-  bool minimizedHere() const;
+  bool minimizedHere() const { return m_states->minimizedHere(); }
 
   // Brings the program to the user, as a second start asks: the window
   // comes out of the tray or the task bar in its last state (an open Rules
@@ -112,10 +113,6 @@ class MainWindow : public QMainWindow {
 
   // The session: its start and its end.
   void startSession();
-  void applyPlacement(const StoredPlacement& placement);
-  bool isOffScreen() const;
-  void placeInScreenQuarter();
-  void fitToScreen();
   void endSession();
 
   // Translation.
@@ -131,8 +128,6 @@ class MainWindow : public QMainWindow {
 
   // Resize handling, window states and Exit.
   void onResized();
-  bool falseRestore(const QEvent* event) const;
-  void leaveWaylandMinimized();
   void layoutPanes();
   void exitCommand();
   bool isTrayAvailable() const;
@@ -209,16 +204,8 @@ class MainWindow : public QMainWindow {
   QAction* m_keepLinksAction = nullptr;
   ClipboardCommands* m_clipboardCommands = nullptr;
 
-  // The normal placement stored at the last exit, for a start in the
-  // maximized state.
-  StoredPlacement m_storedPlacement;
-  bool m_wasMaximized = false;
-  bool m_restorePending = false;
-  // On Wayland: this window asked to be minimized and has not been
-  // restored since.
-  bool m_waylandMinimized = false;
-  // The window was fitted to the screen with the window manager's frame.
-  bool m_frameFitted = false;
+  // The window's states and placement.
+  WindowStates* m_states = nullptr;
 
   // The file dialogs offer the name chosen last.
   QString m_lastFileName;

@@ -167,7 +167,7 @@ void MainWindow::openShortcutsDialog() {
 // The question before Exit keeps its words whoever holds the clipboard: at
 // the end of the program a clipboard manager takes over the text this
 // program put on the clipboard, and without one the text goes with the
-// program, as with any X11 program (the README says so).
+// program, as with any X11 program (the manual says so).
 QString MainWindow::exitQuestion() const { return tr("Do you want to quit?"); }
 
 }  // namespace lirno

@@ -7,6 +7,7 @@
 #include "core/rule_table.h"
 #include "dictionary/dictionary_stage.h"
 #include "textio/qstring_utf16.h"
+#include "translation/parallel.h"
 #include "translation/pipeline.h"
 
 namespace lirno {
@@ -16,6 +17,37 @@ namespace {
 // large enough that the dictionary stage finds the words of a block on all
 // cores, small against a long text.
 constexpr qsizetype kBlock = qsizetype{1} << 19;
+
+// A longer text goes through the shared pool, in smaller blocks that the
+// threads share out.
+constexpr qsizetype kParallelFrom = qsizetype{1} << 18;
+constexpr qsizetype kParallelBlock = qsizetype{1} << 16;
+
+// Hands the text to `feed` in blocks of about `size` UTF-16 units, each
+// ended after a line feed, or within a long line between two characters;
+// false as soon as `feed` is.
+template <typename Feed>
+bool ForEachBlock(const QString& text, qsizetype size, const Feed& feed) {
+  std::u32string latin;
+  for (qsizetype start = 0; start < text.size() || start == 0;) {
+    qsizetype end = text.size();
+    if (text.size() - start > size) {
+      const qsizetype feedAt = text.indexOf(u'\n', start + size);
+      if (feedAt >= 0 && feedAt - start < 2 * size) {
+        end = feedAt + 1;
+      } else {
+        end = start + size;
+        if (QChar::isHighSurrogate(text[end - 1].unicode())) ++end;
+      }
+    }
+    latin.clear();
+    AppendCodePoints(QStringView(text).sliced(start, end - start), latin);
+    if (!feed(latin)) return false;
+    if (end == text.size()) break;
+    start = end;
+  }
+  return true;
+}
 
 // The window's sink: the text as UTF-16, and the changed words with their
 // places counted in UTF-16 units, as the output pane counts them.
@@ -68,29 +100,25 @@ Translation RunTranslationChain(const RuleTable& rules,
   // the words the writer protected, and leaves them alone.
   TranslationOptions full = options;
   full.stage = Stage::kFull;
+  if (text.size() > kParallelFrom) {
+    ParallelPipeline pipeline(rules, full, stage, SharedPool());
+    pipeline.SetCancel(cancel);
+    const bool done = ForEachBlock(text, kParallelBlock,
+                                   [&](const std::u32string& block) {
+                                     return pipeline.Feed(block, sink);
+                                   }) &&
+                      pipeline.Finish(sink);
+    if (!done) return {};
+    return translation;
+  }
   Pipeline pipeline(rules, full, stage);
   pipeline.SetCancel(cancel);
-  std::u32string latin;
-  for (qsizetype start = 0; start < text.size() || start == 0;) {
-    // A block ends after a line feed, or within a long line between two
-    // characters.
-    qsizetype end = text.size();
-    if (text.size() - start > kBlock) {
-      const qsizetype feed = text.indexOf(u'\n', start + kBlock);
-      if (feed >= 0 && feed - start < 2 * kBlock) {
-        end = feed + 1;
-      } else {
-        end = start + kBlock;
-        if (QChar::isHighSurrogate(text[end - 1].unicode())) ++end;
-      }
-    }
-    latin.clear();
-    AppendCodePoints(QStringView(text).sliced(start, end - start), latin);
-    if (!pipeline.Feed(latin, sink)) return {};
-    if (end == text.size()) break;
-    start = end;
-  }
-  if (!pipeline.Finish(sink)) return {};
+  if (!ForEachBlock(text, kBlock,
+                    [&](const std::u32string& block) {
+                      return pipeline.Feed(block, sink);
+                    }) ||
+      !pipeline.Finish(sink))
+    return {};
   return translation;
 }
 

@@ -46,10 +46,12 @@ QString RunTranslationChain(const RuleTable& rules,
 // Returns the translation of the text under the options: the rule chain,
 // then the dictionary stage when the options ask for it and `stage` is not
 // null. The text goes through in blocks cut after line feeds, so that the
-// engine's copies of it are a block long, and every character the chain
-// leaves alone (a U+FEFF among them) is kept. When `cancel` becomes true
-// the translation stops between two blocks and returns nothing. May run on
-// any thread while the rules stay unchanged.
+// engine's copies of it are a block long, a long text's blocks on the
+// threads of the shared pool, and every character the chain leaves alone
+// (a U+FEFF among them) is kept. When `cancel` becomes true the
+// translation stops within its block (between two pieces of the chain or
+// two words of the dictionary stage) and returns nothing. May run on any
+// thread while the rules stay unchanged.
 Translation RunTranslationChain(const RuleTable& rules,
                                 const TranslationOptions& options,
                                 const QString& text, DictionaryStage* stage,

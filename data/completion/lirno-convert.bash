@@ -65,7 +65,7 @@ _lirno_convert()
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '--no-spell --no-dictionary
             --dictionary --stage --direction --keep-links --latin-scheme
-            --list-latin-schemes --default-rules --rule -z --null-data
+            --list-latin-schemes --default-rules --rule --threads -z --null-data
             --encoding --from --to -h --help --version --' -- "$cur")
         return
     fi

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "build_info.h"
+#include "tests/support/encoded.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ namespace {
 template <std::size_t N>
 QByteArray Bytes(const char (&text)[N]) {
   return QByteArray(text, N - 1);
-}
-
-// The UTF-8 text in another encoding.
-QByteArray Encoded(const char* encoding, const QByteArray& utf8) {
-  QStringEncoder encoder(encoding);
-  const QByteArray bytes = encoder.encode(QString::fromUtf8(utf8));
-  if (!encoder.isValid() || encoder.hasError())
-    qFatal("%s cannot hold the sample", encoding);
-  return bytes;
 }
 
 struct Result {
@@ -462,97 +454,6 @@ class ConvertCliTest : public QObject {
     QVERIFY2(result.err.contains(message), result.err.constData());
     QCOMPARE(result.out, QByteArray());
     QCOMPARE(result.exitCode, exitCode);
-  }
-
-  // The input is read in blocks and converted in pieces cut after line
-  // breaks; cut as small as it gets (one byte read at a time, so one line a
-  // piece) or at odd sizes, it gives what the default blocks give.
-  void chunksGiveTheWholeResult_data() {
-    QTest::addColumn<QStringList>("args");
-    QTest::addColumn<QByteArray>("input");
-    const auto row = [](const char* name, const QStringList& args,
-                        const QByteArray& input) {
-      QTest::newRow(name) << args << input;
-    };
-    const QByteArray text =
-        "Shto ty delaesh segodnya?\nYa zhivu sdes, na <Windows\nLinux> "
-        "rabotayu.\r\nEto shema, on shitrit.\n\ndelaesh\nmaj&&ja <\n&&\n"
-        "Привет, мир! Ёж, щи.\nemy\neto\nash\n";
-    row("text", {}, text);
-    row("text no spell", {"--no-spell"}, text);
-    row("guard", {"--stage", "guard"}, text);
-    row("transliterate", {"--stage", "transliterate"}, text);
-    row("correct", {"--stage", "correct"}, "делаеш\nето\nемы\r\nшя <\n>\n");
-    row("dictionary", {}, "den i tsel\nde&&n <den\nden> den\nDEN\n" + text);
-    row("stage dictionary", {"--stage", "dictionary"},
-        "ден\nобявление <\nден\n>ден\n");
-    row("no final line feed", {}, "privet\nmir");
-    row("byte-order mark", {}, "\xEF\xBB\xBFshema\nshema\n");
-    row("records with lines", {"-z"}, Bytes("a<b\nc\0privet\nmir\0\0da\nnet"));
-    row("utf-16", {"--encoding", "utf-16"},
-        Encoded("utf-16", QByteArray("\xEF\xBB\xBF") + text));
-    row("utf-16le records", {"--encoding", "utf-16le", "-z"},
-        Encoded("utf-16le", Bytes("da\nnet\0mir\0")));
-    row("windows-1251", {"--encoding", "windows-1251"},
-        Encoded("windows-1251", text));
-    row("detected", {"--encoding", "auto"}, Encoded("windows-1251", text));
-    // Longer than the default block, so that its cuts fall inside lines.
-    QByteArray longText;
-    for (int i = 0; longText.size() < 300000; ++i) {
-      longText += text;
-      longText += QByteArray::number(i) + " ";
-    }
-    row("long", {}, longText);
-    row("long records", {"-z"}, QByteArray(longText).replace('!', '\0'));
-    // Detected from the first 64 KiB, whatever the block size.
-    row("long detected", {"--encoding", "auto"},
-        Encoded("windows-1251", longText));
-    row("long detected, UTF-8 at first", {"--encoding", "auto"},
-        QByteArray(70000, 'a') + Encoded("windows-1251", "\nПривет\n"));
-    // A fault late in the input: the lines before it are written.
-    row("bad byte late", {}, "privet\nmir\nda\xFFnet\nok\n");
-    row("bad byte late in a record", {"-z"}, Bytes("a\0b\nc\0d\nok\xFF\n"));
-    row("unrepresentable late", {"--encoding", "iso-8859-1"},
-        "qqq\nqqq\nprivet\nqqq\n");
-    // Without line feeds: the rule chain takes the input cut between any
-    // two characters once a line is long enough, in every encoding.
-    QByteArray endless = QByteArray(longText).replace('\n', ' ').left(120000);
-    endless += "\U0001F600 shitr";
-    const QByteArray crOnly = QByteArray(longText).replace('\n', '\r');
-    row("endless line", {"--no-dictionary"}, endless);
-    row("endless line no spell", {"--no-spell"}, endless);
-    row("endless guard", {"--stage", "guard"}, endless);
-    row("endless transliterate", {"--stage", "transliterate"}, endless);
-    row("endless correct", {"--stage", "correct"},
-        QByteArray(endless).replace("sh", "шя ш"));
-    row("cr only", {"--no-dictionary"}, crOnly);
-    row("endless records", {"--no-dictionary", "-z"},
-        QByteArray(endless).replace('!', '\0'));
-    row("endless utf-16", {"--no-dictionary", "--encoding", "utf-16le"},
-        Encoded("utf-16le", endless));
-    row("endless utf-32", {"--no-dictionary", "--encoding", "utf-32be"},
-        Encoded("utf-32be", endless));
-    const QByteArray noEmoji = endless.left(endless.size() - 10);
-    row("endless windows-1251", {"--no-dictionary", "--encoding", "cp1251"},
-        Encoded("windows-1251", noEmoji));
-    row("endless shift_jis", {"--no-dictionary", "--encoding", "shift_jis"},
-        Encoded("shift_jis", noEmoji));
-  }
-
-  void chunksGiveTheWholeResult() {
-    QFETCH(QStringList, args);
-    QFETCH(QByteArray, input);
-    const QStringList all =
-        QStringList{QStringLiteral("--default-rules")} + args;
-    const Result whole = run(all, input);
-    QVERIFY(whole.exitCode >= 0);
-    for (const char* chunk : {"1", "2", "3", "7", "4096"}) {
-      m_env.insert(QStringLiteral("LIRNO_CONVERT_CHUNK"), QLatin1String(chunk));
-      const Result pieces = run(all, input);
-      QVERIFY2(pieces.out == whole.out, chunk);
-      QVERIFY2(pieces.err == whole.err, chunk);
-      QVERIFY2(pieces.exitCode == whole.exitCode, chunk);
-    }
   }
 
   // A fault ends the input: the lines before the one that holds it are

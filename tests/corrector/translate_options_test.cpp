@@ -13,7 +13,7 @@
 #include "corrector/chunked.h"
 #include "corrector/translate.h"
 #include "romanize/romanize.h"
-#include "tests/core/test_text.h"
+#include "tests/support/test_text.h"
 
 namespace lirno {
 namespace {

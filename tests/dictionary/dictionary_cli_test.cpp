@@ -46,7 +46,7 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
     const char* name;
     std::u32string_view end;
     std::vector<std::string> options;
-    const char* chunk;  // LIRNO_CONVERT_CHUNK, or nullptr
+    const char* block;  // LIRNO_CONVERT_BLOCK, or nullptr
   };
   const Case cases[] = {
       {"one line", U"", {}, nullptr},
@@ -78,8 +78,8 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
       if (option == "cyrillic") options.direction = Direction::kToCyrillic;
       if (option == "--keep-links") options.keepLinks = true;
     }
-    if (c.chunk != nullptr) {
-      command = std::string("LIRNO_CONVERT_CHUNK=") + c.chunk + " " + command;
+    if (c.block != nullptr) {
+      command = std::string("LIRNO_CONVERT_BLOCK=") + c.block + " " + command;
     }
     command += " <'" + in.string() + "' >'" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << c.name;

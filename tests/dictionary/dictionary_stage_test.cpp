@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "core/rule_table.h"
-#include "core/utf8.h"
 #include "corrector/translate.h"
 #include "romanize/romanize.h"
+#include "tests/support/rows.h"
 #include "translation/pipeline.h"
 
 namespace lirno {
@@ -19,11 +19,8 @@ namespace {
 
 const std::string kFixtures = LIRNO_DICTIONARY_TESTS;
 
-std::string Utf8(std::u32string_view text) {
-  std::string bytes;
-  EncodeUtf8(text, bytes);
-  return bytes;
-}
+using test::TextRow;
+using test::U8;
 
 // The stage with the tiny dictionary of this folder.
 class TinyDictionary : public ::testing::Test {
@@ -35,13 +32,8 @@ class TinyDictionary : public ::testing::Test {
   DictionaryStage m_stage;
 };
 
-struct Row {
-  std::u32string_view text;
-  std::u32string_view expected;
-};
-
 TEST_F(TinyDictionary, ResolvesConfusions) {
-  const Row rows[] = {
+  const TextRow rows[] = {
       // щ, ш, х, ц as two letters, and the rules' own slips.
       {U"женсчина", U"женщина"},
       {U"женшхина", U"женщина"},
@@ -75,14 +67,11 @@ TEST_F(TinyDictionary, ResolvesConfusions) {
       {U"ден и нащем.", U"день и нашем."},
       {U"(ден)\n«нащем»", U"(день)\n«нашем»"},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(Utf8(m_stage.Correct(row.text)), Utf8(row.expected))
-        << Utf8(row.text);
-  }
+  test::ExpectRows([this](auto text) { return m_stage.Correct(text); }, rows);
 }
 
 TEST_F(TinyDictionary, LeavesAlone) {
-  const Row rows[] = {
+  const TextRow rows[] = {
       // Known words, also where a confusion would give another known word.
       {U"день это сел", U"день это сел"},
       {U"Москва", U"Москва"},
@@ -100,10 +89,7 @@ TEST_F(TinyDictionary, LeavesAlone) {
       {U"#", U"#"},
       {U"", U""},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(Utf8(m_stage.Correct(row.text)), Utf8(row.expected))
-        << Utf8(row.text);
-  }
+  test::ExpectRows([this](auto text) { return m_stage.Correct(text); }, rows);
 }
 
 // The whole translation, the rule chain and then the stage, on Latin text.
@@ -148,23 +134,23 @@ TEST_F(TinyDictionary, LeavesWhatTheChainKeptAsGiven) {
   RuleTable rules;
   rules.SetDefaultRules(0);
   for (const Translated& row : rows) {
-    EXPECT_EQ(Utf8(TranslateText(rules, row.options, &m_stage, row.latin)),
-              Utf8(row.expected))
-        << Utf8(row.latin);
+    EXPECT_EQ(U8(TranslateText(rules, row.options, &m_stage, row.latin)),
+              U8(row.expected))
+        << test::Shown(row.latin);
   }
 }
 
 TEST_F(TinyDictionary, ReportsChangedWords) {
   std::vector<DictionaryChange> changes;
   const std::u32string out = m_stage.Correct(U"ден и нащем, пет", &changes);
-  EXPECT_EQ(Utf8(out), Utf8(U"день и нашем, пет"));
+  EXPECT_EQ(U8(out), U8(U"день и нашем, пет"));
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0].start, 0u);
   EXPECT_EQ(changes[0].length, 4u);
-  EXPECT_EQ(Utf8(changes[0].rules), Utf8(U"ден"));
+  EXPECT_EQ(U8(changes[0].rules), U8(U"ден"));
   EXPECT_EQ(changes[1].start, 7u);
   EXPECT_EQ(changes[1].length, 5u);
-  EXPECT_EQ(Utf8(changes[1].rules), Utf8(U"нащем"));
+  EXPECT_EQ(U8(changes[1].rules), U8(U"нащем"));
 }
 
 // Latin lines with markers, links, Cyrillic words, runs of letters longer
@@ -281,7 +267,7 @@ TEST(DictionaryLoad, ReportsFailure) {
     EXPECT_FALSE(error.empty()) << path;
     EXPECT_FALSE(stage.Loaded()) << path;
     // Without a dictionary every word stays.
-    EXPECT_EQ(Utf8(stage.Correct(U"ден нащем")), Utf8(U"ден нащем")) << path;
+    EXPECT_EQ(U8(stage.Correct(U"ден нащем")), U8(U"ден нащем")) << path;
   }
   // A failed load leaves no dictionary behind.
   DictionaryStage stage;
@@ -320,7 +306,7 @@ TEST(DictionaryLoad, SearchesTheNamedFolders) {
     std::string error;
     EXPECT_EQ(stage.Load({}, error), row.loads) << row.dirs;
     if (row.loads) {
-      EXPECT_EQ(Utf8(stage.Correct(U"ден")), Utf8(U"день")) << row.dirs;
+      EXPECT_EQ(U8(stage.Correct(U"ден")), U8(U"день")) << row.dirs;
     } else {
       EXPECT_EQ(error, "no ru_RU Hunspell dictionary was found") << row.dirs;
     }
@@ -334,7 +320,7 @@ TEST(RussianDictionary, ResolvesCommonSlips) {
   DictionaryStage stage;
   std::string error;
   if (!stage.Load({}, error)) GTEST_SKIP() << "hunspell-ru: " << error;
-  const Row rows[] = {
+  const TextRow rows[] = {
       {U"женсчина", U"женщина"},
       {U"кхорошо", U"хорошо"},
       {U"тсель", U"цель"},
@@ -356,10 +342,7 @@ TEST(RussianDictionary, ResolvesCommonSlips) {
       {U"быт", U"быт"},
       {U"Привет, как дела?", U"Привет, как дела?"},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(Utf8(stage.Correct(row.text)), Utf8(row.expected))
-        << Utf8(row.text);
-  }
+  test::ExpectRows([&stage](auto text) { return stage.Correct(text); }, rows);
 }
 
 TEST(RussianDictionary, PiecesGiveTheWholeResult) {

@@ -12,8 +12,8 @@
 #include "core/rule_table.h"
 #include "settings/setting_formats.h"
 #include "settings/stored_rules.h"
-#include "tests/qt_fixture/temporary_store.h"
-#include "tests/textio/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/temporary_store.h"
 
 using namespace lirno;
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,7 +13,8 @@
 #include "corrector/corrector.h"
 #include "corrector/translate.h"
 #include "romanize/romanize.h"
-#include "tests/core/test_text.h"
+#include "tests/support/test_text.h"
+#include "translation/parallel.h"
 
 namespace lirno {
 namespace {
@@ -161,6 +164,93 @@ TEST_F(Translation, PiecesCutAnywhereGiveTheWholeResult) {
         EXPECT_EQ(changes[k].length, wholeChanges[k].length) << where;
         EXPECT_TRUE(changes[k].rules == wholeChanges[k].rules) << where;
       }
+    }
+  }
+}
+
+// Random texts full of what crosses a line feed (passages, markers, the
+// guard's groups, links, Cyrillic) cut at random line feeds: each block's
+// rule half, started from what the scanner tells, gives the whole text's
+// bytes, also with the dictionary half after them in order.
+TEST_F(Translation, BlocksTranslatedApartGiveTheWholeResult) {
+  const std::u32string_view parts[] = {
+      U"<", U">", U"\n", U"\n", U"\n", U"sh", U"shitr ", U"shod", U"s", U"h",
+      U"&&", U"%%", U"&", U" ", U"den", U"tsel", U"ya", U"e", U"http://x.ru/a ",
+      U"www.den.ru", U"мир", U"Ё", U"ш", U"\r\n", U".", U"\U0001F600", U"Shch",
+      U"eto ", U"emy", U"'", U"#", U"kh",
+      // Longer than the context that a block takes up.
+      U"ya ne znayu, shto eto takoe, no eto ochen dlinnaya stroka bez konca "
+      U"i kraya, kotoraya vsyo idyot i idyot, i nikak ne konchaetsya, hotya "
+      U"uzhe pora by ej i zakonchitsya, no net, ona vsyo eshcho idyot dalshe"};
+  std::mt19937 random(20);
+  std::vector<std::pair<std::string, Options>> sets;
+  for (const auto& set : OptionSets()) {
+    if (TranslatesInBlocks(m_rules, set.second)) sets.push_back(set);
+  }
+  ASSERT_GE(sets.size(), 12u);
+  WorkPool pool(3);
+  for (int round = 0; round < 60; ++round) {
+    std::u32string text;
+    const std::size_t length =
+        std::uniform_int_distribution<std::size_t>(0, 1200)(random);
+    while (text.size() < length) {
+      text += parts[std::uniform_int_distribution<std::size_t>(
+          0, std::size(parts) - 1)(random)];
+    }
+    // The cuts: right after some of the line feeds.
+    std::vector<std::size_t> cuts{0};
+    for (std::size_t at = text.find(U'\n'); at != std::u32string::npos;
+         at = text.find(U'\n', at + 1)) {
+      if (random() % 3 == 0) cuts.push_back(at + 1);
+    }
+    cuts.push_back(text.size());
+    for (const auto& [name, options] : sets) {
+      const bool dictionary = RunsDictionary(options, &m_stage);
+      std::u32string out;
+      BlockScanner scanner;
+      SpanQueue spans;
+      std::optional<DictionaryHalf> half;
+      if (dictionary)
+        half.emplace(m_stage, DictionaryInputFor(m_rules, options));
+      for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        const std::u32string_view block =
+            std::u32string_view(text).substr(cuts[k], cuts[k + 1] - cuts[k]);
+        RuleHalf rules(m_rules, options, dictionary, scanner.Next(block));
+        std::u32string ruled;
+        // Everything is decided at a cut right after a line feed.
+        rules.Feed(block, ruled);
+        rules.Finish(ruled);
+        for (std::u32string& span : rules.Spans())
+          spans.push_back(std::move(span));
+        if (half) {
+          half->Feed(ruled, out, nullptr, &spans);
+        } else {
+          out += ruled;
+        }
+      }
+      if (half) half->Finish(out, nullptr, &spans);
+      std::vector<DictionaryChange> wholeChanges;
+      const std::u32string whole =
+          TranslateText(m_rules, options, &m_stage, text, &wholeChanges);
+      EXPECT_EQ(U8(out), U8(whole)) << name << ", text " << U8(text);
+
+      // The same blocks through the pool, and some cut within lines.
+      ParallelPipeline parallel(m_rules, options, &m_stage, pool);
+      std::u32string pooled;
+      std::vector<DictionaryChange> changes;
+      TextSink sink(pooled, &changes);
+      for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
+        std::size_t from = cuts[k];
+        if (random() % 4 == 0 && cuts[k + 1] - from > 2) {
+          const std::size_t within = from + (cuts[k + 1] - from) / 2;
+          ASSERT_TRUE(parallel.Feed(text.substr(from, within - from), sink));
+          from = within;
+        }
+        ASSERT_TRUE(parallel.Feed(text.substr(from, cuts[k + 1] - from), sink));
+      }
+      ASSERT_TRUE(parallel.Finish(sink));
+      EXPECT_EQ(U8(pooled), U8(whole)) << name << " on the pool";
+      EXPECT_EQ(changes.size(), wholeChanges.size()) << name << " on the pool";
     }
   }
 }

@@ -15,7 +15,7 @@
 
 #include "corrector/translate.h"
 #include "main_window_harness.h"
-#include "tests/textio/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "ui/pane_text.h"
 
 namespace lirno::testing {

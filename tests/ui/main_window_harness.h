@@ -15,7 +15,8 @@
 #include "core/rule_table.h"
 #include "settings/autostart.h"
 #include "settings/settings_store.h"
-#include "tests/qt_fixture/temporary_store.h"
+#include "tests/support/platform.h"
+#include "tests/support/temporary_store.h"
 #include "ui/main_window.h"
 #include "ui/translation_controller.h"
 #include "ui/tray_controller.h"
@@ -135,11 +136,6 @@ class Harness {
   TemporaryStore m_temporary;
   std::unique_ptr<MainWindow> m_form;
 };
-
-// Whether the test runs on Qt's Wayland platform.
-inline bool OnWayland() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 // Shows the window and makes it the active one, as the desktop does with a
 // window the user opens. On Wayland only the compositor gives a window the

@@ -13,7 +13,7 @@
 #include "core/rule_table.h"
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
-#include "tests/qt_fixture/temporary_store.h"
+#include "tests/support/temporary_store.h"
 
 using namespace lirno;
 
