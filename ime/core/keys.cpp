@@ -13,12 +13,13 @@ struct ModifierName {
   const char* name;
   std::uint32_t bit;
 };
-constexpr std::array<ModifierName, 5> kModifierNames = {{
+constexpr std::array<ModifierName, 6> kModifierNames = {{
     {"ctrl", kControl},
     {"control", kControl},
     {"shift", kShift},
     {"alt", kAlt},
     {"super", kSuper},
+    {"meta", kSuper},  // as Qt writes the logo key
 }};
 
 std::string Lower(std::string_view text) {

@@ -51,8 +51,8 @@ struct KeyChord {
 };
 
 // Returns the chord written as modifiers and a key joined by "+" ("Ctrl",
-// "Shift", "Alt", "Super"; a letter, a digit or F1..F12), in any letter
-// case; nothing for any other text.
+// "Shift", "Alt", "Super" or "Meta"; a letter, a digit or F1..F12), in any
+// letter case; nothing for any other text.
 std::optional<KeyChord> ParseKeyChord(std::string_view text);
 
 }  // namespace lirno::ime
