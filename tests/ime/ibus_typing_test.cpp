@@ -4,11 +4,13 @@
 #include <ibus.h>
 
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
 #include "core/utf8.h"
 #include "tests/core/test_text.h"
+#include "tests/ime/framework_typing.h"
 
 namespace {
 
@@ -178,39 +180,13 @@ class IBusTyping : public testing::Test {
 IBusBus* IBusTyping::s_bus = nullptr;
 
 TEST_F(IBusTyping, TypedWordsAreCommittedAsRead) {
-  const struct {
-    const char* typed;
-    const char* shown;
-  } rows[] = {
-      {"privet, kak dela? ja tebja ljublju ",
-       "привет, как дела? я тебя люблю "},
-      {"obyavlenie v podezde ", "объявление в подъезде "},
-      {"ghbdtn ", "привет "},  // typed on the English layout
-      {"Privey\bt :) ", "Привет :) "},
-      {"da\x1b ", "da "},
-  };
-  for (const auto& row : rows) {
-    IBusField field(s_bus);
-    ASSERT_TRUE(field.Ready()) << "the engine did not start";
-    field.Type(U32(row.typed));
-    EXPECT_EQ(field.Text(), row.shown) << row.typed;
-  }
+  lirno::test::ExpectTypedRows(
+      [&] { return std::make_unique<IBusField>(s_bus); });
 }
 
 TEST_F(IBusTyping, CandidatesAndConvertInPlace) {
-  IBusField field(s_bus);
-  ASSERT_TRUE(field.Ready());
-  field.Type(U"den\t");
-  EXPECT_TRUE(field.TableShown());
-  field.Type(U"2");
-  EXPECT_FALSE(field.TableShown());
-  EXPECT_EQ(field.Text(), "den");
-
-  IBusField other(s_bus);
-  ASSERT_TRUE(other.Ready());
-  other.Set(U"skazhi ghbdtn");
-  other.Type(U"\x14");
-  EXPECT_EQ(other.Text(), "skazhi привет");
+  lirno::test::ExpectCandidatesAndConvertInPlace(
+      [&] { return std::make_unique<IBusField>(s_bus); });
 }
 
 }  // namespace

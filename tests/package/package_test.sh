@@ -38,11 +38,14 @@ dpkg-deb -c "$deb" >"$tmp/listing"
 sed -e 's/^/  /' >"$tmp/expected" <<FILES
 usr/bin/lirno
 usr/bin/lirno-convert
+usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/fcitx5/liblirno-fcitx5.so
 usr/libexec/lirno-ibus-engine
 usr/share/applications/org.velmor.Lirno.desktop
 usr/share/bash-completion/completions/lirno-convert
 usr/share/doc/lirno/changelog.gz
 usr/share/doc/lirno/copyright
+usr/share/fcitx5/addon/lirno.conf
+usr/share/fcitx5/inputmethod/lirno.conf
 usr/share/ibus/component/lirno.xml
 usr/share/icons/hicolor/128x128/apps/org.velmor.Lirno.png
 usr/share/icons/hicolor/16x16/apps/org.velmor.Lirno.png

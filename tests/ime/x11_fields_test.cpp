@@ -1,5 +1,6 @@
-// The IBus engine in real text fields: a GTK 3 field and a Qt field on an X
-// display of their own, typed into with xdotool and read back.
+// The input method in real text fields: a GTK 3 field and a Qt field on an
+// X display of their own, typed into with xdotool and read back, under the
+// framework that LIRNO_IM names (ibus or fcitx5).
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -28,6 +29,12 @@ bool Shell(const std::string& command) {
   return std::system(command.c_str()) == 0;
 }
 
+// The framework under test, as the toolkits' variables name it.
+std::string Framework() {
+  const char* im = std::getenv("LIRNO_IM");
+  return im != nullptr && std::string(im) == "fcitx5" ? "fcitx" : "ibus";
+}
+
 // One field program, started with the input-method variable of its
 // toolkit, ended with the test.
 class FieldProgram {
@@ -36,8 +43,8 @@ class FieldProgram {
       : m_title(title) {
     m_pid = fork();
     if (m_pid == 0) {
-      setenv("GTK_IM_MODULE", "ibus", 1);
-      setenv("QT_IM_MODULE", "ibus", 1);
+      setenv("GTK_IM_MODULE", Framework().c_str(), 1);
+      setenv("QT_IM_MODULE", Framework().c_str(), 1);
       std::vector<char*> args;
       for (std::string& a : argv) args.push_back(a.data());
       args.push_back(nullptr);
@@ -75,7 +82,9 @@ std::string AwaitText(const fs::path& file, const std::string& expected) {
 
 void TypeInto(FieldProgram& program, const fs::path& file) {
   ASSERT_TRUE(program.Focus()) << "the field's window did not show";
-  ASSERT_TRUE(Shell("ibus engine lirno"));
+  if (Framework() == "ibus") {
+    ASSERT_TRUE(Shell("ibus engine lirno"));
+  }
   // The engine is in once a word typed reads as Russian; then the field is
   // emptied again.
   bool ready = false;
@@ -91,7 +100,7 @@ void TypeInto(FieldProgram& program, const fs::path& file) {
             "привет, как дела? я тебя люблю ");
 }
 
-class IBusFields : public testing::Test {
+class Fields : public testing::Test {
  protected:
   void SetUp() override {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
@@ -103,7 +112,7 @@ class IBusFields : public testing::Test {
   fs::path m_dir;
 };
 
-TEST_F(IBusFields, GtkField) {
+TEST_F(Fields, GtkField) {
   if (!fs::exists("/usr/bin/python3") ||
       !Shell("/usr/bin/python3 -c 'import gi; gi.require_version(\"Gtk\", "
              "\"3.0\"); from gi.repository import Gtk' 2>/dev/null")) {
@@ -115,7 +124,7 @@ TEST_F(IBusFields, GtkField) {
   TypeInto(program, file);
 }
 
-TEST_F(IBusFields, QtField) {
+TEST_F(Fields, QtField) {
   const fs::path file = m_dir / "qt.txt";
   FieldProgram program({LIRNO_QT_FIELD, file.string()}, "lirno-qt-field");
   TypeInto(program, file);
