@@ -130,7 +130,10 @@ std::u32string Engine::ReadWord(std::optional<std::u32string>* context) {
   if (context) context->reset();
   const std::u32string before = ContextLatin();
   const char32_t boundary = before.empty() ? 0 : before.back();
-  if (boundary == 0 || IsWordChar(boundary) || IsCyrillic(boundary)) {
+  // The word's reading starts after the last boundary of the words before
+  // it, unless the word holds that character itself.
+  if (boundary == 0 || IsWordChar(boundary) || IsCyrillic(boundary) ||
+      m_latin.find(boundary) != std::u32string::npos) {
     return m_reader.Read(m_latin);
   }
   const std::u32string full = m_reader.Read(before + m_latin);

@@ -35,31 +35,58 @@ constexpr std::array<LayoutKey, 66> kLayout = {{
 }};
 // clang-format on
 
-char32_t OnRussianLayout(char32_t c) {
-  for (const LayoutKey& key : kLayout) {
-    if (key.us == c) return key.ru;
+// The fewest letters a repaired word has.
+constexpr std::size_t kShortestRepair = 3;
+
+bool IsLetter(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+         (c >= 0x0400 && c <= 0x04FF);
+}
+
+// The text key by key through the layout table, from one side of a row
+// to the other.
+std::optional<std::u32string> ThroughLayout(std::u32string_view text,
+                                            char32_t LayoutKey::*from,
+                                            char32_t LayoutKey::*to) {
+  std::u32string out;
+  bool letter = false;
+  for (const char32_t c : text) {
+    const LayoutKey* key = nullptr;
+    for (const LayoutKey& row : kLayout) {
+      if (row.*from == c) key = &row;
+    }
+    if (key == nullptr) return std::nullopt;
+    letter = letter || IsLetter(c);
+    out += key->*to;
   }
-  return 0;
+  if (!letter) return std::nullopt;
+  return out;
 }
 
 }  // namespace
 
 std::optional<std::u32string> RussianLayoutReading(std::u32string_view latin) {
-  std::u32string reading;
-  bool letter = false;
-  for (const char32_t c : latin) {
-    const char32_t ru = OnRussianLayout(c);
-    if (ru == 0) return std::nullopt;
-    letter = letter || (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-    reading += ru;
-  }
-  if (!letter) return std::nullopt;
-  return reading;
+  return ThroughLayout(latin, &LayoutKey::us, &LayoutKey::ru);
+}
+
+std::optional<std::u32string> EnglishLayoutKeys(std::u32string_view russian) {
+  return ThroughLayout(russian, &LayoutKey::ru, &LayoutKey::us);
 }
 
 std::optional<std::u32string> RepairWrongLayout(Reader& reader,
                                                 std::u32string_view latin,
                                                 std::u32string_view reading) {
+  // One or two letters are words on both layouts too often to tell, and a
+  // word in capitals is mostly an abbreviation.
+  std::size_t letters = 0;
+  std::size_t capitals = 0;
+  for (const char32_t c : latin) {
+    letters += IsLetter(c) ? 1 : 0;
+    capitals += (c >= U'A' && c <= U'Z') ? 1 : 0;
+  }
+  if (letters < kShortestRepair || (capitals >= 2 && capitals == letters)) {
+    return std::nullopt;
+  }
   std::optional<std::u32string> layout = RussianLayoutReading(latin);
   if (!layout || !reader.Knows(*layout)) return std::nullopt;
   if (reader.Knows(reading) || reader.Knows(reader.ReadByRules(latin))) {

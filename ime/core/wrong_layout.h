@@ -15,9 +15,15 @@ namespace lirno::ime {
 // the text holds no letter.
 std::optional<std::u32string> RussianLayoutReading(std::u32string_view latin);
 
-// Returns the layout's reading of a word when the lexicon knows it and
-// neither translit reading (`reading`, the whole translation's, and the
-// rules' alone) is a word; nothing otherwise.
+// Returns the keys of the English layout that type the text on the Russian
+// one (привет: "ghbdtn"); nothing when a character is not on its letter
+// keys or the text holds no letter.
+std::optional<std::u32string> EnglishLayoutKeys(std::u32string_view russian);
+
+// Returns the layout's reading of a word of three letters or more, not all
+// in capitals, when the lexicon knows it and neither translit reading
+// (`reading`, the whole translation's, and the rules' alone) is a word;
+// nothing otherwise.
 std::optional<std::u32string> RepairWrongLayout(Reader& reader,
                                                 std::u32string_view latin,
                                                 std::u32string_view reading);

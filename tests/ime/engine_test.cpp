@@ -9,6 +9,7 @@
 #include "core/rule_table.h"
 #include "corrector/translate.h"
 #include "ime/core/pipeline_reader.h"
+#include "ime/core/wrong_layout.h"
 #include "tests/core/test_text.h"
 #include "tests/support/ime_field.h"
 
@@ -46,7 +47,8 @@ class SmallReader : public Reader {
   }
   bool Knows(std::u32string_view word) override {
     static const std::set<std::u32string> kWords = {
-        U32("привет"), U32("Привет"), U32("телефон"), U32("в"), U32("мир")};
+        U32("привет"),  U32("Привет"), U32("ПРИВЕТ"),
+        U32("телефон"), U32("в"),      U32("мир")};
     return kWords.count(std::u32string(word)) > 0;
   }
   const RuleTable& Rules() const override { return m_rules; }
@@ -125,9 +127,21 @@ TEST(ImeEngine, WrongLayoutIsRepairedOnSpace) {
           {"mir ", "мир "},        // the translit reading is a word
           {"v ", "в "},            // and so is this one
           {"gfhjkm ", "гфхйкм "},  // the layout's reading is no word
+          // Too short to tell, or an abbreviation in capitals.
+          {"d ", "д "},
+          {"GHBDTN ", "ЖБДТН "},
       },
       {}, true);
   ExpectTyped({{"ghbdtn ", "жбдтн "}}, {.fixLayout = false}, true);
+}
+
+TEST(ImeEngine, LayoutKeysGoBothWays) {
+  EXPECT_EQ(U8(*RussianLayoutReading(U"Ghbdtn")), "Привет");
+  EXPECT_EQ(U8(*EnglishLayoutKeys(U32("Привет"))), "Ghbdtn");
+  EXPECT_EQ(U8(*EnglishLayoutKeys(U32("съешь"))), "c]tim");
+  EXPECT_FALSE(RussianLayoutReading(U"kak-to"));  // "-" is no letter key
+  EXPECT_FALSE(EnglishLayoutKeys(U32("как-то")));
+  EXPECT_FALSE(RussianLayoutReading(U",."));  // keys, but no letter
 }
 
 TEST(ImeEngine, NextWordRereadsTheOneBeforeAndBackspaceUndoes) {
