@@ -290,17 +290,9 @@ KeyResult Engine::ConvertInPlace(const Surrounding& surrounding) {
 KeyResult Engine::Character(char32_t ch, const Surrounding* surrounding) {
   const bool passage = PassageOpen(m_latin);
   if (IsCyrillic(ch) && !passage) {
-    if (!m_latin.empty()) {
-      return CommitWord(std::u32string(1, ch), surrounding, false);
-    }
-    Remember(std::u32string(1, ch), std::u32string(1, ch), true);
-    return {};
+    return CommitWord(std::u32string(1, ch), surrounding, false);
   }
   if (IsSpace(ch) && !passage) {
-    if (m_latin.empty()) {
-      Remember(std::u32string(1, ch), std::u32string(1, ch), true);
-      return {};
-    }
     return CommitWord(std::u32string(1, ch), surrounding, true);
   }
   const std::u32string grown = m_latin + ch;
@@ -323,10 +315,6 @@ KeyResult Engine::Character(char32_t ch, const Surrounding* surrounding) {
     m_latin += ch;
     Update();
     return result;
-  }
-  if (m_latin.empty()) {
-    Remember(std::u32string(1, ch), std::u32string(1, ch), true);
-    return {};
   }
   // Punctuation ends the word; an emoticon may start right after it.
   if (IsEmoticonPrefix(std::u32string(1, ch))) {
