@@ -85,8 +85,15 @@ Layout=
 [GroupOrder]
 0=Default
 PROFILE
-  env -u DISPLAY -u WAYLAND_DISPLAY fcitx5 --disable=all \
-    --enable=dbus,dbusfrontend,keyboard,lirno >"$work/daemon.log" 2>&1 &
+  # LIRNO_IM_UI=1 keeps fcitx5's own window for the candidates, on the X
+  # display (for pictures of it); else fcitx5 sees no display at all.
+  if [ -n "${LIRNO_IM_UI:-}" ]; then
+    fcitx5 --disable=all --enable=dbus,dbusfrontend,keyboard,lirno,xcb,classicui \
+      >"$work/daemon.log" 2>&1 &
+  else
+    env -u DISPLAY -u WAYLAND_DISPLAY fcitx5 --disable=all \
+      --enable=dbus,dbusfrontend,keyboard,lirno >"$work/daemon.log" 2>&1 &
+  fi
   daemon_pid=$!
   # Asking the bus itself, so that no second fcitx5 is started on demand.
   ready() {
