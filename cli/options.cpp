@@ -100,7 +100,7 @@ bool ParseLetter(std::string_view digits, int& letter) {
 }
 
 Parsed HandleNoSpell(std::string_view, Options& options, std::string&) {
-  options.spellOn = false;
+  options.translation.checkSpelling = false;
   return Parsed::kNext;
 }
 
@@ -119,7 +119,7 @@ Parsed HandleStage(std::string_view value, Options& options,
   };
   for (const Choice& choice : kStages) {
     if (value == choice.name) {
-      options.stage = choice.stage;
+      options.translation.stage = choice.stage;
       return Parsed::kNext;
     }
   }
@@ -129,7 +129,7 @@ Parsed HandleStage(std::string_view value, Options& options,
 }
 
 Parsed HandleNoDictionary(std::string_view, Options& options, std::string&) {
-  options.dictionaryOn = false;
+  options.translation.dictionaryOn = false;
   return Parsed::kNext;
 }
 
@@ -156,7 +156,7 @@ Parsed HandleDirection(std::string_view value, Options& options,
   };
   for (const Choice& choice : kDirections) {
     if (value == choice.name) {
-      options.direction = choice.direction;
+      options.translation.direction = choice.direction;
       return Parsed::kNext;
     }
   }
@@ -165,18 +165,18 @@ Parsed HandleDirection(std::string_view value, Options& options,
 }
 
 Parsed HandleKeepLinks(std::string_view, Options& options, std::string&) {
-  options.keepLinks = true;
+  options.translation.keepLinks = true;
   return Parsed::kNext;
 }
 
 Parsed HandleLatinScheme(std::string_view value, Options& options,
                          std::string& error) {
   if (value == "lirno") {
-    options.latinScheme = nullptr;
+    options.translation.latinScheme = nullptr;
     return Parsed::kNext;
   }
   if (const LatinScheme* scheme = FindLatinScheme(value); scheme != nullptr) {
-    options.latinScheme = scheme;
+    options.translation.latinScheme = scheme;
     return Parsed::kNext;
   }
   error = "unknown scheme " + Quoted(value) + " (lirno";
@@ -543,15 +543,6 @@ int ReportUsageError(const std::string& message) {
                "Try 'lirno-convert --help' for more information.\n",
                message.c_str(), UsageText().c_str());
   return kExitUsage;
-}
-
-TranslateOptions TranslationOptions(const Options& options) {
-  TranslateOptions translation;
-  translation.spellOn = options.spellOn;
-  translation.direction = options.direction;
-  translation.keepLinks = options.keepLinks;
-  translation.scheme = options.latinScheme;
-  return translation;
 }
 
 std::string LatinSchemesText() {

@@ -6,9 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "corrector/translate.h"
+#include "translation/options.h"
 
 namespace lirno::cli {
+
+using lirno::Stage;
 
 // Exit statuses: success, a failed input or output, a wrong command line.
 inline constexpr int kExitOk = 0;
@@ -21,19 +23,6 @@ inline constexpr std::string_view kAutoEncoding = "auto";
 // Whether the name asks for detection ("auto", in any case).
 bool IsAutoEncoding(std::string_view name);
 
-// What is run over each text.
-enum class Stage {
-  kFull,           // the default: the whole translation, then the dictionary
-  kAll,            // the whole translation, the rule chain alone
-  kGuard,          // GuardSh alone
-  kTransliterate,  // Transliterate alone
-  kCorrect,        // CorrectSpelling alone
-  kDictionary,     // the dictionary stage alone
-};
-
-// The longest spelling that the converter reads back as its letter.
-inline constexpr std::size_t kMaxSpelling = 3;
-
 // One --rule K=SPELLING: the letter number and the spelling, read from the
 // command line as text in the locale's encoding (UTF-8).
 struct RuleOption {
@@ -43,20 +32,17 @@ struct RuleOption {
 
 // Everything the command line asks for.
 struct Options {
-  Stage stage = Stage::kFull;
-  // Check Spelling for the whole translation; single stages ignore it.
-  // Without it the default runs no dictionary stage either.
-  bool spellOn = true;
-  // The dictionary stage after the default translation.
-  bool dictionaryOn = true;
+  // What runs over each text and how: the stage, Check Spelling (single
+  // stages ignore it; without it the default runs no dictionary stage
+  // either), the dictionary stage, the direction, Keep Links and the Latin
+  // scheme.
+  lirno::Options translation;
   // The dictionary to load (--dictionary); empty: the stored setting, else
   // the system's ru_RU.
   std::string dictionaryPath;
-  // The translation's direction, Keep Links and the standard scheme that
-  // writes the Cyrillic (nullptr: the rule table's spellings).
-  Direction direction = Direction::kBoth;
-  bool keepLinks = false;
-  const LatinScheme* latinScheme = nullptr;
+  // The threads that translate the blocks of an input (--threads); 0: one
+  // a core.
+  unsigned threads = 0;
   // Start from the built-in spellings instead of the user's stored ones.
   bool defaultRules = false;
   // Applied in order after the rule table is filled.
@@ -73,9 +59,6 @@ struct Options {
   bool showVersion = false;
   bool listLatinSchemes = false;
 };
-
-// The options of the whole translation that the command line asks for.
-TranslateOptions TranslationOptions(const Options& options);
 
 // The built-in romanization schemes, one a line: id, name and the example
 // line, separated by tabs.

@@ -20,15 +20,13 @@
 
 #include "cli/line_cutter.h"
 #include "cli/text_codec.h"
-#include "core/converter.h"
-#include "core/guard.h"
 #include "core/rule_table.h"
 #include "core/utf8.h"
-#include "corrector/chunked.h"
 #include "dictionary/dictionary_stage.h"
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
 #include "textio/encoding_guess.h"
+#include "translation/pipeline.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -56,6 +54,12 @@ constexpr std::size_t kLongLineBlock = std::size_t{1} << 16;
 void Report(const std::string& name, const std::string& message) {
   std::fprintf(stderr, "lirno-convert: %s: %s\n", name.c_str(),
                message.c_str());
+}
+
+// Whether the stage ends with the dictionary stage, which the second half
+// of the conversion runs.
+bool ForDictionary(Stage stage) {
+  return stage == Stage::kFull || stage == Stage::kDictionary;
 }
 
 std::string CodePoint(char32_t c) {
@@ -162,75 +166,22 @@ class InputText {
     m_newText = true;
     // Before the dictionary stage the chain leaves the escape markers and
     // the spans' marks in its result; the stage finishes the text.
-    m_translator.emplace(
-        *m_rules, TranslationOptions(*m_options),
-        m_stage == Stage::kFull ? ChainEnd::kBeforeMarkers : ChainEnd::kFinal);
-    m_corrector.emplace();
-    m_guard.emplace();
-    m_converter.emplace(*m_rules);
+    lirno::Options translation = m_options->translation;
+    translation.stage = m_stage;
+    m_half.emplace(*m_rules, translation, m_stage == Stage::kFull);
   }
 
   // The text ends: the stages that hold back characters write them.
   void finishText(std::u32string& out) {
-    switch (m_stage) {
-      case Stage::kGuard:
-        m_guard->Finish(out);
-        return;
-      case Stage::kTransliterate:
-        m_converter->Finish(out);
-        return;
-      case Stage::kCorrect:
-        m_corrector->Finish(out);
-        return;
-      case Stage::kAll:
-        m_translator->Finish(out);
-        return;
-      case Stage::kFull: {
-        const std::size_t before = out.size();
-        m_translator->Finish(out);
-        addSegment(before, out.size(), true);
-        return;
-      }
-      case Stage::kDictionary:
-        addSegment(out.size(), out.size(), true);
-        return;
-    }
+    const std::size_t before = out.size();
+    m_half->Finish(out);
+    if (ForDictionary(m_stage)) addSegment(before, out.size(), true);
   }
 
   void piece(std::u32string_view text, std::u32string& out) {
     const std::size_t before = out.size();
-    switch (m_stage) {
-      case Stage::kGuard:
-        m_guard->Feed(text, out);
-        return;
-      case Stage::kTransliterate:
-        m_converter->Feed(text, out);
-        return;
-      case Stage::kCorrect:
-        m_corrector->Feed(text, out);
-        return;
-      case Stage::kAll:
-        feedInPieces(text, out);
-        return;
-      case Stage::kFull:
-        feedInPieces(text, out);
-        addSegment(before, out.size(), false);
-        return;
-      case Stage::kDictionary:
-        out += text;
-        addSegment(before, out.size(), false);
-        return;
-    }
-  }
-
-  // The chain in pieces of the size that stays in the processor's cache,
-  // however large the block.
-  void feedInPieces(std::u32string_view text, std::u32string& out) {
-    for (std::size_t start = 0; start < text.size();) {
-      const std::size_t end = FeedPieceEnd(text, start);
-      m_translator->Feed(text.substr(start, end - start), out);
-      start = end;
-    }
+    m_half->Feed(text, out);
+    if (ForDictionary(m_stage)) addSegment(before, out.size(), false);
   }
 
   // A segment of the block for the dictionary stage, with the spans that
@@ -243,12 +194,10 @@ class InputText {
     segment.endText = endText;
     m_newText = false;
     m_block->segments.push_back(segment);
-    if (m_stage == Stage::kFull) {
-      SpanQueue& spans = m_translator->Spans();
-      for (std::u32string& span : spans)
-        m_block->spans.push_back(std::move(span));
-      spans.clear();
-    }
+    SpanQueue& spans = m_half->Spans();
+    for (std::u32string& span : spans)
+      m_block->spans.push_back(std::move(span));
+    spans.clear();
   }
 
   const Options* m_options = nullptr;
@@ -259,10 +208,7 @@ class InputText {
   bool m_keepMark = true;
   bool m_recordOpen = false;
   bool m_newText = true;
-  std::optional<PieceTranslator> m_translator;
-  std::optional<PieceCorrector> m_corrector;
-  std::optional<PieceGuard> m_guard;
-  std::optional<PieceConverter> m_converter;
+  std::optional<RuleHalf> m_half;
 };
 
 // The blocks between the two halves of the conversion when they run on two
@@ -325,13 +271,9 @@ class Converter {
         m_stage(stage),
         m_dictionarySource(std::move(dictionary)),
         m_block(block) {
-    // After the chain the stage sees its escape markers and the marks of
-    // its spans; alone it reads the text as it is.
-    if (stage == Stage::kFull) {
-      const TranslateOptions translate = TranslationOptions(options);
-      m_input.markers = translate.spellOn;
-      m_input.mark = UsesSpans(translate) ? SpanMark(rules) : 0;
-    }
+    lirno::Options translation = options.translation;
+    translation.stage = stage;
+    m_input = DictionaryInputFor(rules, translation);
   }
 
   int run() {
@@ -641,7 +583,7 @@ class Converter {
   DictionaryStage m_noDictionary;
   DictionaryInput m_input;
   bool m_dictionaryAsked = false;
-  std::optional<DictionaryPieces> m_pieces;
+  std::optional<DictionaryHalf> m_pieces;
   SpanQueue m_spans;
   std::u32string m_resolved;
   std::string m_bytes;
@@ -724,10 +666,11 @@ int RunConverter(const Options& options) {
   // Spelling and the stage are on and a dictionary is found. A dictionary
   // that the user named must load before anything is read; the system's
   // loads while the first block is read and translated.
-  Stage stage = options.stage;
-  if (stage == Stage::kFull && (!options.spellOn || !options.dictionaryOn))
+  Stage stage = options.translation.stage;
+  if (stage == Stage::kFull &&
+      (!options.translation.checkSpelling || !options.translation.dictionaryOn))
     stage = Stage::kAll;
-  const bool wanted = stage == Stage::kFull || stage == Stage::kDictionary;
+  const bool wanted = ForDictionary(stage);
   DictionaryStage dictionary;
   std::string error;
   bool loaded = false;

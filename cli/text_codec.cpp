@@ -5,39 +5,10 @@
 #include <optional>
 
 #include "core/utf8.h"
+#include "textio/qstring_utf16.h"
 
 namespace lirno::cli {
 namespace {
-
-// Text to Qt's form and back, character for character. (QString's own UCS-4
-// conversions drop a leading U+FEFF as a byte-order mark.)
-QString ToQString(std::u32string_view text) {
-  QString result;
-  result.reserve(qsizetype(text.size()));
-  for (const char32_t c : text) {
-    if (QChar::requiresSurrogates(c)) {
-      result += QChar(QChar::highSurrogate(c));
-      result += QChar(QChar::lowSurrogate(c));
-    } else {
-      result += QChar(char16_t(c));
-    }
-  }
-  return result;
-}
-
-void AppendText(const QString& text, std::u32string& out) {
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = text[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < n &&
-        QChar::isLowSurrogate(text[i + 1].unicode())) {
-      out += QChar::surrogateToUcs4(c, text[i + 1].unicode());
-      ++i;
-    } else {
-      out += c;
-    }
-  }
-}
 
 unsigned Unit16(std::string_view bytes, std::size_t i, bool big) {
   const auto hi = static_cast<unsigned char>(bytes[big ? i : i + 1]);
@@ -246,7 +217,7 @@ std::size_t TextCodec::decode(std::string_view bytes,
     QStringDecoder before = decoder(QStringConverter::Flag::Stateless);
     text = before.decode(QByteArrayView(bytes.data(), qsizetype(bad)));
   }
-  AppendText(text, out);
+  AppendCodePoints(text, out);
   return bad;
 }
 

@@ -472,10 +472,13 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
         std::clamp<std::size_t>(misses.size() / kWordsPerThread, 1, Cores()),
         [&](std::size_t) {
           for (std::size_t k; (k = nextMiss++) < misses.size();) {
+            if (input.cancel != nullptr && input.cancel->load()) break;
             answers[k] = Search(*dict, misses[k]);
           }
         });
   }
+  // Cancelled: the words not searched must not be remembered as answered.
+  if (input.cancel != nullptr && input.cancel->load()) return;
   for (std::size_t k = 0; k < misses.size(); ++k) {
     cache.emplace(misses[k], answers[k]);
   }

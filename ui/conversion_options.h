@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "corrector/translate.h"
+#include "translation/options.h"
 
 namespace lirno {
 
@@ -18,10 +18,6 @@ QString DirectionName(Direction direction);
 // Returns the direction that the stored name stands for; any other text
 // (nothing stored among it) is both ways.
 Direction DirectionNamed(const QString& name);
-
-// The id that stands for Lirno's own spellings (the Rules editor's boxes)
-// among the Latin schemes.
-inline constexpr char kLirnoSchemeId[] = "lirno";
 
 // One item of Rules > Latin Scheme: the stored id, the caption and the
 // scheme (nullptr for Lirno's own spellings).

@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 
+#include "translation/options.h"
 #include "ui/conversion_options.h"
 
 namespace lirno {
@@ -14,19 +15,9 @@ class DictionaryStage;
 class RuleTable;
 
 // The choices one translation runs with; a copy travels with the text, so
-// that a translation never reads switches that change while it runs.
-struct TranslationOptions {
-  // Check Spelling: the guard and the corrector around the converter.
-  bool checkSpelling = true;
-  // The dictionary stage after the rules; it runs only with Check Spelling
-  // on and a dictionary loaded.
-  bool dictionary = true;
-  // Which letters are converted, whether links stay as they are, and the
-  // scheme that writes Cyrillic in Latin letters (nullptr: the rules).
-  Direction direction = Direction::kBoth;
-  bool keepLinks = true;
-  const LatinScheme* latinScheme = nullptr;
-};
+// that a translation never reads switches that change while it runs. The
+// window's default keeps links, as the stored switches do.
+using TranslationOptions = Options;
 
 // A word that the dictionary stage changed: where it stands in the result,
 // in UTF-16 units as the output pane counts them, and what the rules alone

@@ -55,7 +55,7 @@ void TranslationController::setCheckSpelling(bool on) {
 }
 
 void TranslationController::setUseDictionary(bool on) {
-  m_options.dictionary = on;
+  m_options.dictionaryOn = on;
 }
 
 void TranslationController::setAutoTranslate(bool on) { m_autoTranslate = on; }

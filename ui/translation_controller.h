@@ -50,7 +50,7 @@ class TranslationController : public QObject {
   ~TranslationController() override;
 
   bool checkSpelling() const { return m_options.checkSpelling; }
-  bool useDictionary() const { return m_options.dictionary; }
+  bool useDictionary() const { return m_options.dictionaryOn; }
   bool autoTranslate() const { return m_autoTranslate; }
   // The ticks counted since the last edit.
   int tickCount() const { return m_tickCount; }
@@ -115,7 +115,7 @@ class TranslationController : public QObject {
   const RuleTable& m_rules;
   InputSource m_input;
   QTimer* m_pauseTimer = nullptr;
-  TranslationOptions m_options;
+  TranslationOptions m_options = OptionsFromStored({});
   bool m_autoTranslate = true;
   int m_tickCount = 0;
 

@@ -10,6 +10,7 @@
 #include <QStylePainter>
 #include <algorithm>
 
+#include "core/rule_table.h"
 #include "core/text.h"
 #include "settings/settings_store.h"
 #include "windows/twips.h"
@@ -140,7 +141,7 @@ QFont DesignFont(const QString& family, qreal points, QFont::StyleHint hint) {
 // The user types at most three characters into a box. A longer spelling from
 // the store is shown whole (typing cannot lengthen it), so that an untouched
 // box still equals the rule in use.
-constexpr int kTypedLength = 3;
+constexpr int kTypedLength = static_cast<int>(kMaxSpelling);
 
 void ShowSpelling(QLineEdit* box, const std::u32string& spelling) {
   const QString text = QString::fromStdU32String(spelling);

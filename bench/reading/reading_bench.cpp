@@ -55,8 +55,8 @@
 #include "corrector/chunked.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
-#include "dictionary/dictionary_translation.h"
 #include "romanize/romanize.h"
+#include "translation/pipeline.h"
 
 namespace {
 
@@ -282,8 +282,8 @@ int ScoreAll(const fs::path& dir) {
     const std::u32string chain = lirno::Translate(rules, latin, true);
     const Score ruled = ScoreText(ref, chain);
     const Score plain = ScoreText(ref, lirno::Translate(rules, latin, false));
-    Score dictionary = ScoreText(
-        ref, lirno::TranslateWithDictionary(rules, latin, {}, &stage));
+    Score dictionary =
+        ScoreText(ref, lirno::TranslateText(rules, {}, &stage, latin));
     std::u32string uconv;
     std::string uconvCell = "-";
     if (ReadText(dir / (name + ".uconv.txt"), uconv)) {
@@ -316,8 +316,8 @@ int ScoreAll(const fs::path& dir) {
     }
     const std::u32string chain = lirno::Translate(rules, latin, true);
     const Score ruled = ScoreText(ref, chain);
-    Score dictionary = ScoreText(
-        ref, lirno::TranslateWithDictionary(rules, latin, {}, &stage));
+    Score dictionary =
+        ScoreText(ref, lirno::TranslateText(rules, {}, &stage, latin));
     std::u32string uconv;
     std::string uconvCell = "-";
     if (ReadText(dir / (name + ".uconv.txt"), uconv)) {
@@ -388,17 +388,18 @@ int Time(const fs::path& file) {
     lirno::DictionaryStage alone;
     if (!alone.Load({}, error)) return 1;
     const long loaded = PeakKilobytes();
-    lirno::DictionaryTranslator lines(rules, {}, &alone);
+    lirno::Pipeline lines(rules, {}, &alone);
     std::u32string lineOut;
+    lirno::TextSink lineSink(lineOut);
     for (std::size_t start = 0; start < latin.size();) {
       const std::size_t end = std::min(latin.find(U'\n', start), latin.size());
       const std::u32string_view line =
           std::u32string_view(latin).substr(start, end + 1 - start);
       lineOut.clear();
-      lines.Feed(line, lineOut);
+      lines.Feed(line, lineSink);
       start = end + 1;
     }
-    lines.Finish(lineOut);
+    lines.Finish(lineSink);
     stageMemory = (PeakKilobytes() - loaded) / 1000.0;
   }
   const auto t0 = Clock::now();
@@ -425,10 +426,9 @@ int Time(const fs::path& file) {
   std::size_t taken = 0;  // blocks the stage has taken
   // The chain leaves the escape markers to the stage, which finishes the
   // text.
-  const lirno::DictionaryInput input{true, 0};
+  const lirno::Options options;
   std::thread producer([&] {
-    lirno::PieceTranslator chain(rules, lirno::TranslateOptions{},
-                                 lirno::ChainEnd::kBeforeMarkers);
+    lirno::RuleHalf chain(rules, options, true);
     for (std::size_t k = 0; k < blocks.size(); ++k) {
       {
         // At most two blocks wait for the stage.
@@ -446,7 +446,8 @@ int Time(const fs::path& file) {
       done.notify_all();
     }
   });
-  lirno::DictionaryPieces pieces(stage, input);
+  lirno::DictionaryHalf pieces(stage,
+                               lirno::DictionaryInputFor(rules, options));
   std::u32string streamOut;
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     std::u32string block;
@@ -457,9 +458,9 @@ int Time(const fs::path& file) {
       taken = k + 1;
     }
     done.notify_all();
-    pieces.Feed(block, streamOut);
+    pieces.Feed(block, streamOut, nullptr, nullptr);
   }
-  pieces.Finish(streamOut);
+  pieces.Finish(streamOut, nullptr, nullptr);
   producer.join();
   const auto t3 = Clock::now();
   const std::size_t cached = stage.CachedWords();
@@ -467,8 +468,7 @@ int Time(const fs::path& file) {
   // The whole text at once: the chain, then the stage with a fresh cache.
   std::u32string chain;
   {
-    lirno::PieceTranslator whole(rules, lirno::TranslateOptions{},
-                                 lirno::ChainEnd::kBeforeMarkers);
+    lirno::RuleHalf whole(rules, options, true);
     whole.Feed(latin, chain);
     whole.Finish(chain);
   }
@@ -479,9 +479,10 @@ int Time(const fs::path& file) {
   std::vector<lirno::DictionaryChange> changes;
   std::u32string result;
   {
-    lirno::DictionaryPieces whole(fresh, input);
-    whole.Feed(chain, result, &changes);
-    whole.Finish(result, &changes);
+    lirno::DictionaryHalf whole(fresh,
+                                lirno::DictionaryInputFor(rules, options));
+    whole.Feed(chain, result, &changes, nullptr);
+    whole.Finish(result, &changes, nullptr);
   }
   const auto t6 = Clock::now();
   const double megabytes = Utf8(latin).size() / 1e6;
@@ -518,7 +519,7 @@ int Whole(const fs::path& file, const fs::path& out) {
     result += text.front();
     text.remove_prefix(1);
   }
-  result += lirno::TranslateWithDictionary(rules, text, {}, &stage);
+  result += lirno::TranslateText(rules, {}, &stage, text);
   return WriteFile(out, Utf8(result)) ? 0 : 1;
 }
 

@@ -17,8 +17,9 @@ struct EngineConfig {
 };
 
 // Fills the rule table as the window's startup does and returns the
-// translation's switches (Check Spelling, Dictionary, Keep Links) and the
-// engine's own; a convert key that cannot be read is the default one.
+// translation's switches as the window reads them, the dictionary's path
+// and the engine's own switches; a convert key that cannot be read is the
+// default one.
 EngineConfig ReadEngineConfig(const SettingsStore& store, RuleTable& rules);
 
 }  // namespace lirno::ime

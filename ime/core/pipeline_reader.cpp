@@ -1,18 +1,18 @@
 #include "ime/core/pipeline_reader.h"
 
-#include "dictionary/dictionary_translation.h"
+#include "translation/pipeline.h"
 
 namespace lirno::ime {
 
 PipelineReader::PipelineReader(const RuleTable& rules,
                                const ReaderOptions& options)
-    : m_rules(rules) {
-  m_read.spellOn = options.spellOn;
-  m_read.keepLinks = options.keepLinks;
+    : m_rules(rules), m_convert(options.translation) {
+  m_read = options.translation;
   m_read.direction = Direction::kToCyrillic;
-  m_convert = m_read;
-  m_convert.direction = Direction::kBoth;
-  if (options.spellOn && options.dictionary) {
+  m_read.latinScheme = nullptr;
+  m_rulesOnly = m_read;
+  m_rulesOnly.dictionaryOn = false;
+  if (m_read.checkSpelling && m_read.dictionaryOn) {
     m_loading = std::thread([this, path = options.dictionaryPath] {
       std::string error;
       m_loaded = m_stage.Load(path, error);
@@ -34,15 +34,15 @@ DictionaryStage* PipelineReader::Stage() {
 }
 
 std::u32string PipelineReader::Read(std::u32string_view latin) {
-  return TranslateWithDictionary(m_rules, latin, m_read, Stage());
+  return TranslateText(m_rules, m_read, Stage(), latin);
 }
 
 std::u32string PipelineReader::ReadByRules(std::u32string_view latin) {
-  return Translate(m_rules, latin, m_read);
+  return TranslateText(m_rules, m_rulesOnly, nullptr, latin);
 }
 
 std::u32string PipelineReader::Convert(std::u32string_view text) {
-  return TranslateWithDictionary(m_rules, text, m_convert, Stage());
+  return TranslateText(m_rules, m_convert, Stage(), text);
 }
 
 bool PipelineReader::Knows(std::u32string_view word) {

@@ -6,19 +6,20 @@
 #include <thread>
 
 #include "core/rule_table.h"
-#include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
 #include "ime/core/reader.h"
+#include "translation/options.h"
 
 namespace lirno::ime {
 
 // The translation's settings as the input method uses them.
 struct ReaderOptions {
-  bool spellOn = true;
-  bool dictionary = true;
+  // As the window translates: Check Spelling, the dictionary, Keep Links,
+  // the direction and the scheme of Convert in place. Typing always reads
+  // Latin as Cyrillic.
+  Options translation = OptionsFromStored({});
   // The dictionary to load ("": the system's ru_RU).
   std::string dictionaryPath;
-  bool keepLinks = true;
 };
 
 // Reads with the whole translation of the window. The dictionary loads on a
@@ -45,8 +46,9 @@ class PipelineReader : public Reader {
   DictionaryStage* Stage();
 
   const RuleTable& m_rules;
-  TranslateOptions m_read;     // To Cyrillic
-  TranslateOptions m_convert;  // both ways
+  Options m_read;       // To Cyrillic
+  Options m_rulesOnly;  // the same without the dictionary
+  Options m_convert;    // as Convert Selection
   DictionaryStage m_stage;
   std::atomic<bool> m_loaded{false};
   std::thread m_loading;

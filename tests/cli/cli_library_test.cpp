@@ -397,9 +397,9 @@ class CliLibraryTest : public QObject {
     QVERIFY(ParseCommandLine({owned.begin(), owned.end()}, options, error));
     static const char* const kStages[] = {
         "full", "all", "guard", "transliterate", "correct", "dictionary"};
-    QString got = QString::fromLatin1(kStages[int(options.stage)]);
-    got += options.spellOn ? " spell" : " nospell";
-    if (!options.dictionaryOn) got += " nodictionary";
+    QString got = QString::fromLatin1(kStages[int(options.translation.stage)]);
+    got += options.translation.checkSpelling ? " spell" : " nospell";
+    if (!options.translation.dictionaryOn) got += " nodictionary";
     if (!options.dictionaryPath.empty())
       got += " dictionary=" + QString::fromStdString(options.dictionaryPath);
     if (options.defaultRules) got += " default";

@@ -13,7 +13,7 @@
 #include "core/utf8.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
-#include "dictionary/dictionary_translation.h"
+#include "translation/pipeline.h"
 
 namespace lirno {
 namespace {
@@ -69,7 +69,7 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
     std::string bytes;
     EncodeUtf8(text, bytes);
     std::ofstream(in, std::ios::binary) << bytes;
-    TranslateOptions options;
+    Options options;
     std::string command = std::string("'") + LIRNO_CONVERT_PATH +
                           "' --default-rules --dictionary '" + kFixtures +
                           "/tiny'";
@@ -84,7 +84,7 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
     command += " <'" + in.string() + "' >'" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
     std::string expected;
-    EncodeUtf8(TranslateWithDictionary(rules, text, options, &stage), expected);
+    EncodeUtf8(TranslateText(rules, options, &stage, text), expected);
     const std::string got = ReadFile(out);
     EXPECT_EQ(got.size(), expected.size()) << c.name;
     EXPECT_TRUE(got == expected) << c.name;

@@ -11,8 +11,8 @@
 #include "core/rule_table.h"
 #include "core/utf8.h"
 #include "corrector/translate.h"
-#include "dictionary/dictionary_translation.h"
 #include "romanize/romanize.h"
+#include "translation/pipeline.h"
 
 namespace lirno {
 namespace {
@@ -110,7 +110,7 @@ TEST_F(TinyDictionary, LeavesAlone) {
 struct Translated {
   std::u32string_view latin;
   std::u32string_view expected;
-  TranslateOptions options = {};
+  Options options = {};
 };
 
 const LatinScheme* Scheme(std::string_view id) {
@@ -121,13 +121,13 @@ const LatinScheme* Scheme(std::string_view id) {
 }
 
 TEST_F(TinyDictionary, LeavesWhatTheChainKeptAsGiven) {
-  TranslateOptions toCyrillic;
+  Options toCyrillic;
   toCyrillic.direction = Direction::kToCyrillic;
-  TranslateOptions links;
+  Options links;
   links.keepLinks = true;
-  TranslateOptions scheme;
-  scheme.scheme = Scheme("icao");
-  ASSERT_NE(scheme.scheme, nullptr);
+  Options scheme;
+  scheme.latinScheme = Scheme("icao");
+  ASSERT_NE(scheme.latinScheme, nullptr);
   const Translated rows[] = {
       // "&&" and "%%" keep the word they touch; the markers go.
       {U"d&&en den", U"дэн день"},
@@ -148,9 +148,8 @@ TEST_F(TinyDictionary, LeavesWhatTheChainKeptAsGiven) {
   RuleTable rules;
   rules.SetDefaultRules(0);
   for (const Translated& row : rows) {
-    EXPECT_EQ(
-        Utf8(TranslateWithDictionary(rules, row.latin, row.options, &m_stage)),
-        Utf8(row.expected))
+    EXPECT_EQ(Utf8(TranslateText(rules, row.options, &m_stage, row.latin)),
+              Utf8(row.expected))
         << Utf8(row.latin);
   }
 }
@@ -206,39 +205,40 @@ void ExpectPiecesGiveTheWholeResult(DictionaryStage& stage,
   const std::u32string text = MixedText(repeats);
   RuleTable rules;
   rules.SetDefaultRules(0);
-  TranslateOptions toCyrillic;
+  Options toCyrillic;
   toCyrillic.direction = Direction::kToCyrillic;
-  TranslateOptions links;
+  Options links;
   links.keepLinks = true;
-  TranslateOptions scheme;
-  scheme.scheme = Scheme("iso9");
-  const TranslateOptions optionSets[] = {{}, toCyrillic, links, scheme};
+  Options scheme;
+  scheme.latinScheme = Scheme("iso9");
+  const Options optionSets[] = {{}, toCyrillic, links, scheme};
   std::mt19937 random(16);
-  for (const TranslateOptions& options : optionSets) {
+  for (const Options& options : optionSets) {
     std::vector<DictionaryChange> whole;
     const std::u32string expected =
-        TranslateWithDictionary(rules, text, options, &stage, &whole);
+        TranslateText(rules, options, &stage, text, &whole);
     DictionaryStage none;
-    EXPECT_TRUE(TranslateWithDictionary(rules, text, options, &none) ==
-                Translate(rules, text, options));
+    EXPECT_TRUE(TranslateText(rules, options, &none, text) ==
+                Translate(rules, text, ChainOptions(options)));
     for (const std::size_t largest : {std::size_t{9}, std::size_t{80000}}) {
       const std::string where =
           "direction " + std::to_string(static_cast<int>(options.direction)) +
           (options.keepLinks ? ", links" : "") +
-          (options.scheme != nullptr ? ", scheme" : "") + ", pieces up to " +
-          std::to_string(largest);
-      DictionaryTranslator translator(rules, options, &stage);
+          (options.latinScheme != nullptr ? ", scheme" : "") +
+          ", pieces up to " + std::to_string(largest);
+      Pipeline pipeline(rules, options, &stage);
       std::u32string out;
       std::vector<DictionaryChange> changes;
+      TextSink sink(out, &changes);
       for (std::size_t start = 0; start < text.size();) {
         const std::size_t size =
             std::uniform_int_distribution<std::size_t>(1, largest)(random);
         const std::size_t end = std::min(text.size(), start + size);
-        translator.Feed(std::u32string_view(text).substr(start, end - start),
-                        out, &changes);
+        pipeline.Feed(std::u32string_view(text).substr(start, end - start),
+                      sink);
         start = end;
       }
-      translator.Finish(out, &changes);
+      pipeline.Finish(sink);
       EXPECT_TRUE(out == expected) << where;
       ExpectSameChanges(changes, whole, where);
     }
