@@ -80,6 +80,9 @@ std::string AwaitText(const fs::path& file, const std::string& expected) {
   return text;
 }
 
+// Types the sentence into the field, then a word on the wrong layout with
+// Lirno off, and converts that in place with Ctrl+Shift+T through the
+// field's surrounding text.
 void TypeInto(FieldProgram& program, const fs::path& file) {
   ASSERT_TRUE(program.Focus()) << "the field's window did not show";
   if (Framework() == "ibus") {
@@ -96,8 +99,13 @@ void TypeInto(FieldProgram& program, const fs::path& file) {
   }
   ASSERT_TRUE(ready) << "the field never received the engine's words";
   Shell("xdotool type --delay 40 'privet, kak dela? ja tebja ljublju '");
-  EXPECT_EQ(AwaitText(file, "привет, как дела? я тебя люблю "),
-            "привет, как дела? я тебя люблю ");
+  const std::string sentence = "привет, как дела? я тебя люблю ";
+  EXPECT_EQ(AwaitText(file, sentence), sentence);
+  Shell("xdotool key shift+space");
+  Shell("xdotool type --delay 40 'ghbdtn'");
+  ASSERT_EQ(AwaitText(file, sentence + "ghbdtn"), sentence + "ghbdtn");
+  Shell("xdotool key shift+space ctrl+shift+t");
+  EXPECT_EQ(AwaitText(file, sentence + "привет"), sentence + "привет");
 }
 
 class Fields : public testing::Test {
