@@ -132,7 +132,10 @@ void FocusIn(IBusEngine* engine) {
 
 void Enable(IBusEngine* engine) {
   // Asks the client to send its text around the cursor from now on.
-  ibus_engine_get_surrounding_text(engine, nullptr, nullptr, nullptr);
+  IBusText* text = nullptr;
+  guint cursor = 0;
+  guint anchor = 0;
+  ibus_engine_get_surrounding_text(engine, &text, &cursor, &anchor);
 }
 
 void CandidateClicked(IBusEngine* engine, guint index, guint /*button*/,
