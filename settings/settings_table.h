@@ -48,6 +48,8 @@ enum class SettingId : int {
   kLatinScheme,
   kShortcutConvertClipboard,
   kShortcutConvertSelection,
+  kImeFixLayout,
+  kImeConvertKey,
 };
 
 // One stored value. `fallback` is what a read gives when the key is not set,
@@ -64,7 +66,7 @@ inline constexpr char kInfoSection[] = "Info";
 inline constexpr char kPositionSection[] = "Position";
 
 // clang-format off
-inline constexpr std::array<SettingRow, 24> kSettingRows = {{
+inline constexpr std::array<SettingRow, 26> kSettingRows = {{
     {SettingId::kAutoStart,        kInfoSection,     "AutoStart",   SettingFormat::kBool,   "False"},
     {SettingId::kStarts,           kInfoSection,     "Starts",      SettingFormat::kCount,  nullptr},
     {SettingId::kSpell,            kInfoSection,     "Spell",       SettingFormat::kBool,   "True"},
@@ -89,6 +91,8 @@ inline constexpr std::array<SettingRow, 24> kSettingRows = {{
     {SettingId::kLatinScheme,      kInfoSection,     "LatinScheme", SettingFormat::kText,   nullptr},
     {SettingId::kShortcutConvertClipboard, kInfoSection, "ShortcutConvertClipboard", SettingFormat::kText, nullptr},
     {SettingId::kShortcutConvertSelection, kInfoSection, "ShortcutConvertSelection", SettingFormat::kText, nullptr},
+    {SettingId::kImeFixLayout,     kInfoSection,     "ImeFixLayout", SettingFormat::kBool,  "True"},
+    {SettingId::kImeConvertKey,    kInfoSection,     "ImeConvertKey", SettingFormat::kText, "Ctrl+Shift+T"},
 }};
 // clang-format on
 
@@ -169,6 +173,12 @@ inline constexpr auto kShortcutConvertClipboard =
     Typed<QString>(SettingId::kShortcutConvertClipboard);
 inline constexpr auto kShortcutConvertSelection =
     Typed<QString>(SettingId::kShortcutConvertSelection);
+// The input method's switches: words typed on the wrong layout repaired on
+// Space, and the key that converts in place (a chord such as
+// "Ctrl+Shift+T").
+inline constexpr auto kImeFixLayout = Typed<bool>(SettingId::kImeFixLayout);
+inline constexpr auto kImeConvertKey =
+    Typed<QString>(SettingId::kImeConvertKey);
 
 // The font of one pane.
 struct FontSettings {

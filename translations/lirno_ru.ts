@@ -98,6 +98,51 @@
     </message>
 </context>
 <context>
+    <name>lirno::InputMethodDialog</name>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;GNOME:&lt;/b&gt; Settings › Keyboard › Input Sources › + › Russian › Lirno.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;KDE Plasma:&lt;/b&gt; System Settings › Keyboard › Virtual Keyboard: choose Fcitx 5; then add Lirno in fcitx5-configtool.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;Any desktop with IBus:&lt;/b&gt; run &lt;code&gt;ibus engine lirno&lt;/code&gt;, or add Lirno in ibus-setup.&lt;/p&gt;
+&lt;p&gt;Type translit as usual: the word shows as Lirno reads it and goes in with Space, punctuation or Enter. Tab shows the other readings, Escape keeps the Latin, Shift+Space turns Lirno off and on. The input method reads these settings when it starts.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;GNOME:&lt;/b&gt; Настройки › Клавиатура › Источники ввода › + › Русский › Lirno.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;KDE Plasma:&lt;/b&gt; Параметры системы › Клавиатура › Виртуальная клавиатура: выберите Fcitx 5, затем добавьте Lirno в fcitx5-configtool.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;Любой рабочий стол с IBus:&lt;/b&gt; выполните &lt;code&gt;ibus engine lirno&lt;/code&gt; или добавьте Lirno в ibus-setup.&lt;/p&gt;
+&lt;p&gt;Набирайте транслит как обычно: слово показывается так, как его читает Lirno, и вставляется пробелом, знаком препинания или Enter. Tab показывает другие прочтения, Escape оставляет латиницу, Shift+Пробел выключает и включает Lirno. Метод ввода читает эти настройки при запуске.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Input Method</source>
+        <translation>Метод ввода</translation>
+    </message>
+    <message>
+        <source>The Lirno input method is installed for IBus and Fcitx 5.</source>
+        <translation>Метод ввода Lirno установлен для IBus и Fcitx 5.</translation>
+    </message>
+    <message>
+        <source>The Lirno input method is installed for %1.</source>
+        <translation>Метод ввода Lirno установлен для %1.</translation>
+    </message>
+    <message>
+        <source>The Lirno input method is not installed.</source>
+        <translation>Метод ввода Lirno не установлен.</translation>
+    </message>
+    <message>
+        <source>%1 is running.</source>
+        <translation>%1 запущен.</translation>
+    </message>
+    <message>
+        <source>Neither IBus nor Fcitx 5 is running.</source>
+        <translation>Ни IBus, ни Fcitx 5 не запущен.</translation>
+    </message>
+    <message>
+        <source>Fix Wrong &amp;Layout</source>
+        <translation>Исправлять неверную &amp;раскладку</translation>
+    </message>
+    <message>
+        <source>&amp;Convert in place:</source>
+        <translation>&amp;Преобразовать на месте:</translation>
+    </message>
+</context>
+<context>
     <name>lirno::LatinScheme</name>
     <message>
         <source>Passport (ICAO Doc 9303)</source>
@@ -365,6 +410,10 @@
     <message>
         <source>Do you want to quit?</source>
         <translation>Вы действительно хотите выйти?</translation>
+    </message>
+    <message>
+        <source>&amp;Input Method...</source>
+        <translation>&amp;Метод ввода…</translation>
     </message>
 </context>
 <context>

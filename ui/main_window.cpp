@@ -247,6 +247,7 @@ void MainWindow::createMenus() {
     {"mnuOptions",   "mnuDirection", QT_TR_NOOP("&Direction"),         Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuOptions",   "mnuKeepLinks", QT_TR_NOOP("Keep &Links"),        Kind::kItem,      kNone,               &kKeepLinks,     nullptr,                &M::toggleKeepLinks,      &M::m_keepLinksAction},
     {"mnuOptions",   "mnuShortcuts", QT_TR_NOOP("Shor&tcuts..."),      Kind::kItem,      kNone,               nullptr,         &M::openShortcutsDialog, nullptr,                 nullptr},
+    {"mnuOptions",   "mnuInputMethod", QT_TR_NOOP("&Input Method..."), Kind::kItem,      kNone,               nullptr,         &M::openInputMethodDialog, nullptr,                 nullptr},
     {"",             "mnuRules1",    QT_TR_NOOP("&Rules"),             Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuRules1",    "mnuRules",     QT_TR_NOOP("&Rules"),             Kind::kItem,      kNone,               nullptr,         &M::openRulesEditor,    nullptr,                  nullptr},
     {"mnuRules1",    "mnuSpelling",  QT_TR_NOOP("Check &Spelling"),    Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},

@@ -175,6 +175,7 @@ class MainWindow : public QMainWindow {
   void convertSelection();
   void showConversionReport(bool problem, const QString& message);
   void openShortcutsDialog();
+  void openInputMethodDialog();
   void toggleKeepLinks(bool checked);
   QString exitQuestion() const;
 

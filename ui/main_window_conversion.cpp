@@ -12,6 +12,7 @@
 #include "romanize/latin_scheme.h"
 #include "settings/settings_store.h"
 #include "ui/clipboard_commands.h"
+#include "ui/input_method_dialog.h"
 #include "ui/main_window.h"
 #include "ui/shortcuts_dialog.h"
 #include "ui/translation_controller.h"
@@ -160,6 +161,13 @@ void MainWindow::openShortcutsDialog() {
         return m_clipboardCommands->changeShortcuts(wanted);
       },
       this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
+}
+
+// Options > Input Method: its switches are stored on OK.
+void MainWindow::openInputMethodDialog() {
+  auto* dialog = new InputMethodDialog(m_store, ProbeInputMethod(), this);
   dialog->setAttribute(Qt::WA_DeleteOnClose);
   dialog->open();
 }

@@ -74,6 +74,7 @@ class MainWindowTest : public QObject {
     row("mnuDirLat", "To &Latin", "", 0);
     row("mnuKeepLinks", "Keep &Links", "", 1);
     row("mnuShortcuts", "Shor&tcuts...");
+    row("mnuInputMethod", "&Input Method...");
     row("mnuScheme_lirno", "Lirno", "", 1);
   }
   void menus() {
@@ -119,7 +120,7 @@ class MainWindowTest : public QObject {
                           "mnuConvClip", "mnuConvSel"}));
     QCOMPARE(names("mnuOptions"),
              (QStringList{"mnuAUT", "mnuOpt", "mnuAUTOtrans", "mnuDirection",
-                          "mnuKeepLinks", "mnuShortcuts"}));
+                          "mnuKeepLinks", "mnuShortcuts", "mnuInputMethod"}));
     QCOMPARE(names("mnuDirection"),
              (QStringList{"mnuDirBoth", "mnuDirCyr", "mnuDirLat"}));
     QCOMPARE(names("mnuAUT"), QStringList{"mnuEn"});

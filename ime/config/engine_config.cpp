@@ -1,0 +1,34 @@
+#include "ime/config/engine_config.h"
+
+#include "settings/settings_store.h"
+#include "settings/stored_rules.h"
+
+namespace lirno::ime {
+
+EngineConfig ReadEngineConfig(const SettingsStore& store, RuleTable& rules) {
+  LoadRules(rules, store);
+  rules.SetDefaultRules(0);
+  StoredSwitches stored;
+  stored.spell = store.Read(settings::kSpell);
+  stored.dictionary = store.Read(settings::kDictionary);
+  if (const auto direction = store.Read(settings::kDirection)) {
+    stored.direction = direction->toStdString();
+  }
+  stored.keepLinks = store.Read(settings::kKeepLinks);
+  if (const auto scheme = store.Read(settings::kLatinScheme)) {
+    stored.latinScheme = scheme->toStdString();
+  }
+  EngineConfig config;
+  config.reader.translation = OptionsFromStored(stored);
+  config.reader.dictionaryPath =
+      store.Read(settings::kDictionaryPath).value_or(QString()).toStdString();
+  config.switches.fixLayout =
+      store.Read(settings::kImeFixLayout).value_or(true);
+  const QString key = store.Read(settings::kImeConvertKey).value_or(QString());
+  if (std::optional<KeyChord> chord = ParseKeyChord(key.toStdString())) {
+    config.switches.convertKey = *chord;
+  }
+  return config;
+}
+
+}  // namespace lirno::ime
