@@ -555,6 +555,50 @@ class ConvertCliTest : public QObject {
     }
   }
 
+  // The output in each encoding reads back through iconv as the UTF-8
+  // output, however the input is cut: a stateful encoding keeps its state
+  // from one piece to the next and returns to its initial state at the end
+  // of each text, and of each record with -z.
+  void outputReadsBackThroughIconv_data() {
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    const QByteArray text = "Lyudoedy\nprivet drug 1, ab\nshhi i kasha";
+    const auto row = [](const char* encoding, const QStringList& args,
+                        const QByteArray& input) {
+      QTest::newRow(encoding + (args.isEmpty() ? QByteArray() : " -z"))
+          << QString::fromLatin1(encoding) << args << input;
+    };
+    for (const char* encoding :
+         {"UTF-7", "ISO-2022-JP", "windows-1251", "KOI8-R", "UTF-16LE"}) {
+      row(encoding, {}, text);
+    }
+    const QByteArray records = QByteArray(text).replace('\n', '\0') + '\0';
+    row("UTF-7", {"-z"}, records);
+    row("ISO-2022-JP", {"-z"}, records);
+  }
+
+  void outputReadsBackThroughIconv() {
+    QFETCH(QString, encoding);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    args += {QStringLiteral("--direction"), QStringLiteral("cyrillic"),
+             QStringLiteral("--no-spell")};
+    const Result utf8 = run(args, input);
+    QCOMPARE(utf8.exitCode, 0);
+    for (const char* chunk : {"1", "3", "4096"}) {
+      m_env.insert(QStringLiteral("LIRNO_CONVERT_CHUNK"), QLatin1String(chunk));
+      const Result encoded = run(args + QStringList{"--to", encoding}, input);
+      QCOMPARE(encoded.exitCode, 0);
+      QProcess iconv;
+      iconv.start(QStringLiteral("iconv"),
+                  {"-f", encoding, "-t", QStringLiteral("UTF-8")});
+      const Result back = finish(iconv, encoded.out);
+      QVERIFY2(back.exitCode == 0, back.err.constData());
+      QVERIFY2(back.out == utf8.out, chunk);
+    }
+  }
+
   // A fault ends the input: the lines before the one that holds it are
   // converted and written, then the message, and the status is 1.
   void faultLateInTheInput_data() {
