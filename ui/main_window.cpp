@@ -481,14 +481,22 @@ void MainWindow::toggleDictionary(bool checked) {
   m_translation->setUseDictionary(checked);
 }
 
-// Without a dictionary the item is disabled and says where one comes from.
-void MainWindow::onDictionaryLoaded(bool found) {
+// Without a dictionary the item is disabled and says where one comes from,
+// or, for the one the user chose, why it cannot be used.
+void MainWindow::onDictionaryLoaded(bool found, const QString& error) {
   m_dictionaryAction->setEnabled(found);
-  m_dictionaryAction->setToolTip(
-      found ? tr("Put right the words that the rules alone get wrong, with "
-                 "the Russian dictionary.")
-            : tr("No Russian dictionary was found. Install the hunspell-ru "
-                 "package for the Russian dictionary."));
+  if (found) {
+    m_dictionaryAction->setToolTip(
+        tr("Put right the words that the rules alone get wrong, with the "
+           "Russian dictionary."));
+  } else if (m_store.IsSet(SettingId::kDictionaryPath)) {
+    m_dictionaryAction->setToolTip(
+        tr("The dictionary cannot be used: %1.").arg(error));
+  } else {
+    m_dictionaryAction->setToolTip(
+        tr("No Russian dictionary was found. Install the hunspell-ru "
+           "package for the Russian dictionary."));
+  }
 }
 
 void MainWindow::toggleAutoTranslation(bool checked) {

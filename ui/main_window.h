@@ -122,7 +122,7 @@ class MainWindow : public QMainWindow {
   void onBusyChanged(bool busy);
   void toggleSpelling(bool checked);
   void toggleDictionary(bool checked);
-  void onDictionaryLoaded(bool found);
+  void onDictionaryLoaded(bool found, const QString& error);
   void toggleAutoTranslation(bool checked);
   void translateNow();
   void showTranslateCommand();

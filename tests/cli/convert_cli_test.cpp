@@ -334,6 +334,12 @@ class ConvertCliTest : public QObject {
         {"--dictionary", LIRNO_DICTIONARY_TESTS "/broken"}, "", text, "",
         "the dictionary '" LIRNO_DICTIONARY_TESTS "/broken' cannot be loaded",
         2);
+    row("--dictionary not one", tiny,
+        {"--dictionary", LIRNO_DICTIONARY_TESTS "/binary.aff"}, "", text, "",
+        "lirno-convert: the dictionary '" LIRNO_DICTIONARY_TESTS
+        "/binary.aff' cannot be loaded: " LIRNO_DICTIONARY_TESTS
+        "/binary.aff is not a Hunspell dictionary: it holds binary data\n",
+        2);
     row("stage all loads none", tiny,
         {"--stage", "all", "--dictionary", "/no/such"}, "", text, rules, "", 0);
     row("dictionary with no value", tiny, {"--dictionary="}, "", text, "",
