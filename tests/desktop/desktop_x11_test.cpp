@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "desktop/clipboard_handover.h"
@@ -78,6 +79,8 @@ class DesktopX11Test : public QObject {
   void cleanup();
   void shortcutFiresOnThePhysicalKey_data();
   void shortcutFiresOnThePhysicalKey();
+  void shortcutFiresOnEveryPress_data();
+  void shortcutFiresOnEveryPress();
   void refusedCombinations_data();
   void refusedCombinations();
   void combinationTakenByAnotherProgram();
@@ -186,6 +189,55 @@ void DesktopX11Test::shortcutFiresOnThePhysicalKey() {
   if (fires) {
     QCOMPARE(activated.constFirst().at(0).value<Command>(),
              Command::ConvertSelection);
+  }
+}
+
+// Presses in a row each fire, whichever window has the focus: one of this
+// program's or another client's. (A release reported to our own window
+// once left the key held down, and the next presses looked like its
+// auto-repeat.)
+void DesktopX11Test::shortcutFiresOnEveryPress_data() {
+  QTest::addColumn<bool>("ours");
+  QTest::newRow("focus in our window") << true;
+  QTest::newRow("focus in another client") << false;
+}
+
+void DesktopX11Test::shortcutFiresOnEveryPress() {
+  QFETCH(bool, ours);
+  QString error;
+  QVERIFY2(m_shortcuts->setShortcut(Command::ConvertClipboard,
+                                    QKeySequence(QStringLiteral("Ctrl+Alt+K")),
+                                    &error),
+           qPrintable(error));
+  QVERIFY2(m_shortcuts->setShortcut(Command::ConvertSelection,
+                                    QKeySequence(QStringLiteral("Ctrl+F12")),
+                                    &error),
+           qPrintable(error));
+  QWindow window;
+  std::unique_ptr<Helper> other;
+  if (ours) {
+    window.resize(200, 200);
+    window.show();
+    window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+  } else {
+    other = std::make_unique<Helper>(QStringList{QStringLiteral("focus")});
+    QCOMPARE(other->word(), QStringLiteral("ready"));
+  }
+
+  QSignalSpy activated(m_shortcuts.get(), &GlobalShortcuts::activated);
+  constexpr int kPresses = 5;
+  for (int i = 0; i < kPresses; ++i) {
+    QVERIFY(Press(QStringLiteral("ctrl+alt+k")));
+  }
+  QVERIFY(Press(QStringLiteral("ctrl+F12")));
+  QTRY_VERIFY_WITH_TIMEOUT(
+      !activated.isEmpty() && activated.constLast().at(0).value<Command>() ==
+                                  Command::ConvertSelection,
+      5000);
+  QCOMPARE(activated.count(), kPresses + 1);
+  for (int i = 0; i < kPresses; ++i) {
+    QCOMPARE(activated.at(i).at(0).value<Command>(), Command::ConvertClipboard);
   }
 }
 
