@@ -89,6 +89,8 @@ class DesktopX11Test : public QObject {
   void clipboardHandover();
 
  private:
+  bool bindWithMarker(const QString& keys, QString& error);
+
   std::unique_ptr<GlobalShortcuts> m_shortcuts;
 };
 
@@ -166,13 +168,7 @@ void DesktopX11Test::shortcutFiresOnThePhysicalKey() {
 
   QVERIFY(SetLayout(grabLayout));
   QString error;
-  QVERIFY2(m_shortcuts->setShortcut(Command::ConvertSelection,
-                                    QKeySequence(QStringLiteral("Ctrl+Alt+T")),
-                                    &error),
-           qPrintable(error));
-  QVERIFY2(m_shortcuts->setShortcut(Command::ConvertClipboard,
-                                    QKeySequence(QStringLiteral("Ctrl+F12")),
-                                    &error),
+  QVERIFY2(bindWithMarker(QStringLiteral("Ctrl+Alt+T"), error),
            qPrintable(error));
   QVERIFY(SetLayout(pressLayout));
 
@@ -205,13 +201,7 @@ void DesktopX11Test::shortcutFiresOnEveryPress_data() {
 void DesktopX11Test::shortcutFiresOnEveryPress() {
   QFETCH(bool, ours);
   QString error;
-  QVERIFY2(m_shortcuts->setShortcut(Command::ConvertClipboard,
-                                    QKeySequence(QStringLiteral("Ctrl+Alt+K")),
-                                    &error),
-           qPrintable(error));
-  QVERIFY2(m_shortcuts->setShortcut(Command::ConvertSelection,
-                                    QKeySequence(QStringLiteral("Ctrl+F12")),
-                                    &error),
+  QVERIFY2(bindWithMarker(QStringLiteral("Ctrl+Alt+K"), error),
            qPrintable(error));
   QWindow window;
   std::unique_ptr<Helper> other;
@@ -233,12 +223,22 @@ void DesktopX11Test::shortcutFiresOnEveryPress() {
   QVERIFY(Press(QStringLiteral("ctrl+F12")));
   QTRY_VERIFY_WITH_TIMEOUT(
       !activated.isEmpty() && activated.constLast().at(0).value<Command>() ==
-                                  Command::ConvertSelection,
+                                  Command::ConvertClipboard,
       5000);
   QCOMPARE(activated.count(), kPresses + 1);
   for (int i = 0; i < kPresses; ++i) {
-    QCOMPARE(activated.at(i).at(0).value<Command>(), Command::ConvertClipboard);
+    QCOMPARE(activated.at(i).at(0).value<Command>(), Command::ConvertSelection);
   }
+}
+
+// Gives Convert Selection the keys under test and Convert Clipboard
+// Ctrl+F12, the marker pressed last.
+bool DesktopX11Test::bindWithMarker(const QString& keys, QString& error) {
+  return m_shortcuts->setShortcut(Command::ConvertSelection, QKeySequence(keys),
+                                  &error) &&
+         m_shortcuts->setShortcut(Command::ConvertClipboard,
+                                  QKeySequence(QStringLiteral("Ctrl+F12")),
+                                  &error);
 }
 
 void DesktopX11Test::refusedCombinations_data() {
