@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -698,6 +699,7 @@ void MainWindow::maximizeCommand() {
   show();
   raise();
   activateWindow();
+  showOpenDialogs();
 }
 
 void MainWindow::restoreCommand() {
@@ -707,6 +709,20 @@ void MainWindow::restoreCommand() {
   show();
   raise();
   activateWindow();
+  showOpenDialogs();
+}
+
+// A modal dialog that went into the tray with the window (the window
+// manager minimizes it with its window) comes back with it: else the
+// window would wait for a dialog that nobody can see.
+void MainWindow::showOpenDialogs() {
+  for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    if (!dialog->isVisible() || !dialog->isModal()) continue;
+    dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+  }
 }
 
 void MainWindow::bringToFront() {

@@ -161,6 +161,7 @@ class MainWindow : public QMainWindow {
   void onTrayRightClicked();
   void maximizeCommand();
   void restoreCommand();
+  void showOpenDialogs();
   AboutWindow* openAbout();
   void closeAbout();
   void onAboutOpened();

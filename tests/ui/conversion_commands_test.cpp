@@ -9,6 +9,7 @@
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -39,10 +40,16 @@ class FakeShortcuts : public GlobalShortcuts {
   void press(Command command) { activateLater(command); }
 
   QSet<QString> taken;
+  // When set, every combination is refused with this sentence.
+  QString refusal;
 
  protected:
   bool bind(Command, const QKeySequence& keys, QString* error) override {
     const QString text = keys.toString(QKeySequence::PortableText);
+    if (!refusal.isEmpty() && !keys.isEmpty()) {
+      *error = refusal;
+      return false;
+    }
     if (!m_offered || taken.contains(text)) {
       *error = QStringLiteral("%1 is taken by another program.").arg(text);
       return false;
@@ -476,6 +483,60 @@ class ConversionCommandsTest : public QObject {
              Keys(qPrintable(afterSel)));
     QCOMPARE(harness.get(SettingId::kShortcutConvertClipboard), afterClip);
     QCOMPARE(harness.get(SettingId::kShortcutConvertSelection), afterSel);
+  }
+
+  // In a key field Enter presses OK and Escape Cancel: neither becomes the
+  // shortcut.
+  void shortcutsDialogKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+  }
+  void shortcutsDialogKeys() {
+    QFETCH(int, key);
+    QFETCH(bool, applied);
+    Harness harness;
+    harness.start();
+    UseFakeShortcuts(harness);
+    QPointer<ShortcutsDialog> dialog = OpenShortcutsDialog(harness);
+    auto* field = dialog->findChild<QKeySequenceEdit*>("keyConvClip");
+    field->setKeySequence(Keys("Ctrl+Alt+M"));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(!dialog || !dialog->isVisible());
+    QCOMPARE(harness.get(SettingId::kShortcutConvertClipboard),
+             applied ? QStringLiteral("Ctrl+Alt+M") : QString());
+  }
+
+  // A refusal as long as the desktop's is shown whole, and the fields keep
+  // their height.
+  void shortcutsRefusalFits() {
+    Harness harness;
+    harness.start();
+    FakeShortcuts* desktop = UseFakeShortcuts(harness);
+    desktop->refusal = QStringLiteral(
+        "Ctrl+Alt+M cannot be a global shortcut: it needs Ctrl, Alt or the "
+        "logo key, or a function key.");
+    ShortcutsDialog* dialog = OpenShortcutsDialog(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* field = dialog->findChild<QKeySequenceEdit*>("keyConvClip");
+    field->setKeySequence(Keys("Ctrl+Alt+M"));
+    Press(dialog, QDialogButtonBox::Ok);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->isVisible());
+    auto* note = dialog->findChild<QLabel*>("lblShortcutsNote");
+    QCOMPARE(note->text(), desktop->refusal);
+    QVERIFY2(note->height() >= note->heightForWidth(note->width()),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(note->height())
+                            .arg(note->heightForWidth(note->width()))));
+    for (auto* edit : dialog->findChildren<QKeySequenceEdit*>()) {
+      QVERIFY2(edit->height() >= edit->sizeHint().height(),
+               qPrintable(edit->objectName()));
+    }
   }
 
   // Cancel changes nothing.
