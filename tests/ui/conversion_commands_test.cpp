@@ -236,10 +236,12 @@ class ConversionCommandsTest : public QObject {
     for (const QString& item : items) harness.find(qPrintable(item))->trigger();
     harness.input()->setPlainText(input);
     harness.find("mnuSrazu")->trigger();
+    harness.settle();
     QCOMPARE(harness.output()->toPlainText(), output);
     LIRNO_NEEDS_CLIPBOARD();
     Clipboard()->setText(input);
     harness.find("mnuConvClip")->trigger();
+    harness.settle();
     QCOMPARE(Clipboard()->text(), output);
   }
 
@@ -258,12 +260,46 @@ class ConversionCommandsTest : public QObject {
     LIRNO_NEEDS_CLIPBOARD();
     Clipboard()->setText(QStringLiteral("Dobryj den, ден"));
     harness.find("mnuConvClip")->trigger();
+    harness.settle();
     const QString both = Clipboard()->text();
     harness.find("mnuDirCyr")->trigger();
     Clipboard()->setText(QStringLiteral("Dobryj den, ден"));
     harness.find("mnuConvClip")->trigger();
+    harness.settle();
     QCOMPARE(Clipboard()->text(), both.section(u',', 0, 0) + ", ден");
     QVERIFY2(both.startsWith(QStringLiteral("Добрый день,")), qPrintable(both));
+  }
+
+  // Convert Clipboard translates on the worker: the command returns at once
+  // and the event loop goes on answering (a timer fires) while a long text
+  // converts; then the result is on the clipboard and told.
+  void convertsTheClipboardOnTheWorker() {
+    LIRNO_NEEDS_CLIPBOARD();
+    Harness harness;
+    MainWindow& form = harness.start();
+    QString text;
+    while (text.size() < 1'000'000)
+      text += QStringLiteral("shchi i borshch, tsar kharkov, shhuka\n");
+    const QString expected =
+        RunTranslationChain(harness.rules, form.translation().options(), text,
+                            nullptr)
+            .text;
+    Clipboard()->setText(text);
+    harness.find("mnuConvClip")->trigger();
+    QVERIFY(Clipboard()->text() == text);
+    QVERIFY(form.translation().isTranslating());
+    bool fired = false;
+    bool convertedBefore = true;
+    QTimer::singleShot(0, &form, [&] {
+      fired = true;
+      convertedBefore = Clipboard()->text() != text;
+    });
+    QTRY_VERIFY(fired);
+    QVERIFY(!convertedBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.translation().isTranslating(), 60000);
+    QVERIFY(Clipboard()->text() == expected);
+    QTRY_COMPARE(harness.told.size(), std::size_t{1});
+    QVERIFY(harness.told[0].text.startsWith("Converted on the clipboard: "));
   }
 
   // Convert Clipboard puts the converted text back and says so with its
@@ -308,6 +344,7 @@ class ConversionCommandsTest : public QObject {
     if (!spell) harness.find("mnuSEn")->trigger();
     harness.input()->setPlainText(QStringLiteral("Vvod"));
     harness.find("mnuSrazu")->trigger();
+    harness.settle();
     const QString output = harness.output()->toPlainText();
     if (picture) {
       auto* data = new QMimeData;

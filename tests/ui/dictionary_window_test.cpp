@@ -180,7 +180,8 @@ class DictionaryWindowTest : public QObject {
     const QString expected =
         RunTranslationChain(harness.rules, form.translation().options(), text);
 
-    TypeAndPause(harness, text);
+    harness.input()->setPlainText(text);
+    harness.ticksWithoutWaiting(10);
     QVERIFY(form.translation().isTranslating());
     QVERIFY(QApplication::overrideCursor() != nullptr);
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -190,7 +191,8 @@ class DictionaryWindowTest : public QObject {
 
     // An edit while it converts: the old result never shows.
     harness.output()->clear();
-    TypeAndPause(harness, text + QStringLiteral("da\n"));
+    harness.input()->setPlainText(text + QStringLiteral("da\n"));
+    harness.ticksWithoutWaiting(10);
     QTest::keyClicks(harness.input(), "x");
     QTRY_VERIFY(!form.translation().isTranslating());
     QCOMPARE(QApplication::overrideCursor(), nullptr);

@@ -276,6 +276,7 @@ class MainWindowCommandsTest : public QObject {
     harness.openName = in;
     harness.find("mnuOpen")->trigger();
     harness.find("mnuSrazu")->trigger();
+    harness.settle();
     const QString output = Pane(harness.output());
     QCOMPARE(output, QStringLiteral("Yolka i Шука\nChaj, <tea> i VSYo.\n"));
 
