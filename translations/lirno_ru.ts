@@ -366,6 +366,10 @@
         <source>Do you want to quit?</source>
         <translation>Вы действительно хотите выйти?</translation>
     </message>
+    <message>
+        <source>The dictionary cannot be used: %1.</source>
+        <translation>Словарь нельзя использовать: %1.</translation>
+    </message>
 </context>
 <context>
     <name>lirno::OutputMarks</name>
