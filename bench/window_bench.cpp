@@ -116,6 +116,18 @@ struct Window {
 
   lirno::TranslationController& translation() { return window->translation(); }
 
+  // Writes the bytes to a file that the Open dialog then chooses.
+  bool offerFile(const QByteArray& bytes) {
+    const QString path = dir.filePath(QStringLiteral("offered.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+      return false;
+    window->dialogs().askOpenFileName = [path](QWidget*, const QString&) {
+      return path;
+    };
+    return true;
+  }
+
   // An edit, then nine ticks of the pause: the next tick translates.
   void editAndPause(const QString& text) {
     text2->clear();
@@ -160,16 +172,8 @@ class WindowBench : public QObject {
     const QByteArray bytes = FirstBytes(QStringLiteral("big"), 50 * kMegabyte);
     QVERIFY(bytes.size() > 40 * kMegabyte);
     Window w;
-    const QString path = w.dir.filePath(QStringLiteral("fifty.txt"));
-    {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      QCOMPARE(file.write(bytes), bytes.size());
-    }
+    QVERIFY(w.offerFile(bytes));
     const qsizetype size = bytes.size();
-    w.window->dialogs().askOpenFileName = [path](QWidget*, const QString&) {
-      return path;
-    };
     QApplication::processEvents();
     const qint64 before = ResidentBytes();
 
@@ -256,16 +260,8 @@ class WindowBench : public QObject {
     const QByteArray bytes = FirstBytes(QStringLiteral("big"), 50 * kMegabyte);
     QVERIFY(bytes.size() > 40 * kMegabyte);
     Window w;
-    const QString path = w.dir.filePath(QStringLiteral("large.txt"));
-    {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      QCOMPARE(file.write(bytes), bytes.size());
-    }
+    QVERIFY(w.offerFile(bytes));
     const qsizetype size = bytes.size();
-    w.window->dialogs().askOpenFileName = [path](QWidget*, const QString&) {
-      return path;
-    };
     auto action = [&w](const char* name) {
       return w.window->findChild<QAction*>(QString::fromLatin1(name));
     };
