@@ -52,6 +52,7 @@
 #include "settings/autostart.h"
 #include "settings/settings_store.h"
 #include "ui/main_window.h"
+#include "ui/pane_text.h"
 #include "ui/translation_controller.h"
 #include "ui/tray_controller.h"
 
@@ -144,7 +145,7 @@ struct Window {
     QSignalSpy translated(&translation(),
                           &lirno::TranslationController::translated);
     QMetaObject::invokeMethod(timer1, "timeout");
-    while (translated.isEmpty()) {
+    while (translated.isEmpty() || lirno::PaneFilling(text2)) {
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     QApplication::processEvents();
@@ -237,7 +238,7 @@ class WindowBench : public QObject {
     clock.start();
     ticker.start();
     QMetaObject::invokeMethod(w.timer1, "timeout");
-    while (shownAfter < 0) {
+    while (shownAfter < 0 || lirno::PaneFilling(w.text2)) {
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     ticker.stop();
@@ -295,11 +296,17 @@ class WindowBench : public QObject {
       }
       return longest / 1e6;
     };
+    // While a text goes in or out, the pane counts 0 characters (an empty
+    // one counts 1).
     const auto inputSize = [&w] {
-      return w.text1->document()->characterCount();
+      return lirno::PaneFilling(w.text1)
+                 ? 0
+                 : w.text1->document()->characterCount();
     };
     const auto outputSize = [&w] {
-      return w.text2->document()->characterCount();
+      return lirno::PaneFilling(w.text2)
+                 ? 0
+                 : w.text2->document()->characterCount();
     };
     QList<QPair<QString, double>> blocked;
     blocked << qMakePair(QStringLiteral("open"),
@@ -311,7 +318,7 @@ class WindowBench : public QObject {
     blocked << qMakePair(
         QStringLiteral("clear"),
         longestBusy([&] { action("Command3")->trigger(); },
-                    [&] { return inputSize() <= 1 && outputSize() <= 1; }));
+                    [&] { return inputSize() == 1 && outputSize() == 1; }));
     blocked << qMakePair(QStringLiteral("undo"),
                          longestBusy([&] { w.text1->undo(); },
                                      [&] { return inputSize() > size / 4; }));

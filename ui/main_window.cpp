@@ -183,8 +183,11 @@ void MainWindow::createPanes() {
 void MainWindow::createControllers() {
   m_translation = new TranslationController(
       m_rules, [this] { return PaneText(m_input); }, this);
-  connect(m_input, &QPlainTextEdit::textChanged, m_translation,
-          &TranslationController::inputChanged);
+  // The pieces of a large text after its first are no new edits: the text
+  // the translation reads is already the whole of it.
+  connect(m_input, &QPlainTextEdit::textChanged, m_translation, [this] {
+    if (!PaneFilling(m_input)) m_translation->inputChanged();
+  });
   connect(m_translation, &TranslationController::translated, this,
           &MainWindow::showTranslation);
   connect(m_translation, &TranslationController::dictionaryLoaded, this,
@@ -515,21 +518,25 @@ void MainWindow::showTranslateCommand() {
 
 // Every new text of the output pane is followed by its end coming into
 // view and the focus going back to the input pane.
-void MainWindow::setOutputText(const QString& text) {
+// A large text goes in piece by piece; its end comes into view, and `then`
+// runs, once all of it is in.
+void MainWindow::setOutputText(const QString& text,
+                               std::function<void()> then) {
   m_marks->clear();
-  m_output->setPlainText(text);
-  QTextCursor cursor = m_output->textCursor();
-  cursor.movePosition(QTextCursor::End);
-  m_output->setTextCursor(cursor);
-  m_output->ensureCursorVisible();
+  SetPaneText(m_output, text, [this, then = std::move(then)] {
+    QTextCursor cursor = m_output->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_output->setTextCursor(cursor);
+    m_output->ensureCursorVisible();
+    if (then) then();
+  });
   m_input->setFocus(Qt::OtherFocusReason);
 }
 
 // A translation's text, with the words that the dictionary changed marked.
 void MainWindow::showTranslation(const QString& text,
                                  const QList<DictionaryMark>& marks) {
-  setOutputText(text);
-  m_marks->show(marks);
+  setOutputText(text, [this, marks] { m_marks->show(marks); });
 }
 
 // ---------------------------------------------------------------------------

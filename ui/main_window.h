@@ -126,7 +126,7 @@ class MainWindow : public QMainWindow {
   void toggleAutoTranslation(bool checked);
   void translateNow();
   void showTranslateCommand();
-  void setOutputText(const QString& text);
+  void setOutputText(const QString& text, std::function<void()> then = {});
   void showTranslation(const QString& text, const QList<DictionaryMark>& marks);
 
   // Resize handling, window states and Exit.
