@@ -242,6 +242,7 @@ bool SettingsStore::Sync() {
     if (m_native->status() == QSettings::NoError) {
       m_problem = Problem::kNone;
       m_reason.clear();
+      m_changes.clear();
     } else {
       m_problem = Problem::kNotSaved;
       m_reason = QCoreApplication::translate(

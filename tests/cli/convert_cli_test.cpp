@@ -570,18 +570,21 @@ class ConvertCliTest : public QObject {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
     const QByteArray text = "Lyudoedy\nprivet drug 1, ab\nshhi i kasha";
-    const auto row = [](const char* encoding, const QStringList& args,
-                        const QByteArray& input) {
-      QTest::newRow(encoding + (args.isEmpty() ? QByteArray() : " -z"))
-          << QString::fromLatin1(encoding) << args << input;
+    const auto row = [](const char* name, const char* encoding,
+                        const QStringList& args, const QByteArray& input) {
+      QTest::newRow(name) << QString::fromLatin1(encoding) << args << input;
     };
     for (const char* encoding :
          {"UTF-7", "ISO-2022-JP", "windows-1251", "KOI8-R", "UTF-16LE"}) {
-      row(encoding, {}, text);
+      row(encoding, encoding, {}, text);
     }
     const QByteArray records = QByteArray(text).replace('\n', '\0') + '\0';
-    row("UTF-7", {"-z"}, records);
-    row("ISO-2022-JP", {"-z"}, records);
+    row("UTF-7 -z", "UTF-7", {"-z"}, records);
+    row("ISO-2022-JP -z", "ISO-2022-JP", {"-z"}, records);
+    // One long line, which the converter cuts between two characters.
+    const QByteArray line = QByteArray(text).replace('\n', ' ').repeated(40);
+    row("UTF-7 long line", "UTF-7", {}, line);
+    row("ISO-2022-JP long line", "ISO-2022-JP", {}, line);
   }
 
   void outputReadsBackThroughIconv() {
