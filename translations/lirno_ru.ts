@@ -415,6 +415,10 @@
         <source>&amp;Input Method...</source>
         <translation>&amp;Метод ввода…</translation>
     </message>
+    <message>
+        <source>The dictionary cannot be used: %1.</source>
+        <translation>Словарь нельзя использовать: %1.</translation>
+    </message>
 </context>
 <context>
     <name>lirno::OutputMarks</name>

@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGroupBox>
@@ -179,8 +180,11 @@ void MainWindow::createPanes() {
 void MainWindow::createControllers() {
   m_translation = new TranslationController(
       m_rules, [this] { return PaneText(m_input); }, this);
-  connect(m_input, &QPlainTextEdit::textChanged, m_translation,
-          &TranslationController::inputChanged);
+  // The pieces of a large text after its first are no new edits: the text
+  // the translation reads is already the whole of it.
+  connect(m_input, &QPlainTextEdit::textChanged, m_translation, [this] {
+    if (!PaneFilling(m_input)) m_translation->inputChanged();
+  });
   connect(m_translation, &TranslationController::translated, this,
           &MainWindow::showTranslation);
   connect(m_translation, &TranslationController::dictionaryLoaded, this,
@@ -391,14 +395,22 @@ void MainWindow::toggleDictionary(bool checked) {
   m_translation->setUseDictionary(checked);
 }
 
-// Without a dictionary the item is disabled and says where one comes from.
-void MainWindow::onDictionaryLoaded(bool found) {
+// Without a dictionary the item is disabled and says where one comes from,
+// or, for the one the user chose, why it cannot be used.
+void MainWindow::onDictionaryLoaded(bool found, const QString& error) {
   m_dictionaryAction->setEnabled(found);
-  m_dictionaryAction->setToolTip(
-      found ? tr("Put right the words that the rules alone get wrong, with "
-                 "the Russian dictionary.")
-            : tr("No Russian dictionary was found. Install the hunspell-ru "
-                 "package for the Russian dictionary."));
+  if (found) {
+    m_dictionaryAction->setToolTip(
+        tr("Put right the words that the rules alone get wrong, with the "
+           "Russian dictionary."));
+  } else if (m_store.IsSet(SettingId::kDictionaryPath)) {
+    m_dictionaryAction->setToolTip(
+        tr("The dictionary cannot be used: %1.").arg(error));
+  } else {
+    m_dictionaryAction->setToolTip(
+        tr("No Russian dictionary was found. Install the hunspell-ru "
+           "package for the Russian dictionary."));
+  }
 }
 
 void MainWindow::toggleAutoTranslation(bool checked) {
@@ -416,21 +428,25 @@ void MainWindow::showTranslateCommand() {
 
 // Every new text of the output pane is followed by its end coming into
 // view and the focus going back to the input pane.
-void MainWindow::setOutputText(const QString& text) {
+// A large text goes in piece by piece; its end comes into view, and `then`
+// runs, once all of it is in.
+void MainWindow::setOutputText(const QString& text,
+                               std::function<void()> then) {
   m_marks->clear();
-  m_output->setPlainText(text);
-  QTextCursor cursor = m_output->textCursor();
-  cursor.movePosition(QTextCursor::End);
-  m_output->setTextCursor(cursor);
-  m_output->ensureCursorVisible();
+  SetPaneText(m_output, text, [this, then = std::move(then)] {
+    QTextCursor cursor = m_output->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_output->setTextCursor(cursor);
+    m_output->ensureCursorVisible();
+    if (then) then();
+  });
   m_input->setFocus(Qt::OtherFocusReason);
 }
 
 // A translation's text, with the words that the dictionary changed marked.
 void MainWindow::showTranslation(const QString& text,
                                  const QList<DictionaryMark>& marks) {
-  setOutputText(text);
-  m_marks->show(marks);
+  setOutputText(text, [this, marks] { m_marks->show(marks); });
 }
 
 // ---------------------------------------------------------------------------
@@ -549,6 +565,7 @@ void MainWindow::maximizeCommand() {
   show();
   raise();
   activateWindow();
+  showOpenDialogs();
 }
 
 void MainWindow::restoreCommand() {
@@ -558,6 +575,20 @@ void MainWindow::restoreCommand() {
   show();
   raise();
   activateWindow();
+  showOpenDialogs();
+}
+
+// A modal dialog that went into the tray with the window (the window
+// manager minimizes it with its window) comes back with it: else the
+// window would wait for a dialog that nobody can see.
+void MainWindow::showOpenDialogs() {
+  for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    if (!dialog->isVisible() || !dialog->isModal()) continue;
+    dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+  }
 }
 
 void MainWindow::bringToFront() {

@@ -119,11 +119,11 @@ class MainWindow : public QMainWindow {
   void onBusyChanged(bool busy);
   void toggleSpelling(bool checked);
   void toggleDictionary(bool checked);
-  void onDictionaryLoaded(bool found);
+  void onDictionaryLoaded(bool found, const QString& error);
   void toggleAutoTranslation(bool checked);
   void translateNow();
   void showTranslateCommand();
-  void setOutputText(const QString& text);
+  void setOutputText(const QString& text, std::function<void()> then = {});
   void showTranslation(const QString& text, const QList<DictionaryMark>& marks);
 
   // Resize handling, window states and Exit.
@@ -156,6 +156,7 @@ class MainWindow : public QMainWindow {
   void onTrayRightClicked();
   void maximizeCommand();
   void restoreCommand();
+  void showOpenDialogs();
   AboutWindow* openAbout();
   void closeAbout();
   void onAboutOpened();

@@ -39,8 +39,13 @@ void MainWindow::createConversionCommands() {
 
   m_clipboardCommands = new ClipboardCommands(
       m_store,
-      [this](const QString& text) {
-        return m_translation->translateText(text).text;
+      [this](const QString& text, QObject* context,
+             std::function<void(const QString&)> done) {
+        m_translation->translateText(
+            text, context,
+            [done = std::move(done)](const Translation& translation) {
+              done(translation.text);
+            });
       },
       this);
   connect(m_clipboardCommands, &ClipboardCommands::reported, this,

@@ -1,5 +1,6 @@
 #include "ui/translation_controller.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <string>
 
@@ -41,6 +42,7 @@ TranslationController::TranslationController(const RuleTable& rules,
 // The workers report through queued calls to this object; once they are
 // done, the calls still queued go with it.
 TranslationController::~TranslationController() {
+  m_closing = true;
   if (m_latest) m_latest->cancelled = true;
   m_translations.waitForDone();
   m_loading.waitForDone();
@@ -70,8 +72,37 @@ void TranslationController::setLatinScheme(const LatinScheme* scheme) {
   m_options.latinScheme = scheme;
 }
 
-Translation TranslationController::translateText(const QString& text) const {
-  return RunTranslationChain(m_rules, m_options, text, m_dictionary.get());
+std::shared_ptr<TranslationController::Job> TranslationController::newJob(
+    QString text) const {
+  auto job = std::make_shared<Job>();
+  job->text = std::move(text);
+  job->rules = m_rules;
+  job->options = m_options;
+  job->dictionary = m_dictionary;
+  return job;
+}
+
+// The result comes back through a queued call to this object, which waits
+// for its workers before it goes; the context is looked at on this thread.
+void TranslationController::translateText(
+    const QString& text, QObject* context,
+    std::function<void(const Translation&)> done) {
+  std::shared_ptr<Job> job = newJob(text);
+  ++m_otherTexts;
+  m_translations.start([this, job, context = QPointer<QObject>(context),
+                        done = std::move(done)]() mutable {
+    Translation translation = RunTranslationChain(
+        job->rules, job->options, job->text, job->dictionary.get(), &m_closing);
+    job->text = QString();
+    QMetaObject::invokeMethod(
+        this,
+        [this, context, done = std::move(done),
+         translation = std::move(translation)] {
+          --m_otherTexts;
+          if (context) done(translation);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void TranslationController::loadDictionary(const QString& path) {
@@ -128,19 +159,7 @@ void TranslationController::translate() {
   // A newer translation replaces the one under way.
   if (m_latest) m_latest->cancelled = true;
   setBusy(true);
-  if (text.size() <= kLongText) {
-    m_latest.reset();
-    Translation translation =
-        RunTranslationChain(m_rules, m_options, text, m_dictionary.get());
-    emit translated(translation.text, translation.marks);
-    setBusy(m_running > 0);
-    return;
-  }
-  auto job = std::make_shared<Job>();
-  job->text = std::move(text);
-  job->rules = m_rules;
-  job->options = m_options;
-  job->dictionary = m_dictionary;
+  std::shared_ptr<Job> job = newJob(std::move(text));
   job->edits = m_edits;
   m_latest = job;
   ++m_running;

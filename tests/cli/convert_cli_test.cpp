@@ -326,6 +326,12 @@ class ConvertCliTest : public QObject {
         {"--dictionary", LIRNO_DICTIONARY_TESTS "/broken"}, "", text, "",
         "the dictionary '" LIRNO_DICTIONARY_TESTS "/broken' cannot be loaded",
         2);
+    row("--dictionary not one", tiny,
+        {"--dictionary", LIRNO_DICTIONARY_TESTS "/binary.aff"}, "", text, "",
+        "lirno-convert: the dictionary '" LIRNO_DICTIONARY_TESTS
+        "/binary.aff' cannot be loaded: " LIRNO_DICTIONARY_TESTS
+        "/binary.aff is not a Hunspell dictionary: it holds binary data\n",
+        2);
     row("stage all loads none", tiny,
         {"--stage", "all", "--dictionary", "/no/such"}, "", text, rules, "", 0);
     row("dictionary with no value", tiny, {"--dictionary="}, "", text, "",
@@ -454,6 +460,53 @@ class ConvertCliTest : public QObject {
     QVERIFY2(result.err.contains(message), result.err.constData());
     QCOMPARE(result.out, QByteArray());
     QCOMPARE(result.exitCode, exitCode);
+  }
+
+  // The output in each encoding reads back through iconv as the UTF-8
+  // output, however the input is cut: a stateful encoding keeps its state
+  // from one piece to the next and returns to its initial state at the end
+  // of each text, and of each record with -z.
+  void outputReadsBackThroughIconv_data() {
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    const QByteArray text = "Lyudoedy\nprivet drug 1, ab\nshhi i kasha";
+    const auto row = [](const char* name, const char* encoding,
+                        const QStringList& args, const QByteArray& input) {
+      QTest::newRow(name) << QString::fromLatin1(encoding) << args << input;
+    };
+    for (const char* encoding :
+         {"UTF-7", "ISO-2022-JP", "windows-1251", "KOI8-R", "UTF-16LE"}) {
+      row(encoding, encoding, {}, text);
+    }
+    const QByteArray records = QByteArray(text).replace('\n', '\0') + '\0';
+    row("UTF-7 -z", "UTF-7", {"-z"}, records);
+    row("ISO-2022-JP -z", "ISO-2022-JP", {"-z"}, records);
+    // One long line, which the converter cuts between two characters.
+    const QByteArray line = QByteArray(text).replace('\n', ' ').repeated(40);
+    row("UTF-7 long line", "UTF-7", {}, line);
+    row("ISO-2022-JP long line", "ISO-2022-JP", {}, line);
+  }
+
+  void outputReadsBackThroughIconv() {
+    QFETCH(QString, encoding);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    args += {QStringLiteral("--direction"), QStringLiteral("cyrillic"),
+             QStringLiteral("--no-spell")};
+    const Result utf8 = run(args, input);
+    QCOMPARE(utf8.exitCode, 0);
+    for (const char* chunk : {"1", "3", "4096"}) {
+      m_env.insert(QStringLiteral("LIRNO_CONVERT_BLOCK"), QLatin1String(chunk));
+      const Result encoded = run(args + QStringList{"--to", encoding}, input);
+      QCOMPARE(encoded.exitCode, 0);
+      QProcess iconv;
+      iconv.start(QStringLiteral("iconv"),
+                  {"-f", encoding, "-t", QStringLiteral("UTF-8")});
+      const Result back = finish(iconv, encoded.out);
+      QVERIFY2(back.exitCode == 0, back.err.constData());
+      QVERIFY2(back.out == utf8.out, chunk);
+    }
   }
 
   // A fault ends the input: the lines before the one that holds it are

@@ -99,6 +99,20 @@ class DictionaryWindowTest : public QObject {
     QCOMPARE(Pane(harness.output()), QStringLiteral("ден и тсел"));
   }
 
+  // A chosen dictionary that is not one: the item is disabled and its tip
+  // names the file and the reason.
+  void refusedDictionary() {
+    Harness harness;
+    harness.set(SettingId::kDictionaryPath,
+                QStringLiteral(LIRNO_DICTIONARY_TESTS "/binary.aff"));
+    StartAndLoad(harness);
+    QAction* item = harness.find("mnuDict");
+    QVERIFY(!item->isEnabled());
+    QVERIFY2(item->toolTip().contains(
+                 QStringLiteral("binary.aff is not a Hunspell dictionary")),
+             qPrintable(item->toolTip()));
+  }
+
   // The words the stage changed, under each switch; a changed word is
   // dotted and its tooltip gives what the rules alone wrote.
   void marksTheChangedWords_data() {
@@ -166,7 +180,8 @@ class DictionaryWindowTest : public QObject {
     const QString expected =
         RunTranslationChain(harness.rules, form.translation().options(), text);
 
-    TypeAndPause(harness, text);
+    harness.input()->setPlainText(text);
+    harness.ticksWithoutWaiting(10);
     QVERIFY(form.translation().isTranslating());
     QVERIFY(QApplication::overrideCursor() != nullptr);
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -176,7 +191,8 @@ class DictionaryWindowTest : public QObject {
 
     // An edit while it converts: the old result never shows.
     harness.output()->clear();
-    TypeAndPause(harness, text + QStringLiteral("da\n"));
+    harness.input()->setPlainText(text + QStringLiteral("da\n"));
+    harness.ticksWithoutWaiting(10);
     QTest::keyClicks(harness.input(), "x");
     QTRY_VERIFY(!form.translation().isTranslating());
     QCOMPARE(QApplication::overrideCursor(), nullptr);

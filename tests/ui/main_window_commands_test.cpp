@@ -276,6 +276,7 @@ class MainWindowCommandsTest : public QObject {
     harness.openName = in;
     harness.find("mnuOpen")->trigger();
     harness.find("mnuSrazu")->trigger();
+    harness.settle();
     const QString output = Pane(harness.output());
     QCOMPARE(output, QStringLiteral("Yolka i Шука\nChaj, <tea> i VSYo.\n"));
 
@@ -493,6 +494,53 @@ class MainWindowCommandsTest : public QObject {
     harness.find("mnuSave")->trigger();
     QCOMPARE(ReadAll(path), QStringLiteral("новый").toUtf8());
     QVERIFY(harness.asked.isEmpty());
+  }
+
+  // A text longer than a piece goes into the pane a piece at a time, the
+  // event loop running between them: the pane is read-only meanwhile, the
+  // commands already see the whole text, and one Undo takes it all back.
+  void largeTextGoesInPieces() {
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    harness.input()->setPlainText(QStringLiteral("old"));
+    QString text;
+    while (text.size() < 2 * kPanePiece + 100) {
+      text += QStringLiteral("privet 😀 mir\n");
+    }
+    const QString in = harness.dirPath(QStringLiteral("pieces.txt"));
+    Write(in, text.toUtf8());
+    harness.openName = in;
+    harness.find("mnuOpen")->trigger();
+    QVERIFY(PaneFilling(harness.input()));
+    QVERIFY(harness.input()->isReadOnly());
+    QVERIFY(harness.input()->document()->characterCount() <= kPanePiece + 1);
+    QVERIFY(Pane(harness.input()) == text);
+
+    harness.find("mnuSrazu")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !PaneFilling(harness.input()) &&
+            !harness.form().translation().isTranslating() &&
+            !PaneFilling(harness.output()),
+        30000);
+    QVERIFY(!harness.input()->isReadOnly());
+    QVERIFY(harness.input()->document()->toRawText().size() == text.size());
+    QVERIFY(Pane(harness.output()) ==
+            RunTranslationChain(harness.rules,
+                                harness.form().translation().options(), text));
+    QVERIFY(harness.output()->textCursor().atEnd());
+
+    // Clear takes the large text out the same way, and Undo brings it back.
+    harness.find("Command3")->trigger();
+    QVERIFY(PaneFilling(harness.input()));
+    QCOMPARE(Pane(harness.input()), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !PaneFilling(harness.input()) && !PaneFilling(harness.output()), 30000);
+    QCOMPARE(harness.input()->document()->toRawText(), QString());
+    QCOMPARE(harness.output()->document()->toRawText(), QString());
+    harness.input()->undo();
+    QVERIFY(Pane(harness.input()) == text);
+    harness.input()->undo();
+    QCOMPARE(Pane(harness.input()), QStringLiteral("old"));
   }
 
   // A 10 MB text of Cyrillic and Latin lines with CR LF: opened, converted

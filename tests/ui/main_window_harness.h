@@ -110,10 +110,22 @@ class Harness {
   QPlainTextEdit* output() { return find<QPlainTextEdit>("Text2"); }
   QTimer* pauseTimer() { return find<QTimer>("Timer1"); }
 
-  // One tick of Timer1 while it runs, without waiting for it.
+  // One tick of Timer1 while it runs, without waiting for it; then the
+  // result of a translation that it started.
   void tick() {
-    if (pauseTimer()->isActive())
+    ticksWithoutWaiting(1);
+    settle();
+  }
+  void ticksWithoutWaiting(int count) {
+    for (int i = 0; i < count && pauseTimer()->isActive(); ++i)
       QMetaObject::invokeMethod(pauseTimer(), "timeout");
+  }
+  // Waits for the translations under way on the worker to end.
+  void settle() {
+    if (!QTest::qWaitFor(
+            [this] { return !m_form->translation().isTranslating(); })) {
+      qWarning("a translation did not end");
+    }
   }
   void ticks(int count) {
     for (int i = 0; i < count; ++i) tick();

@@ -268,6 +268,7 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(harness.input(), " drug");
     QVERIFY(!harness.pauseTimer()->isActive());
     translate->trigger();
+    harness.settle();
     QCOMPARE(Pane(harness.output()), QStringLiteral("Привет друг"));
     QVERIFY(!form.translation().autoTranslate());
     QCOMPARE(form.translation().tickCount(), 0);
