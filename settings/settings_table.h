@@ -48,6 +48,7 @@ enum class SettingId : int {
   kLatinScheme,
   kShortcutConvertClipboard,
   kShortcutConvertSelection,
+  kKeepLoneBrackets,
 };
 
 // One stored value. `fallback` is what a read gives when the key is not set,
@@ -64,7 +65,7 @@ inline constexpr char kInfoSection[] = "Info";
 inline constexpr char kPositionSection[] = "Position";
 
 // clang-format off
-inline constexpr std::array<SettingRow, 24> kSettingRows = {{
+inline constexpr std::array<SettingRow, 25> kSettingRows = {{
     {SettingId::kAutoStart,        kInfoSection,     "AutoStart",   SettingFormat::kBool,   "False"},
     {SettingId::kStarts,           kInfoSection,     "Starts",      SettingFormat::kCount,  nullptr},
     {SettingId::kSpell,            kInfoSection,     "Spell",       SettingFormat::kBool,   "True"},
@@ -89,6 +90,7 @@ inline constexpr std::array<SettingRow, 24> kSettingRows = {{
     {SettingId::kLatinScheme,      kInfoSection,     "LatinScheme", SettingFormat::kText,   nullptr},
     {SettingId::kShortcutConvertClipboard, kInfoSection, "ShortcutConvertClipboard", SettingFormat::kText, nullptr},
     {SettingId::kShortcutConvertSelection, kInfoSection, "ShortcutConvertSelection", SettingFormat::kText, nullptr},
+    {SettingId::kKeepLoneBrackets, kInfoSection,     "KeepLoneBrackets", SettingFormat::kBool, "True"},
 }};
 // clang-format on
 
@@ -163,6 +165,9 @@ inline constexpr auto kDictionaryPath =
 inline constexpr auto kDirection = Typed<QString>(SettingId::kDirection);
 inline constexpr auto kKeepLinks = Typed<bool>(SettingId::kKeepLinks);
 inline constexpr auto kLatinScheme = Typed<QString>(SettingId::kLatinScheme);
+// Whether a "<" or ">" that makes no passage, and markup tags, stay as typed.
+inline constexpr auto kKeepLoneBrackets =
+    Typed<bool>(SettingId::kKeepLoneBrackets);
 // The global shortcuts of Convert Clipboard and Convert Selection, as
 // QKeySequence's portable text; not set: none.
 inline constexpr auto kShortcutConvertClipboard =

@@ -219,6 +219,10 @@
         <translation>Не переводить &amp;ссылки</translation>
     </message>
     <message>
+        <source>Keep Lone &amp;Brackets</source>
+        <translation>Оставлять одиночные ско&amp;бки</translation>
+    </message>
+    <message>
         <source>Shor&amp;tcuts...</source>
         <translation>&amp;Горячие клавиши…</translation>
     </message>

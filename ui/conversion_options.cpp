@@ -71,6 +71,8 @@ ConversionSwitches ReadConversionSwitches(const SettingsStore& store) {
   switches.direction =
       DirectionNamed(store.Read(settings::kDirection).value_or(QString()));
   switches.keepLinks = store.Read(settings::kKeepLinks).value_or(true);
+  switches.keepLoneBrackets =
+      store.Read(settings::kKeepLoneBrackets).value_or(true);
   const QString scheme = store.Read(settings::kLatinScheme).value_or(QString());
   if (LatinSchemeWithId(scheme) != nullptr) switches.latinScheme = scheme;
   return switches;

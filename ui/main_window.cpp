@@ -221,6 +221,7 @@ void MainWindow::createMenus() {
   static constexpr Setting<bool> kAutoTranslate = settings::kAutoTranslate;
   static constexpr Setting<bool> kSpell = settings::kSpell;
   static constexpr Setting<bool> kKeepLinks = settings::kKeepLinks;
+  static constexpr Setting<bool> kKeepBrackets = settings::kKeepLoneBrackets;
   static constexpr Setting<bool> kDictionary = settings::kDictionary;
   constexpr QKeyCombination kNone{};
   using M = MainWindow;
@@ -249,6 +250,7 @@ void MainWindow::createMenus() {
     {"mnuAUTOtrans", "mnuAUEN",      QT_TR_NOOP("&Enabled"),           Kind::kItem,      kNone,               &kAutoTranslate, nullptr,                &M::toggleAutoTranslation, &M::m_autoTranslateAction},
     {"mnuOptions",   "mnuDirection", QT_TR_NOOP("&Direction"),         Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuOptions",   "mnuKeepLinks", QT_TR_NOOP("Keep &Links"),        Kind::kItem,      kNone,               &kKeepLinks,     nullptr,                &M::toggleKeepLinks,      &M::m_keepLinksAction},
+    {"mnuOptions",   "mnuKeepBrackets", QT_TR_NOOP("Keep Lone &Brackets"), Kind::kItem,  kNone,               &kKeepBrackets,  nullptr,                &M::toggleKeepLoneBrackets, &M::m_keepBracketsAction},
     {"mnuOptions",   "mnuShortcuts", QT_TR_NOOP("Shor&tcuts..."),      Kind::kItem,      kNone,               nullptr,         &M::openShortcutsDialog, nullptr,                 nullptr},
     {"",             "mnuRules1",    QT_TR_NOOP("&Rules"),             Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuRules1",    "mnuRules",     QT_TR_NOOP("&Rules"),             Kind::kItem,      kNone,               nullptr,         &M::openRulesEditor,    nullptr,                  nullptr},
@@ -479,6 +481,7 @@ void MainWindow::toggleSpelling(bool checked) {
 void MainWindow::toggleDictionary(bool checked) {
   m_store.Write(settings::kDictionary, checked);
   m_translation->setUseDictionary(checked);
+  retranslate();
 }
 
 // Without a dictionary the item is disabled and says where one comes from.
@@ -778,6 +781,8 @@ void MainWindow::openRulesEditor() {
   m_rulesEditor->setWindowIcon(windowIcon());
   connect(m_rulesEditor, &RulesEditor::opened, this, &QWidget::hide);
   connect(m_rulesEditor, &RulesEditor::closed, this, &QWidget::show);
+  connect(m_rulesEditor, &RulesEditor::rulesChanged, this,
+          &MainWindow::retranslate);
   m_rulesEditor->show();
 }
 

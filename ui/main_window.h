@@ -181,6 +181,10 @@ class MainWindow : public QMainWindow {
   void showConversionReport(bool problem, const QString& message);
   void openShortcutsDialog();
   void toggleKeepLinks(bool checked);
+  void toggleKeepLoneBrackets(bool checked);
+  // A switch of the conversion changed: the input is translated again at
+  // once, unless Auto Translation is off or there is no input.
+  void retranslate();
   QString exitQuestion() const;
 
   RuleTable& m_rules;
@@ -207,6 +211,7 @@ class MainWindow : public QMainWindow {
   QAction* m_restoreAction = nullptr;
   QAction* m_trayAboutAction = nullptr;
   QAction* m_keepLinksAction = nullptr;
+  QAction* m_keepBracketsAction = nullptr;
   ClipboardCommands* m_clipboardCommands = nullptr;
 
   // The normal placement stored at the last exit, for a start in the

@@ -1,12 +1,15 @@
 // The main window's commands that convert where the user writes (the
 // clipboard, the selection of any program) and their global shortcuts, and
-// the switches of the conversion: Direction, Keep Links, Latin Scheme.
+// the switches of the conversion: Direction, Keep Links, Keep Lone Brackets,
+// Latin Scheme.
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "desktop/clipboard_handover.h"
 #include "romanize/latin_scheme.h"
@@ -34,6 +37,8 @@ void MainWindow::createConversionCommands() {
   createDirectionMenu(switches.direction);
   m_keepLinksAction->setChecked(switches.keepLinks);
   m_translation->setKeepLinks(switches.keepLinks);
+  m_keepBracketsAction->setChecked(switches.keepLoneBrackets);
+  m_translation->setKeepLoneBrackets(switches.keepLoneBrackets);
   createLatinSchemeMenu(switches.latinScheme);
 
   m_clipboardCommands = new ClipboardCommands(
@@ -87,6 +92,7 @@ void MainWindow::createDirectionMenu(Direction stored) {
     connect(action, &QAction::triggered, this, [this, direction] {
       m_store.Write(settings::kDirection, DirectionName(direction));
       m_translation->setDirection(direction);
+      retranslate();
     });
   }
   m_translation->setDirection(stored);
@@ -119,6 +125,7 @@ void MainWindow::createLatinSchemeMenu(const QString& stored) {
     connect(action, &QAction::triggered, this, [this, id, scheme] {
       m_store.Write(settings::kLatinScheme, id);
       m_translation->setLatinScheme(scheme);
+      retranslate();
     });
   }
   m_translation->setLatinScheme(LatinSchemeWithId(stored));
@@ -127,6 +134,19 @@ void MainWindow::createLatinSchemeMenu(const QString& stored) {
 void MainWindow::toggleKeepLinks(bool checked) {
   m_store.Write(settings::kKeepLinks, checked);
   m_translation->setKeepLinks(checked);
+  retranslate();
+}
+
+void MainWindow::toggleKeepLoneBrackets(bool checked) {
+  m_store.Write(settings::kKeepLoneBrackets, checked);
+  m_translation->setKeepLoneBrackets(checked);
+  retranslate();
+}
+
+void MainWindow::retranslate() {
+  if (m_translation->autoTranslate() && !m_input->document()->isEmpty()) {
+    m_translation->translateNow();
+  }
 }
 
 void MainWindow::convertClipboard() { m_clipboardCommands->convertClipboard(); }

@@ -80,6 +80,7 @@ TranslateOptions EngineOptions(const TranslationOptions& options) {
   engine.spellOn = options.checkSpelling;
   engine.direction = options.direction;
   engine.keepLinks = options.keepLinks;
+  engine.keepLoneBrackets = options.keepLoneBrackets;
   engine.scheme = options.latinScheme;
   return engine;
 }

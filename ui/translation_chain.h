@@ -25,6 +25,8 @@ struct TranslationOptions {
   // scheme that writes Cyrillic in Latin letters (nullptr: the rules).
   Direction direction = Direction::kBoth;
   bool keepLinks = true;
+  // Lone "<" and ">" and markup tags stay as typed.
+  bool keepLoneBrackets = true;
   const LatinScheme* latinScheme = nullptr;
 };
 

@@ -66,6 +66,10 @@ void TranslationController::setDirection(Direction direction) {
 
 void TranslationController::setKeepLinks(bool on) { m_options.keepLinks = on; }
 
+void TranslationController::setKeepLoneBrackets(bool on) {
+  m_options.keepLoneBrackets = on;
+}
+
 void TranslationController::setLatinScheme(const LatinScheme* scheme) {
   m_options.latinScheme = scheme;
 }

@@ -310,14 +310,17 @@ void RulesEditor::load() {
 // Save: only boxes that differ from the rule in use are taken into the table
 // and stored, exactly as typed; then the editor closes.
 void RulesEditor::save() {
+  bool changed = false;
   for (int k = 1; k <= kLetterCount; ++k) {
     const QString typed = m_boxes[static_cast<std::size_t>(k - 1)]->text();
     const std::u32string spelling = typed.toStdU32String();
     if (spelling != m_rules.LatinRule(k)) {
       m_rules.SetLatinRule(k, spelling);
       m_store.WriteRule(k, typed);
+      changed = true;
     }
   }
+  if (changed) emit rulesChanged();
   close();
 }
 
@@ -332,6 +335,7 @@ void RulesEditor::reset() {
   }
   m_rules.SetDefaultRules(0);
   showRules();
+  emit rulesChanged();
 }
 
 // Back: the editor closes; typed changes are dropped.

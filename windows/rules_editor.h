@@ -29,6 +29,8 @@ class RulesEditor : public QWidget {
   void opened();
   // The editor closes, by any means; reported once.
   void closed();
+  // Save or Reset changed the live table.
+  void rulesChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;

@@ -73,6 +73,7 @@ class MainWindowTest : public QObject {
     row("mnuDirCyr", "To &Cyrillic", "", 0);
     row("mnuDirLat", "To &Latin", "", 0);
     row("mnuKeepLinks", "Keep &Links", "", 1);
+    row("mnuKeepBrackets", "Keep Lone &Brackets", "", 1);
     row("mnuShortcuts", "Shor&tcuts...");
     row("mnuScheme_lirno", "Lirno", "", 1);
   }
@@ -119,7 +120,7 @@ class MainWindowTest : public QObject {
                           "mnuConvClip", "mnuConvSel"}));
     QCOMPARE(names("mnuOptions"),
              (QStringList{"mnuAUT", "mnuOpt", "mnuAUTOtrans", "mnuDirection",
-                          "mnuKeepLinks", "mnuShortcuts"}));
+                          "mnuKeepLinks", "mnuKeepBrackets", "mnuShortcuts"}));
     QCOMPARE(names("mnuDirection"),
              (QStringList{"mnuDirBoth", "mnuDirCyr", "mnuDirLat"}));
     QCOMPARE(names("mnuAUT"), QStringList{"mnuEn"});
