@@ -27,6 +27,13 @@ of a text, so nothing carries over from one file to the next (a "<" passage
 left open ends with its file). The results follow each other in the order of
 the files, with nothing added between them.
 
+The switches start as the window's defaults: Check Spelling and the dictionary
+on, both directions, Lirno's spellings, Keep Links and Keep Lone Brackets on.
+The window's saved switches are read only with --window-settings, so that a
+script gives the same result for every user. With --stage or --no-spell every
+switch that the command line does not name is off, and the result is the
+rules' exact bytes.
+
 Options:
 )";
 
@@ -101,6 +108,7 @@ bool ParseLetter(std::string_view digits, int& letter) {
 
 Parsed HandleNoSpell(std::string_view, Options& options, std::string&) {
   options.spellOn = false;
+  options.named |= kNamedSpell;
   return Parsed::kNext;
 }
 
@@ -130,6 +138,7 @@ Parsed HandleStage(std::string_view value, Options& options,
 
 Parsed HandleNoDictionary(std::string_view, Options& options, std::string&) {
   options.dictionaryOn = false;
+  options.named |= kNamedDictionary;
   return Parsed::kNext;
 }
 
@@ -157,6 +166,7 @@ Parsed HandleDirection(std::string_view value, Options& options,
   for (const Choice& choice : kDirections) {
     if (value == choice.name) {
       options.direction = choice.direction;
+      options.named |= kNamedDirection;
       return Parsed::kNext;
     }
   }
@@ -166,6 +176,32 @@ Parsed HandleDirection(std::string_view value, Options& options,
 
 Parsed HandleKeepLinks(std::string_view, Options& options, std::string&) {
   options.keepLinks = true;
+  options.named |= kNamedKeepLinks;
+  return Parsed::kNext;
+}
+
+Parsed HandleNoKeepLinks(std::string_view, Options& options, std::string&) {
+  options.keepLinks = false;
+  options.named |= kNamedKeepLinks;
+  return Parsed::kNext;
+}
+
+Parsed HandleKeepLoneBrackets(std::string_view, Options& options,
+                              std::string&) {
+  options.keepLoneBrackets = true;
+  options.named |= kNamedKeepLoneBrackets;
+  return Parsed::kNext;
+}
+
+Parsed HandleNoKeepLoneBrackets(std::string_view, Options& options,
+                                std::string&) {
+  options.keepLoneBrackets = false;
+  options.named |= kNamedKeepLoneBrackets;
+  return Parsed::kNext;
+}
+
+Parsed HandleWindowSettings(std::string_view, Options& options, std::string&) {
+  options.windowSettings = true;
   return Parsed::kNext;
 }
 
@@ -173,10 +209,12 @@ Parsed HandleLatinScheme(std::string_view value, Options& options,
                          std::string& error) {
   if (value == "lirno") {
     options.latinScheme = nullptr;
+    options.named |= kNamedLatinScheme;
     return Parsed::kNext;
   }
   if (const LatinScheme* scheme = FindLatinScheme(value); scheme != nullptr) {
     options.latinScheme = scheme;
+    options.named |= kNamedLatinScheme;
     return Parsed::kNext;
   }
   error = "unknown scheme " + Quoted(value) + " (lirno";
@@ -392,8 +430,28 @@ const std::vector<OptionSpec>& OptionTable() {
        "leave web addresses (http://, https://, ftp://, www.),\n"
        "e-mail addresses and file paths (/usr/..., ~/..., ./...,\n"
        "C:\\...) as they are; punctuation right after one is not\n"
-       "part of it",
+       "part of it (on by default, as in the window)",
        HandleKeepLinks},
+      {"--no-keep-links", nullptr, nullptr, nullptr, false, true,
+       "read links like any other text", HandleNoKeepLinks},
+      {"--keep-lone-brackets", nullptr, nullptr, nullptr, false, true,
+       "leave a \">\" that closes no passage, a \"<\" whose next\n"
+       "bracket is no \">\" (\"5 > 3\", \"<3\") and markup tags\n"
+       "(\"<b>\", \"</b>\", \"<br/>\", \"<a href=...>\") as they\n"
+       "are; a \"<...>\" pair still keeps its Latin and loses\n"
+       "its brackets (on by default, as in the window)",
+       HandleKeepLoneBrackets},
+      {"--no-keep-lone-brackets", nullptr, nullptr, nullptr, false, true,
+       "every \"<\" and \">\" is an escape marker, as the rules\n"
+       "read them",
+       HandleNoKeepLoneBrackets},
+      {"--window-settings", nullptr, nullptr, nullptr, false, true,
+       "take the switches that the command line does not name\n"
+       "from the window's saved ones: Check Spelling,\n"
+       "Dictionary, Direction, Latin Scheme, Keep Links and Keep\n"
+       "Lone Brackets (by default they are not read, so that a\n"
+       "script gives the same result for every user)",
+       HandleWindowSettings},
       {"--latin-scheme", nullptr, "NAME", nullptr, false, true,
        "write the Cyrillic words in the Latin letters of a\n"
        "standard scheme (see --list-latin-schemes); \"lirno\", the\n"
@@ -492,7 +550,41 @@ bool ParseCommandLine(const std::vector<std::string_view>& args,
         return false;
     }
   }
+  if (!options.windowSettings) ResolveSwitches(options, nullptr);
   return true;
+}
+
+void ResolveSwitches(Options& options, const StoredSwitches* stored) {
+  // Without stored values: the window's defaults for the default
+  // translation, off for the rules' bytes.
+  const bool fallback =
+      options.stage == Stage::kFull && (options.named & kNamedSpell) == 0;
+  const auto resolve = [&](unsigned bit, bool& value,
+                           const std::optional<bool>& saved) {
+    if ((options.named & bit) != 0) return;
+    value = stored != nullptr ? saved.value_or(true) : fallback;
+  };
+  const std::optional<bool> none;
+  if (stored != nullptr) {
+    // Check Spelling and Dictionary are on unless named or stored off.
+    resolve(kNamedSpell, options.spellOn, stored->spellOn);
+    resolve(kNamedDictionary, options.dictionaryOn, stored->dictionaryOn);
+    std::string ignored;
+    if ((options.named & kNamedDirection) == 0 &&
+        HandleDirection(stored->direction, options, ignored) != Parsed::kNext) {
+      options.direction = Direction::kBoth;
+    }
+    if ((options.named & kNamedLatinScheme) == 0 &&
+        HandleLatinScheme(stored->latinScheme, options, ignored) !=
+            Parsed::kNext) {
+      options.latinScheme = nullptr;
+    }
+  }
+  resolve(kNamedKeepLinks, options.keepLinks,
+          stored != nullptr ? stored->keepLinks : none);
+  resolve(kNamedKeepLoneBrackets, options.keepLoneBrackets,
+          stored != nullptr ? stored->keepLoneBrackets : none);
+  // Keep English Words resolves here in the same way.
 }
 
 std::string UsageText() {
@@ -550,6 +642,7 @@ TranslateOptions TranslationOptions(const Options& options) {
   translation.spellOn = options.spellOn;
   translation.direction = options.direction;
   translation.keepLinks = options.keepLinks;
+  translation.keepLoneBrackets = options.keepLoneBrackets;
   translation.scheme = options.latinScheme;
   return translation;
 }

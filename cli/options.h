@@ -2,6 +2,7 @@
 // options that both reads it and writes the usage text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,18 @@ struct RuleOption {
   std::u32string spelling;
 };
 
+// The switches of ours that the command line names; the others are set by
+// ResolveSwitches.
+enum NamedSwitch : unsigned {
+  kNamedSpell = 1u << 0,
+  kNamedDictionary = 1u << 1,
+  kNamedDirection = 1u << 2,
+  kNamedLatinScheme = 1u << 3,
+  kNamedKeepLinks = 1u << 4,
+  kNamedKeepLoneBrackets = 1u << 5,
+  // Keep English Words takes the next bit.
+};
+
 // Everything the command line asks for.
 struct Options {
   Stage stage = Stage::kFull;
@@ -52,11 +65,18 @@ struct Options {
   // The dictionary to load (--dictionary); empty: the stored setting, else
   // the system's ru_RU.
   std::string dictionaryPath;
-  // The translation's direction, Keep Links and the standard scheme that
-  // writes the Cyrillic (nullptr: the rule table's spellings).
+  // The translation's direction, Keep Links, Keep Lone Brackets and the
+  // standard scheme that writes the Cyrillic (nullptr: the rule table's
+  // spellings). The switches hold what ResolveSwitches gives them.
   Direction direction = Direction::kBoth;
   bool keepLinks = false;
+  bool keepLoneBrackets = false;
   const LatinScheme* latinScheme = nullptr;
+  // The NamedSwitch bits of the switches that the command line names.
+  unsigned named = 0;
+  // --window-settings: the switches that the command line does not name
+  // come from the window's stored ones.
+  bool windowSettings = false;
   // Start from the built-in spellings instead of the user's stored ones.
   bool defaultRules = false;
   // Applied in order after the rule table is filled.
@@ -73,6 +93,23 @@ struct Options {
   bool showVersion = false;
   bool listLatinSchemes = false;
 };
+
+// The window's switches as the settings store holds them; a missing value
+// is the window's default.
+struct StoredSwitches {
+  std::optional<bool> spellOn;
+  std::optional<bool> dictionaryOn;
+  std::optional<bool> keepLinks;
+  std::optional<bool> keepLoneBrackets;
+  std::string direction;    // "both", "cyrillic", "latin"; else both
+  std::string latinScheme;  // a scheme's id; else Lirno's spellings
+};
+
+// Sets every switch that the command line does not name: from `stored`
+// when it is given (--window-settings); else off after --stage or
+// --no-spell, so that they give the rules' bytes; else the window's
+// defaults (Keep Links, Keep Lone Brackets and Dictionary on).
+void ResolveSwitches(Options& options, const StoredSwitches* stored);
 
 // The options of the whole translation that the command line asks for.
 TranslateOptions TranslationOptions(const Options& options);
@@ -110,7 +147,8 @@ struct OptionSpec {
 // The options in the order of the synopsis and the help.
 const std::vector<OptionSpec>& OptionTable();
 
-// Reads the arguments (without the program name) into options. Returns false
+// Reads the arguments (without the program name) into options and, without
+// --window-settings, resolves the switches (ResolveSwitches). Returns false
 // with a message naming the fault when the command line is wrong.
 bool ParseCommandLine(const std::vector<std::string_view>& args,
                       Options& options, std::string& error);

@@ -8,6 +8,7 @@
 #include "build_info.h"
 #include "cli/options.h"
 #include "cli/stream_converter.h"
+#include "settings/settings_store.h"
 
 namespace lirno::cli {
 namespace {
@@ -23,6 +24,21 @@ int WriteInfo(const std::string& text) {
   return kExitOk;
 }
 
+// The window's switches as stored; only read.
+StoredSwitches ReadStoredSwitches() {
+  const SettingsStore store;
+  StoredSwitches stored;
+  stored.spellOn = store.Read(settings::kSpell);
+  stored.dictionaryOn = store.Read(settings::kDictionary);
+  stored.keepLinks = store.Read(settings::kKeepLinks);
+  stored.keepLoneBrackets = store.Read(settings::kKeepLoneBrackets);
+  stored.direction =
+      store.Read(settings::kDirection).value_or(QString()).toStdString();
+  stored.latinScheme =
+      store.Read(settings::kLatinScheme).value_or(QString()).toStdString();
+  return stored;
+}
+
 }  // namespace
 
 int RunCommandLine(const std::vector<std::string_view>& args) {
@@ -32,6 +48,10 @@ int RunCommandLine(const std::vector<std::string_view>& args) {
   if (options.showHelp) return WriteInfo(HelpText());
   if (options.showVersion) {
     return WriteInfo(std::string("lirno-convert ") + build::kVersion + "\n");
+  }
+  if (options.windowSettings) {
+    const StoredSwitches stored = ReadStoredSwitches();
+    ResolveSwitches(options, &stored);
   }
   return RunConverter(options);
 }
