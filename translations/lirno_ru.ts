@@ -131,6 +131,18 @@
         <translation>Текстовые файлы (*.txt)</translation>
     </message>
     <message>
+        <source>Text files, %1 (*.txt)</source>
+        <translation>Текстовые файлы, %1 (*.txt)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n character(s) cannot be written in %1 and would become &quot;?&quot;. Save anyway?</source>
+        <translation>
+            <numerusform>%n знак нельзя записать в кодировке %1, он станет «?». Всё равно сохранить?</numerusform>
+            <numerusform>%n знака нельзя записать в кодировке %1, они станут «?». Всё равно сохранить?</numerusform>
+            <numerusform>%n знаков нельзя записать в кодировке %1, они станут «?». Всё равно сохранить?</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Velmor&apos;s Lirno</source>
         <translation>Velmor&apos;s Lirno</translation>
     </message>

@@ -22,6 +22,7 @@
 #include "ui/output_marks.h"
 #include "ui/pane_text.h"
 #include "ui/placement.h"
+#include "ui/text_file.h"
 #include "ui/translation_controller.h"
 #include "ui/tray_controller.h"
 #include "windows/about_window.h"
@@ -70,8 +71,24 @@ MainWindowDialogs StandardDialogs() {
   dialogs.askOpenFileName = [](QWidget* parent, const QString& last) {
     return QFileDialog::getOpenFileName(parent, QString(), last, FileFilter());
   };
-  dialogs.askSaveFileName = [](QWidget* parent, const QString& last) {
-    return QFileDialog::getSaveFileName(parent, QString(), last, FileFilter());
+  // One filter per encoding, the chosen one first; the filter the user
+  // leaves chosen names the encoding.
+  dialogs.askSaveFileName = [](QWidget* parent, const QString& proposed,
+                               QByteArray& encoding) {
+    QStringList filters;
+    QString chosen;
+    for (const char* name : kReopenEncodings) {
+      const QString filter =
+          MainWindow::tr("Text files, %1 (*.txt)").arg(EncodingCaption(name));
+      filters << filter;
+      if (encoding == name) chosen = filter;
+    }
+    const QString fileName = QFileDialog::getSaveFileName(
+        parent, QString(), proposed, filters.join(QStringLiteral(";;")),
+        &chosen);
+    const qsizetype index = filters.indexOf(chosen);
+    if (index >= 0) encoding = kReopenEncodings[std::size_t(index)];
+    return fileName;
   };
   // Qt's own dialog, which every desktop shows alike, without the effects
   // (underline, strikeout) that the panes do not keep.

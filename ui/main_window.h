@@ -36,9 +36,13 @@ class TrayController;
 // opens.
 struct MainWindowDialogs {
   // The file to open or to save to, or "" when the user cancels; `last` is
-  // the name chosen in the previous file dialog.
+  // the name chosen in the previous file dialog, `proposed` the name that
+  // Save offers. Save also offers the encodings of kReopenEncodings, with
+  // `encoding` chosen at first, and sets it to the user's choice.
   std::function<QString(QWidget* parent, const QString& last)> askOpenFileName;
-  std::function<QString(QWidget* parent, const QString& last)> askSaveFileName;
+  std::function<QString(QWidget* parent, const QString& proposed,
+                        QByteArray& encoding)>
+      askSaveFileName;
   // The chosen font, or nothing when the user cancels; the dialog starts
   // with `shown`, the pane's font.
   std::function<std::optional<QFont>(QWidget* parent, const QFont& shown)>

@@ -21,6 +21,7 @@
 #include "ui/pane_text.h"
 #include "ui/session.h"
 #include "ui/text_file.h"
+#include "ui/translation_controller.h"
 
 namespace lirno {
 namespace {
@@ -132,13 +133,30 @@ void MainWindow::readInputFile(const QString& fileName,
 // Save: the output pane's text replaces the chosen file. The file is
 // written beside it and put in its place only when all of it was written,
 // so a failed write (a full disk among them) leaves an existing file as it
-// was. Only a regular file is replaced, never a device or a pipe.
+// was. Only a regular file is replaced, never a device or a pipe. The
+// dialog never offers the file the input was read from, and offers the
+// encodings of Reopen with Encoding, UTF-8 first.
 void MainWindow::saveFile() {
-  const QString fileName = m_dialogs.askSaveFileName(this, m_lastFileName);
+  QByteArray encoding = kReopenEncodings[0];
+  const QString fileName = m_dialogs.askSaveFileName(
+      this,
+      ProposedSaveName(m_lastFileName, m_openedFileName,
+                       m_translation->options().direction),
+      encoding);
   if (fileName.isEmpty()) return;
   m_lastFileName = fileName;
-  const WriteResult result =
-      WriteFileAtomically(fileName, EncodeTextFile(PaneText(m_output)));
+  qsizetype unwritable = 0;
+  const QByteArray bytes =
+      EncodeTextFile(PaneText(m_output), encoding, unwritable);
+  if (unwritable > 0 &&
+      !m_dialogs.ask(this, tr("Lirno"),
+                     tr("%n character(s) cannot be written in %1 and would "
+                        "become \"?\". Save anyway?",
+                        nullptr, int(unwritable))
+                         .arg(EncodingCaption(encoding)))) {
+    return;
+  }
+  const WriteResult result = WriteFileAtomically(fileName, bytes);
   if (!result.ok) reportFileError(fileName, result.error, false);
 }
 

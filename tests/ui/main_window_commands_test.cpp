@@ -288,9 +288,112 @@ class MainWindowCommandsTest : public QObject {
     harness.openName = out;
     harness.find("mnuOpen")->trigger();
     QCOMPARE(Pane(harness.input()), output);
-    // Each file dialog offers the name chosen last.
-    QCOMPARE(harness.offeredNames, (QStringList{QString(), in, out}));
+    // Each file dialog offers the name chosen last, but Save never the file
+    // the input came from.
+    QCOMPARE(
+        harness.offeredNames,
+        (QStringList{QString(), harness.dirPath("in-converted.txt"), out}));
     QVERIFY(harness.told.empty());
+  }
+
+  // Save never offers the file the input came from: it offers a name of
+  // its own, which tells the direction's script, and after a save elsewhere
+  // that name again.
+  void saveOffersAnotherName_data() {
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("direction");  // "" for both ways
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("both ways") << "notes.txt"
+                               << ""
+                               << "notes-converted.txt";
+    QTest::newRow("to Cyrillic") << "notes.txt"
+                                 << "mnuDirCyr"
+                                 << "notes-cyrillic.txt";
+    QTest::newRow("to Latin") << "notes.txt"
+                              << "mnuDirLat"
+                              << "notes-latin.txt";
+    QTest::newRow("no extension") << "notes"
+                                  << ""
+                                  << "notes-converted";
+    QTest::newRow("two dots") << "a.b.txt"
+                              << ""
+                              << "a.b-converted.txt";
+  }
+  void saveOffersAnotherName() {
+    QFETCH(QString, opened);
+    QFETCH(QString, direction);
+    QFETCH(QString, offered);
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    if (!direction.isEmpty()) harness.find(qPrintable(direction))->trigger();
+    const QString source = harness.dirPath(opened);
+    Write(source, "Privet\n");
+    harness.openName = source;
+    harness.find("mnuOpen")->trigger();
+    harness.find("mnuSrazu")->trigger();
+    harness.saveName = harness.dirPath(QStringLiteral("elsewhere.txt"));
+    harness.find("mnuSave")->trigger();
+    harness.find("mnuSave")->trigger();
+    QCOMPARE(
+        harness.offeredNames,
+        (QStringList{QString(), harness.dirPath(offered), harness.saveName}));
+    QCOMPARE(harness.offeredEncoding, QByteArray("UTF-8"));
+    QCOMPARE(ReadAll(source), QByteArray("Privet\n"));
+  }
+
+  // Save writes the encoding chosen in its dialog, and the file opens again
+  // as the same text; characters the encoding lacks are written as "?" only
+  // when the user agrees.
+  void saveInAnEncoding_data() {
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("agree");
+    QTest::addColumn<QByteArray>("bytes");  // "" when nothing is written
+    QTest::addColumn<int>("questions");
+    const QString russian = QStringLiteral("Привет, мир\n");
+    QTest::newRow("windows-1251")
+        << QByteArray("windows-1251") << russian << true
+        << Encode("windows-1251", russian) << 0;
+    QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << russian << true
+                            << Encode("KOI8-R", russian) << 0;
+    QTest::newRow("CP866") << QByteArray("IBM866") << russian << true
+                           << Encode("IBM866", russian) << 0;
+    QTest::newRow("UTF-16") << QByteArray("UTF-16") << russian << true
+                            << Encode("UTF-16", u'\uFEFF' + russian) << 0;
+    QTest::newRow("lost, refused")
+        << QByteArray("KOI8-R") << QStringLiteral("Мир 中文 \U0001F600\n")
+        << false << QByteArray() << 1;
+    QTest::newRow("lost, agreed")
+        << QByteArray("KOI8-R") << QStringLiteral("Мир 中文 \U0001F600\n")
+        << true << Encode("KOI8-R", QStringLiteral("Мир ?? ?\n")) << 1;
+  }
+  void saveInAnEncoding() {
+    QFETCH(QByteArray, encoding);
+    QFETCH(QString, text);
+    QFETCH(bool, agree);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, questions);
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    harness.find("mnuSEn")->trigger();
+    harness.find("mnuDirLat")->trigger();  // To Latin keeps Latin as it is
+    harness.find("mnuDirCyr")->trigger();  // To Cyrillic keeps Cyrillic
+    harness.input()->setPlainText(text);
+    harness.find("mnuSrazu")->trigger();
+    QCOMPARE(Pane(harness.output()), text);
+    const QString out = harness.dirPath(QStringLiteral("out.txt"));
+    harness.saveName = out;
+    harness.saveEncoding = encoding;
+    harness.answer = agree;
+    harness.find("mnuSave")->trigger();
+    QCOMPARE(harness.asked.size(), questions);
+    QCOMPARE(QFile::exists(out), !bytes.isEmpty());
+    if (bytes.isEmpty()) return;
+    QCOMPARE(ReadAll(out), bytes);
+    if (questions > 0) return;
+    harness.openName = out;
+    harness.find("mnuOpen")->trigger();
+    QCOMPARE(Pane(harness.input()), text);
   }
 
   // Opening is an edit, which starts the countdown.

@@ -67,8 +67,11 @@ class Harness {
       offeredNames << last;
       return openName;
     };
-    dialogs.askSaveFileName = [this](QWidget*, const QString& last) {
-      offeredNames << last;
+    dialogs.askSaveFileName = [this](QWidget*, const QString& proposed,
+                                     QByteArray& encoding) {
+      offeredNames << proposed;
+      offeredEncoding = encoding;
+      encoding = saveEncoding;
       return saveName;
     };
     dialogs.askFont = [this](QWidget*, const QFont&) { return font; };
@@ -124,6 +127,8 @@ class Harness {
   // Answers of the dialogs and what the window showed.
   QString openName;
   QString saveName;
+  QByteArray saveEncoding = "UTF-8";
+  QByteArray offeredEncoding;
   std::optional<QFont> font;
   bool answer = true;
   bool trayAvailable = false;
