@@ -131,6 +131,22 @@
         <translation>Текстовые файлы (*.txt)</translation>
     </message>
     <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n word(s)</source>
+        <translation>
+            <numerusform>%n слово</numerusform>
+            <numerusform>%n слова</numerusform>
+            <numerusform>%n слов</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converting… %1%</source>
+        <translation>Перевод… %1%</translation>
+    </message>
+    <message>
         <source>Text files, %1 (*.txt)</source>
         <translation>Текстовые файлы, %1 (*.txt)</translation>
     </message>

@@ -141,6 +141,7 @@ MainWindow::MainWindow(RuleTable& rules, SettingsStore& store,
   createMenus();
   createReopenMenu();
   createConversionCommands();
+  createStatusBar();
 
   move(TwipsToPixels(kDesignLeft, dpiX()), TwipsToPixels(kDesignTop, dpiY()));
   resize(TwipsToPixels(kDesignWidth, dpiX()),

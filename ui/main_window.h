@@ -15,6 +15,7 @@
 #include "ui/session.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 
@@ -160,6 +161,13 @@ class MainWindow : public QMainWindow {
                        bool reading);
   void reportSettingsProblem();
 
+  // The status bar: the file read and its encoding (none: ""), the word
+  // count, the progress of a long translation.
+  void createStatusBar();
+  void showOpenedFile(const QString& fileName, const QByteArray& encoding);
+  void showWordCount();
+  void showProgress();
+
   // Tray icon, About window, Rules editor and help.
   void onTrayLeftClicked();
   void onTrayRightClicked();
@@ -216,6 +224,9 @@ class MainWindow : public QMainWindow {
   QAction* m_trayAboutAction = nullptr;
   QAction* m_keepLinksAction = nullptr;
   QAction* m_keepBracketsAction = nullptr;
+  QLabel* m_fileLabel = nullptr;
+  QLabel* m_progressLabel = nullptr;
+  QLabel* m_wordsLabel = nullptr;
   ClipboardCommands* m_clipboardCommands = nullptr;
 
   // The normal placement stored at the last exit, for a start in the

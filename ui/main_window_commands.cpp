@@ -120,6 +120,7 @@ void MainWindow::readInputFile(const QString& fileName,
   m_openedFileName = fileName;
   if (m_reopenMenu != nullptr) m_reopenMenu->setEnabled(true);
   ReplacePaneText(m_input, decoded.text);
+  showOpenedFile(fileName, decoded.encoding);
   if (decoded.unreadBytes > 0) {
     m_dialogs.tell(
         this, QMessageBox::Warning, tr("Lirno"),
@@ -185,6 +186,7 @@ void MainWindow::pasteInput() {
 void MainWindow::clearPanes() {
   ReplacePaneText(m_input, QString());
   setOutputText(QString());
+  showOpenedFile(QString(), QByteArray());
   m_input->setFocus(Qt::OtherFocusReason);
 }
 

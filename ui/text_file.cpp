@@ -10,12 +10,6 @@
 namespace lirno {
 namespace {
 
-// UTF-8 with a few bad bytes is still UTF-8: a file in a legacy code page
-// hardly ever holds valid multi-byte sequences at all.
-bool MostlyUtf8(const Utf8Count& count) {
-  return count.multiByte > 0 && count.invalid * 10 <= count.multiByte;
-}
-
 qsizetype BeyondAscii(const QByteArray& bytes) {
   qsizetype count = 0;
   for (const char byte : bytes) {
@@ -78,7 +72,7 @@ DecodedText DecodeTextFile(const QByteArray& bytes) {
     }
     return decoded;
   }
-  if (MostlyUtf8(CountUtf8(bytes)) || BeyondAscii(bytes) == 0) {
+  if (MostlyUtf8(bytes) || BeyondAscii(bytes) == 0) {
     return DecodeTextFile(bytes, "UTF-8");
   }
   QByteArray encoding = GuessEncoding(bytes).encoding;
@@ -102,9 +96,10 @@ QString WithLineEnds(const QString& text) {
 }  // namespace
 
 QString EncodingCaption(const QByteArray& encoding) {
-  if (encoding == "windows-1251") return QStringLiteral("Windows-1251");
-  if (encoding == "IBM866") return QStringLiteral("CP866");
-  return QString::fromLatin1(encoding);
+  const QByteArray name = encoding.toUpper();
+  if (name == "WINDOWS-1251") return QStringLiteral("Windows-1251");
+  if (name == "IBM866") return QStringLiteral("CP866");
+  return QString::fromLatin1(name);
 }
 
 QByteArray EncodeTextFile(const QString& text) {

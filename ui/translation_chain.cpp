@@ -98,7 +98,8 @@ QString RunTranslationChain(const RuleTable& rules,
 Translation RunTranslationChain(const RuleTable& rules,
                                 const TranslationOptions& options,
                                 const QString& text, DictionaryStage* stage,
-                                const std::atomic<bool>* cancel) {
+                                const std::atomic<bool>* cancel,
+                                std::atomic<qsizetype>* done) {
   Translation translation;
   // To Latin leaves no Cyrillic word of the rules for the dictionary.
   const bool useDictionary = options.checkSpelling && options.dictionary &&
@@ -151,6 +152,7 @@ Translation RunTranslationChain(const RuleTable& rules,
     }
     AppendUtf16(result, translation.text);
     written += result.size();
+    if (done != nullptr) done->store(end);
     if (end == text.size()) break;
     start = end;
   }

@@ -59,11 +59,13 @@ QString RunTranslationChain(const RuleTable& rules,
 // null. The text goes through in blocks cut after line feeds, so that the
 // engine's copies of it are a block long, and every character the chain
 // leaves alone (a U+FEFF among them) is kept. When `cancel` becomes true
-// the translation stops between two blocks and returns nothing. May run on
-// any thread while the rules stay unchanged.
+// the translation stops between two blocks and returns nothing. After each
+// block `done` (when given) holds how much of the text is translated, in
+// UTF-16 units. May run on any thread while the rules stay unchanged.
 Translation RunTranslationChain(const RuleTable& rules,
                                 const TranslationOptions& options,
                                 const QString& text, DictionaryStage* stage,
-                                const std::atomic<bool>* cancel = nullptr);
+                                const std::atomic<bool>* cancel = nullptr,
+                                std::atomic<qsizetype>* done = nullptr);
 
 }  // namespace lirno

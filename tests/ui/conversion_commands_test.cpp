@@ -3,12 +3,12 @@
 // the global shortcuts dialog over a fake desktop, and the switches of
 // Direction, Keep Links and Latin Scheme with their stored values.
 #include <QActionGroup>
-#include <QLineEdit>
 #include <QClipboard>
 #include <QDialogButtonBox>
 #include <QImage>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
 #include <QSet>
@@ -228,8 +228,7 @@ class ConversionCommandsTest : public QObject {
     row("a scheme, to Cyrillic", {"mnuScheme_icao", "mnuDirCyr"},
         "Щука ест ёжика", "Щука ест ёжика");
     const char* brackets = "5 > 3, <b>ghirnyj</b> <3 <Windows>";
-    row("lone brackets, kept", {}, brackets,
-        "5 > 3, <b>жирный</b> <3 Windows");
+    row("lone brackets, kept", {}, brackets, "5 > 3, <b>жирный</b> <3 Windows");
     row("lone brackets, as the rules read them", {"mnuKeepBrackets"}, brackets,
         "5  3, bжирный/b 3 Windows");
   }

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QStringEncoder>
@@ -394,6 +395,41 @@ class MainWindowCommandsTest : public QObject {
     harness.openName = out;
     harness.find("mnuOpen")->trigger();
     QCOMPARE(Pane(harness.input()), text);
+  }
+
+  // The status bar tells which file was read in which encoding, and Reopen
+  // with Encoding checks it; a short file that is UTF-8 but for a few bytes
+  // reads as UTF-8, the bad bytes shown as U+FFFD and counted in a message.
+  void statusShowsTheFileAndItsEncoding() {
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    auto* file = harness.find<QLabel>("statusFile");
+    auto* words = harness.find<QLabel>("statusWords");
+    QVERIFY(file != nullptr && words != nullptr);
+    const QString path = harness.dirPath(QStringLiteral("notes.txt"));
+    const QByteArray bytes("Bad \xFF\xFE bytes here: Привет\n");
+    QCOMPARE(bytes.size(), 32);
+    Write(path, bytes);
+    harness.openName = path;
+    harness.find("mnuOpen")->trigger();
+    QCOMPARE(Pane(harness.input()),
+             QStringLiteral("Bad \uFFFD\uFFFD bytes here: Привет\n"));
+    QCOMPARE(harness.told.size(), std::size_t{1});
+    QVERIFY2(harness.told[0].text.startsWith(u"2 "),
+             qPrintable(harness.told[0].text));
+    QCOMPARE(file->text(), QStringLiteral("notes.txt \u00B7 UTF-8"));
+    QVERIFY(harness.find("mnuReopenUtf8")->isChecked());
+    QTRY_VERIFY2(words->text().startsWith(u"4 "), qPrintable(words->text()));
+
+    harness.find("mnuReopen1251")->trigger();
+    QCOMPARE(file->text(), QStringLiteral("notes.txt \u00B7 Windows-1251"));
+    QVERIFY(harness.find("mnuReopen1251")->isChecked());
+    QVERIFY(!harness.find("mnuReopenUtf8")->isChecked());
+
+    harness.find("Command3")->trigger();
+    QCOMPARE(file->text(), QString());
+    QVERIFY(!harness.find("mnuReopen1251")->isChecked());
+    QTRY_VERIFY2(words->text().startsWith(u"0 "), qPrintable(words->text()));
   }
 
   // Opening is an edit, which starts the countdown.
