@@ -171,7 +171,7 @@
         <translation>&amp;Файл</translation>
     </message>
     <message>
-        <source>&amp;Open</source>
+        <source>&amp;Open...</source>
         <translation>&amp;Открыть…</translation>
     </message>
     <message>
@@ -191,16 +191,28 @@
         <translation>&amp;Правка</translation>
     </message>
     <message>
+        <source>&amp;Undo</source>
+        <translation>Отм&amp;енить</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Повторить</translation>
+    </message>
+    <message>
         <source>&amp;Copy</source>
         <translation>&amp;Копировать</translation>
     </message>
     <message>
-        <source>Paste</source>
-        <translation>Вставить</translation>
+        <source>&amp;Paste</source>
+        <translation>Вст&amp;авить</translation>
     </message>
     <message>
         <source>C&amp;lear</source>
         <translation>&amp;Очистить</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>В&amp;ыделить всё</translation>
     </message>
     <message>
         <source>Convert Clip&amp;board</source>
@@ -227,12 +239,12 @@
         <translation>&amp;Шрифт</translation>
     </message>
     <message>
-        <source>&amp;Input text</source>
-        <translation>&amp;Исходный текст</translation>
+        <source>&amp;Input text...</source>
+        <translation>&amp;Исходный текст…</translation>
     </message>
     <message>
-        <source>&amp;Output text</source>
-        <translation>Текст &amp;перевода</translation>
+        <source>&amp;Output text...</source>
+        <translation>Текст &amp;перевода…</translation>
     </message>
     <message>
         <source>A&amp;uto Translation</source>
@@ -259,6 +271,10 @@
         <translation>Пра&amp;вила</translation>
     </message>
     <message>
+        <source>&amp;Rules...</source>
+        <translation>Пра&amp;вила…</translation>
+    </message>
+    <message>
         <source>Check &amp;Spelling</source>
         <translation>Проверка &amp;орфографии</translation>
     </message>
@@ -283,28 +299,16 @@
         <translation>&amp;Правила перевода</translation>
     </message>
     <message>
-        <source>&amp;About</source>
-        <translation>&amp;О программе</translation>
+        <source>&amp;About...</source>
+        <translation>&amp;О программе…</translation>
     </message>
     <message>
-        <source>Maximize</source>
-        <translation>Развернуть</translation>
+        <source>&amp;Maximize</source>
+        <translation>&amp;Развернуть</translation>
     </message>
     <message>
-        <source>Restore</source>
-        <translation>Восстановить</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>О программе</translation>
-    </message>
-    <message>
-        <source>Convert Clipboard</source>
-        <translation>Преобразовать буфер обмена</translation>
-    </message>
-    <message>
-        <source>Convert Selection</source>
-        <translation>Преобразовать выделенный текст</translation>
+        <source>&amp;Restore</source>
+        <translation>Во&amp;сстановить</translation>
     </message>
     <message>
         <source>Put right the words that the rules alone get wrong, with the Russian dictionary.</source>

@@ -142,6 +142,7 @@ MainWindow::MainWindow(RuleTable& rules, SettingsStore& store,
   createReopenMenu();
   createConversionCommands();
   createStatusBar();
+  createEditCommands();
 
   move(TwipsToPixels(kDesignLeft, dpiX()), TwipsToPixels(kDesignTop, dpiY()));
   resize(TwipsToPixels(kDesignWidth, dpiX()),
@@ -246,15 +247,19 @@ void MainWindow::createMenus() {
   // clang-format off
   static constexpr Row kRows[] = {
     {"",             "mnuFile",      QT_TR_NOOP("&File"),              Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {"mnuFile",      "mnuOpen",      QT_TR_NOOP("&Open"),              Kind::kItem,      kNone,               nullptr,         &M::openFile,           nullptr,                  nullptr},
+    {"mnuFile",      "mnuOpen",      QT_TR_NOOP("&Open..."),           Kind::kItem,      Qt::CTRL | Qt::Key_O,             nullptr,         &M::openFile,           nullptr,                  nullptr},
     {"mnuFile",      "mnuReopen",    QT_TR_NOOP("Reopen with &Encoding"), Kind::kMenu,   kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {"mnuFile",      "mnuSave",      QT_TR_NOOP("&Save..."),           Kind::kItem,      kNone,               nullptr,         &M::saveFile,           nullptr,                  nullptr},
+    {"mnuFile",      "mnuSave",      QT_TR_NOOP("&Save..."),           Kind::kItem,      Qt::CTRL | Qt::Key_S,             nullptr,         &M::saveFile,           nullptr,                  nullptr},
     {"mnuFile",      "mnusep2",      "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {"mnuFile",      "Command1",     QT_TR_NOOP("E&xit"),              Kind::kItem,      kNone,               nullptr,         &M::exitCommand,        nullptr,                  nullptr},
+    {"mnuFile",      "Command1",     QT_TR_NOOP("E&xit"),              Kind::kItem,      Qt::CTRL | Qt::Key_Q,             nullptr,         &M::exitCommand,        nullptr,                  nullptr},
     {"",             "mnuEdit",      QT_TR_NOOP("&Edit"),              Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
+    {"mnuEdit",      "mnuUndo",      QT_TR_NOOP("&Undo"),              Kind::kItem,      Qt::CTRL | Qt::Key_Z, nullptr,        &M::undoInput,          nullptr,                  &M::m_undoAction},
+    {"mnuEdit",      "mnuRedo",      QT_TR_NOOP("&Redo"),              Kind::kItem,      Qt::CTRL | Qt::SHIFT | Qt::Key_Z, nullptr, &M::redoInput,      nullptr,                  &M::m_redoAction},
+    {"mnuEdit",      "mnusepUndo",   "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuEdit",      "mnuCo",        QT_TR_NOOP("&Copy"),              Kind::kItem,      Qt::CTRL | Qt::Key_C, nullptr,        &M::copyOutput,         nullptr,                  nullptr},
-    {"mnuEdit",      "mnuPaste",     QT_TR_NOOP("Paste"),              Kind::kItem,      kNone,               nullptr,         &M::pasteInput,         nullptr,                  nullptr},
+    {"mnuEdit",      "mnuPaste",     QT_TR_NOOP("&Paste"),             Kind::kItem,      kNone,               nullptr,         &M::pasteInput,         nullptr,                  nullptr},
     {"mnuEdit",      "Command3",     QT_TR_NOOP("C&lear"),             Kind::kItem,      Qt::CTRL | Qt::Key_L, nullptr,        &M::clearPanes,         nullptr,                  nullptr},
+    {"mnuEdit",      "mnuSelAll",    QT_TR_NOOP("Select &All"),        Kind::kItem,      Qt::CTRL | Qt::Key_A, nullptr,        &M::selectAllInPane,    nullptr,                  nullptr},
     {"mnuEdit",      "mnusepConv",   "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuEdit",      "mnuConvClip",  QT_TR_NOOP("Convert Clip&board"), Kind::kItem,      kNone,               nullptr,         &M::convertClipboard,   nullptr,                  nullptr},
     {"mnuEdit",      "mnuConvSel",   QT_TR_NOOP("Convert &Selection"), Kind::kItem,      kNone,               nullptr,         &M::convertSelection,   nullptr,                  nullptr},
@@ -262,8 +267,8 @@ void MainWindow::createMenus() {
     {"mnuOptions",   "mnuAUT",       QT_TR_NOOP("&Auto Start"),        Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuAUT",       "mnuEn",        QT_TR_NOOP("&Enabled"),           Kind::kItem,      kNone,               &kAutoStart,     nullptr,                &M::toggleAutoStart,      &M::m_autoStartAction},
     {"mnuOptions",   "mnuOpt",       QT_TR_NOOP("&Select Font"),       Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {"mnuOpt",       "mnuIn",        QT_TR_NOOP("&Input text"),        Kind::kItem,      kNone,               nullptr,         &M::chooseInputFont,    nullptr,                  nullptr},
-    {"mnuOpt",       "mnuOut",       QT_TR_NOOP("&Output text"),       Kind::kItem,      kNone,               nullptr,         &M::chooseOutputFont,   nullptr,                  nullptr},
+    {"mnuOpt",       "mnuIn",        QT_TR_NOOP("&Input text..."),      Kind::kItem,      kNone,               nullptr,         &M::chooseInputFont,    nullptr,                  nullptr},
+    {"mnuOpt",       "mnuOut",       QT_TR_NOOP("&Output text..."),      Kind::kItem,      kNone,               nullptr,         &M::chooseOutputFont,   nullptr,                  nullptr},
     {"mnuOptions",   "mnuAUTOtrans", QT_TR_NOOP("A&uto Translation"),  Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuAUTOtrans", "mnuAUEN",      QT_TR_NOOP("&Enabled"),           Kind::kItem,      kNone,               &kAutoTranslate, nullptr,                &M::toggleAutoTranslation, &M::m_autoTranslateAction},
     {"mnuOptions",   "mnuDirection", QT_TR_NOOP("&Direction"),         Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
@@ -271,7 +276,7 @@ void MainWindow::createMenus() {
     {"mnuOptions",   "mnuKeepBrackets", QT_TR_NOOP("Keep Lone &Brackets"), Kind::kItem,  kNone,               &kKeepBrackets,  nullptr,                &M::toggleKeepLoneBrackets, &M::m_keepBracketsAction},
     {"mnuOptions",   "mnuShortcuts", QT_TR_NOOP("Shor&tcuts..."),      Kind::kItem,      kNone,               nullptr,         &M::openShortcutsDialog, nullptr,                 nullptr},
     {"",             "mnuRules1",    QT_TR_NOOP("&Rules"),             Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {"mnuRules1",    "mnuRules",     QT_TR_NOOP("&Rules"),             Kind::kItem,      kNone,               nullptr,         &M::openRulesEditor,    nullptr,                  nullptr},
+    {"mnuRules1",    "mnuRules",     QT_TR_NOOP("&Rules..."),          Kind::kItem,      kNone,               nullptr,         &M::openRulesEditor,    nullptr,                  nullptr},
     {"mnuRules1",    "mnuSpelling",  QT_TR_NOOP("Check &Spelling"),    Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuSpelling",  "mnuSEn",       QT_TR_NOOP("&Enabled"),           Kind::kItem,      kNone,               &kSpell,         nullptr,                &M::toggleSpelling,       &M::m_spellingAction},
     {"mnuSpelling",  "mnuDict",      QT_TR_NOOP("&Dictionary"),        Kind::kItem,      kNone,               &kDictionary,    nullptr,                &M::toggleDictionary,     &M::m_dictionaryAction},
@@ -279,14 +284,14 @@ void MainWindow::createMenus() {
     {"",             "mnuSrazu",     QT_TR_NOOP("&Translate"),         Kind::kItem,      kNone,               nullptr,         &M::translateNow,       nullptr,                  &M::m_translateAction},
     {"",             "mnuHelp",      QT_TR_NOOP("&Help"),              Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuHelp",      "mnuTrans",     QT_TR_NOOP("&Translation Rules"), Kind::kItem,      Qt::Key_F1,          nullptr,         &M::showHelp,           nullptr,                  nullptr},
-    {"mnuHelp",      "Command2",     QT_TR_NOOP("&About"),             Kind::kItem,      kNone,               nullptr,         &M::showAboutModal,     nullptr,                  nullptr},
-    {nullptr,        "mnuMax",       QT_TR_NOOP("Maximize"),           Kind::kItem,      kNone,               nullptr,         &M::maximizeCommand,    nullptr,                  &M::m_maximizeAction},
-    {nullptr,        "mnuRes",       QT_TR_NOOP("Restore"),            Kind::kItem,      kNone,               nullptr,         &M::restoreCommand,     nullptr,                  &M::m_restoreAction},
+    {"mnuHelp",      "Command2",     QT_TR_NOOP("&About..."),          Kind::kItem,      kNone,               nullptr,         &M::showAboutModal,     nullptr,                  nullptr},
+    {nullptr,        "mnuMax",       QT_TR_NOOP("&Maximize"),          Kind::kItem,      kNone,               nullptr,         &M::maximizeCommand,    nullptr,                  &M::m_maximizeAction},
+    {nullptr,        "mnuRes",       QT_TR_NOOP("&Restore"),           Kind::kItem,      kNone,               nullptr,         &M::restoreCommand,     nullptr,                  &M::m_restoreAction},
     {nullptr,        "mnusep1",      "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {nullptr,        "mnuAb",        QT_TR_NOOP("About"),              Kind::kItem,      kNone,               nullptr,         &M::showAboutFromTray,  nullptr,                  &M::m_trayAboutAction},
+    {nullptr,        "mnuAb",        QT_TR_NOOP("&About..."),          Kind::kItem,      kNone,               nullptr,         &M::showAboutFromTray,  nullptr,                  &M::m_trayAboutAction},
     {nullptr,        "mnusep",       "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {nullptr,        "mnuTrayConvClip", QT_TR_NOOP("Convert Clipboard"), Kind::kItem,    kNone,               nullptr,         &M::convertClipboard,   nullptr,                  nullptr},
-    {nullptr,        "mnuTrayConvSel", QT_TR_NOOP("Convert Selection"), Kind::kItem,     kNone,               nullptr,         &M::convertSelection,   nullptr,                  nullptr},
+    {nullptr,        "mnuTrayConvClip", QT_TR_NOOP("Convert Clip&board"),Kind::kItem,    kNone,               nullptr,         &M::convertClipboard,   nullptr,                  nullptr},
+    {nullptr,        "mnuTrayConvSel", QT_TR_NOOP("Convert &Selection"),Kind::kItem,     kNone,               nullptr,         &M::convertSelection,   nullptr,                  nullptr},
     {nullptr,        "mnusep3",      "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {nullptr,        "mnuE",         QT_TR_NOOP("E&xit"),              Kind::kItem,      kNone,               nullptr,         &M::exitCommand,        nullptr,                  nullptr},
   };
@@ -503,8 +508,10 @@ void MainWindow::toggleDictionary(bool checked) {
 }
 
 // Without a dictionary the item is disabled and says where one comes from.
+// Disabled, it shows no check mark; the switch keeps its stored value.
 void MainWindow::onDictionaryLoaded(bool found) {
   m_dictionaryAction->setEnabled(found);
+  m_dictionaryAction->setChecked(found && m_translation->useDictionary());
   m_dictionaryAction->setToolTip(
       found ? tr("Put right the words that the rules alone get wrong, with "
                  "the Russian dictionary.")

@@ -152,6 +152,12 @@ class MainWindow : public QMainWindow {
   void copyOutput();
   void pasteInput();
   void clearPanes();
+  // Edit > Undo and Redo act on the input pane; Select All on the pane
+  // with the focus.
+  void createEditCommands();
+  void undoInput();
+  void redoInput();
+  void selectAllInPane();
   void chooseInputFont();
   void chooseOutputFont();
   void chooseFont(QPlainTextEdit* pane, const settings::FontSettings& setting);
@@ -224,6 +230,8 @@ class MainWindow : public QMainWindow {
   QAction* m_trayAboutAction = nullptr;
   QAction* m_keepLinksAction = nullptr;
   QAction* m_keepBracketsAction = nullptr;
+  QAction* m_undoAction = nullptr;
+  QAction* m_redoAction = nullptr;
   QLabel* m_fileLabel = nullptr;
   QLabel* m_progressLabel = nullptr;
   QLabel* m_wordsLabel = nullptr;

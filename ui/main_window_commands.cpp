@@ -190,6 +190,25 @@ void MainWindow::clearPanes() {
   m_input->setFocus(Qt::OtherFocusReason);
 }
 
+void MainWindow::createEditCommands() {
+  m_undoAction->setEnabled(false);
+  m_redoAction->setEnabled(false);
+  connect(m_input, &QPlainTextEdit::undoAvailable, m_undoAction,
+          &QAction::setEnabled);
+  connect(m_input, &QPlainTextEdit::redoAvailable, m_redoAction,
+          &QAction::setEnabled);
+}
+
+void MainWindow::undoInput() { m_input->undo(); }
+
+void MainWindow::redoInput() { m_input->redo(); }
+
+void MainWindow::selectAllInPane() {
+  QPlainTextEdit* pane = m_output->hasFocus() ? m_output : m_input;
+  pane->selectAll();
+  pane->setFocus(Qt::OtherFocusReason);
+}
+
 void MainWindow::chooseInputFont() {
   chooseFont(m_input, settings::kInputFont);
 }

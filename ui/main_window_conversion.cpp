@@ -27,6 +27,20 @@ QString FromUcs4(std::u32string_view text) {
   return QString::fromUcs4(text.data(), qsizetype(text.size()));
 }
 
+// The caption with an access key: its first letter that no earlier item
+// of the menu has taken.
+QString WithAccessKey(const QString& caption, QString& taken) {
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    const QChar key = caption[i].toLower();
+    if (!key.isLetterOrNumber() || taken.contains(key)) continue;
+    taken += key;
+    QString keyed = caption;
+    keyed.insert(i, u'&');
+    return keyed;
+  }
+  return caption;
+}
+
 }  // namespace
 
 // The switches come from the store; the commands and their shortcuts work
@@ -106,8 +120,9 @@ void MainWindow::createLatinSchemeMenu(const QString& stored) {
   menu->setToolTipsVisible(true);
   auto* group = new QActionGroup(menu);
   group->setExclusive(true);
+  QString taken;
   for (const LatinSchemeChoice& choice : LatinSchemeChoices()) {
-    QAction* action = menu->addAction(choice.name);
+    QAction* action = menu->addAction(WithAccessKey(choice.name, taken));
     action->setObjectName(QStringLiteral("mnuScheme_") + choice.id);
     action->setCheckable(true);
     action->setChecked(choice.id == stored);

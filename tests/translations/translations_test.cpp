@@ -97,10 +97,10 @@ class TranslationsTest : public QObject {
         {"mnuEdit", "&Edit", "&Правка"},
         {"mnuOptions", "&Options", "Пара&метры"},
         {"mnuHelp", "&Help", "&Справка"},
-        {"mnuOpen", "&Open", "&Открыть…"},
+        {"mnuOpen", "&Open...", "&Открыть…"},
         {"mnuSave", "&Save...", "&Сохранить как…"},
         {"Command1", "E&xit", "В&ыход"},
-        {"mnuScheme_wikipedia", "Wikipedia style", "Как в Википедии"},
+        {"mnuScheme_wikipedia", "&Wikipedia style", "&Как в Википедии"},
     };
     for (const Row& row : rows) {
       QTest::addRow("en %s", row.name)

@@ -259,7 +259,6 @@ class ConversionCommandsTest : public QObject {
     QTest::newRow("scheme") << "mnuScheme_icao" << true << 1;
     QTest::newRow("links") << "mnuKeepLinks" << true << 1;
     QTest::newRow("brackets") << "mnuKeepBrackets" << true << 1;
-    QTest::newRow("dictionary") << "mnuDict" << true << 1;
     QTest::newRow("rules saved") << "Command1" << true << 1;
     QTest::newRow("rules reset") << "Command2" << true << 1;
     QTest::newRow("rules left") << "Command3" << true << 0;

@@ -432,6 +432,42 @@ class MainWindowCommandsTest : public QObject {
     QTRY_VERIFY2(words->text().startsWith(u"0 "), qPrintable(words->text()));
   }
 
+  // Edit > Undo and Redo take the input's edits back and forth, whichever
+  // pane has the focus; Select All selects the focused pane's text. Ctrl+O,
+  // Ctrl+S and Ctrl+Q reach Open, Save and Exit.
+  void editAndFileKeys() {
+    Harness harness;
+    MainWindow& form = StartWithoutAutoTranslation(harness);
+    QVERIFY(ShowActive(form));
+    QAction* undo = harness.find("mnuUndo");
+    QAction* redo = harness.find("mnuRedo");
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+    harness.input()->setFocus();
+    QTest::keyClicks(harness.input(), "Privet");
+    harness.find("mnuSrazu")->trigger();
+    QVERIFY(undo->isEnabled());
+    harness.output()->setFocus();
+    undo->trigger();
+    QCOMPARE(Pane(harness.input()), QString());
+    QVERIFY(redo->isEnabled());
+    redo->trigger();
+    QCOMPARE(Pane(harness.input()), QStringLiteral("Privet"));
+
+    harness.output()->setFocus();
+    harness.find("mnuSelAll")->trigger();
+    QCOMPARE(harness.output()->textCursor().selectedText(),
+             QStringLiteral("Привет"));
+    QVERIFY(!harness.input()->textCursor().hasSelection());
+
+    harness.answer = false;
+    for (const Qt::Key key : {Qt::Key_O, Qt::Key_S, Qt::Key_Q}) {
+      QTest::keyClick(&form, key, Qt::ControlModifier);
+    }
+    QCOMPARE(harness.offeredNames.size(), 2);
+    QCOMPARE(harness.asked.size(), 1);
+    QVERIFY(form.isVisible());
+  }
+
   // Opening is an edit, which starts the countdown.
   void openIsAnEdit() {
     Harness harness;

@@ -45,37 +45,41 @@ class MainWindowTest : public QObject {
                           << QString::fromUtf8(caption)
                           << QString::fromLatin1(shortcut) << check << visible;
     };
-    row("mnuOpen", "&Open");
-    row("mnuSave", "&Save...");
-    row("Command1", "E&xit");
+    row("mnuOpen", "&Open...", "Ctrl+O");
+    row("mnuSave", "&Save...", "Ctrl+S");
+    row("Command1", "E&xit", "Ctrl+Q");
+    row("mnuUndo", "&Undo", "Ctrl+Z");
+    row("mnuRedo", "&Redo", "Ctrl+Shift+Z");
     row("mnuCo", "&Copy", "Ctrl+C");
-    row("mnuPaste", "Paste");
+    row("mnuPaste", "&Paste");
     row("Command3", "C&lear", "Ctrl+L");
+    row("mnuSelAll", "Select &All", "Ctrl+A");
     row("mnuEn", "&Enabled", "", 0);
-    row("mnuIn", "&Input text");
-    row("mnuOut", "&Output text");
+    row("mnuIn", "&Input text...");
+    row("mnuOut", "&Output text...");
     row("mnuAUEN", "&Enabled", "", 1);
-    row("mnuRules", "&Rules");
+    row("mnuRules", "&Rules...");
     row("mnuSEn", "&Enabled", "", 1);
     row("mnuDict", "&Dictionary", "", 1);
     row("mnuSrazu", "&Translate", "", -1, false);
     row("mnuTrans", "&Translation Rules", "F1");
-    row("Command2", "&About");
-    row("mnuMax", "Maximize");
-    row("mnuRes", "Restore");
-    row("mnuAb", "About");
+    row("Command2", "&About...");
+    row("mnuMax", "&Maximize");
+    row("mnuRes", "&Restore");
+    row("mnuAb", "&About...");
     row("mnuE", "E&xit");
     row("mnuConvClip", "Convert Clip&board");
     row("mnuConvSel", "Convert &Selection");
-    row("mnuTrayConvClip", "Convert Clipboard");
-    row("mnuTrayConvSel", "Convert Selection");
+    row("mnuTrayConvClip", "Convert Clip&board");
+    row("mnuTrayConvSel", "Convert &Selection");
     row("mnuDirBoth", "&Both ways", "", 1);
     row("mnuDirCyr", "To &Cyrillic", "", 0);
     row("mnuDirLat", "To &Latin", "", 0);
     row("mnuKeepLinks", "Keep &Links", "", 1);
     row("mnuKeepBrackets", "Keep Lone &Brackets", "", 1);
     row("mnuShortcuts", "Shor&tcuts...");
-    row("mnuScheme_lirno", "Lirno", "", 1);
+    row("mnuScheme_lirno", "&Lirno", "", 1);
+    row("mnuScheme_icao", "&Passport (ICAO Doc 9303)", "", 0);
   }
   void menus() {
     QFETCH(QString, name);
@@ -116,7 +120,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(names("mnuFile"), (QStringList{"mnuOpen", "mnuReopen", "mnuSave",
                                             "mnusep2", "Command1"}));
     QCOMPARE(names("mnuEdit"),
-             (QStringList{"mnuCo", "mnuPaste", "Command3", "mnusepConv",
+             (QStringList{"mnuUndo", "mnuRedo", "mnusepUndo", "mnuCo",
+                          "mnuPaste", "Command3", "mnuSelAll", "mnusepConv",
                           "mnuConvClip", "mnuConvSel"}));
     QCOMPARE(names("mnuOptions"),
              (QStringList{"mnuAUT", "mnuOpt", "mnuAUTOtrans", "mnuDirection",
