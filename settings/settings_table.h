@@ -49,6 +49,7 @@ enum class SettingId : int {
   kShortcutConvertClipboard,
   kShortcutConvertSelection,
   kKeepLoneBrackets,
+  kStartInTray,
 };
 
 // One stored value. `fallback` is what a read gives when the key is not set,
@@ -65,7 +66,7 @@ inline constexpr char kInfoSection[] = "Info";
 inline constexpr char kPositionSection[] = "Position";
 
 // clang-format off
-inline constexpr std::array<SettingRow, 25> kSettingRows = {{
+inline constexpr std::array<SettingRow, 26> kSettingRows = {{
     {SettingId::kAutoStart,        kInfoSection,     "AutoStart",   SettingFormat::kBool,   "False"},
     {SettingId::kStarts,           kInfoSection,     "Starts",      SettingFormat::kCount,  nullptr},
     {SettingId::kSpell,            kInfoSection,     "Spell",       SettingFormat::kBool,   "True"},
@@ -91,6 +92,7 @@ inline constexpr std::array<SettingRow, 25> kSettingRows = {{
     {SettingId::kShortcutConvertClipboard, kInfoSection, "ShortcutConvertClipboard", SettingFormat::kText, nullptr},
     {SettingId::kShortcutConvertSelection, kInfoSection, "ShortcutConvertSelection", SettingFormat::kText, nullptr},
     {SettingId::kKeepLoneBrackets, kInfoSection,     "KeepLoneBrackets", SettingFormat::kBool, "True"},
+    {SettingId::kStartInTray,      kInfoSection,     "StartInTray", SettingFormat::kBool,   "False"},
 }};
 // clang-format on
 
@@ -151,6 +153,8 @@ consteval Setting<T> Typed(SettingId id) {
 namespace settings {
 
 inline constexpr auto kAutoStart = Typed<bool>(SettingId::kAutoStart);
+// Auto Start starts the program in the tray (with --minimized).
+inline constexpr auto kStartInTray = Typed<bool>(SettingId::kStartInTray);
 inline constexpr auto kStarts = Typed<qint16>(SettingId::kStarts);
 inline constexpr auto kSpell = Typed<bool>(SettingId::kSpell);
 inline constexpr auto kAutoTranslate = Typed<bool>(SettingId::kAutoTranslate);

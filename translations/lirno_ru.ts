@@ -231,6 +231,10 @@
         <translation>&amp;Автозапуск</translation>
     </message>
     <message>
+        <source>Start in the &amp;Tray</source>
+        <translation>Запускать в &amp;трее</translation>
+    </message>
+    <message>
         <source>&amp;Enabled</source>
         <translation>&amp;Включено</translation>
     </message>

@@ -237,6 +237,7 @@ void MainWindow::createMenus() {
     QAction* MainWindow::*keep;
   };
   static constexpr Setting<bool> kAutoStart = settings::kAutoStart;
+  static constexpr Setting<bool> kStartInTray = settings::kStartInTray;
   static constexpr Setting<bool> kAutoTranslate = settings::kAutoTranslate;
   static constexpr Setting<bool> kSpell = settings::kSpell;
   static constexpr Setting<bool> kKeepLinks = settings::kKeepLinks;
@@ -266,6 +267,7 @@ void MainWindow::createMenus() {
     {"",             "mnuOptions",   QT_TR_NOOP("&Options"),           Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuOptions",   "mnuAUT",       QT_TR_NOOP("&Auto Start"),        Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuAUT",       "mnuEn",        QT_TR_NOOP("&Enabled"),           Kind::kItem,      kNone,               &kAutoStart,     nullptr,                &M::toggleAutoStart,      &M::m_autoStartAction},
+    {"mnuAUT",       "mnuStartTray", QT_TR_NOOP("Start in the &Tray"), Kind::kItem,      kNone,               &kStartInTray,   nullptr,                &M::toggleStartInTray,    &M::m_startInTrayAction},
     {"mnuOptions",   "mnuOpt",       QT_TR_NOOP("&Select Font"),       Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuOpt",       "mnuIn",        QT_TR_NOOP("&Input text..."),      Kind::kItem,      kNone,               nullptr,         &M::chooseInputFont,    nullptr,                  nullptr},
     {"mnuOpt",       "mnuOut",       QT_TR_NOOP("&Output text..."),      Kind::kItem,      kNone,               nullptr,         &M::chooseOutputFont,   nullptr,                  nullptr},
@@ -750,6 +752,15 @@ void MainWindow::bringToFront() {
   // The window system's activation request, which a desktop honours for a
   // window that was already on the screen.
   if (QWindow* window = windowHandle()) window->requestActivate();
+}
+
+void MainWindow::startInTray() {
+  if (!isTrayAvailable()) {
+    showMinimized();
+    return;
+  }
+  m_wasMaximized = windowState().testFlag(Qt::WindowMaximized);
+  setWindowState(windowState() | Qt::WindowMinimized);
 }
 
 // ---------------------------------------------------------------------------

@@ -98,6 +98,11 @@ class MainWindow : public QMainWindow {
   // editor instead) and goes to the front with the keyboard focus.
   void bringToFront();
 
+  // Starts in the tray instead of showing the window (--minimized): the
+  // window waits there minimized, as if the user had minimized it; without
+  // a tray it is shown minimized.
+  void startInTray();
+
  signals:
   // The window has closed and its shutdown has run.
   void closed();
@@ -162,6 +167,7 @@ class MainWindow : public QMainWindow {
   void chooseOutputFont();
   void chooseFont(QPlainTextEdit* pane, const settings::FontSettings& setting);
   void toggleAutoStart(bool checked);
+  void toggleStartInTray(bool checked);
   bool filterPaneKey(QPlainTextEdit* pane, QEvent* event);
   void reportFileError(const QString& fileName, const QString& reason,
                        bool reading);
@@ -230,6 +236,7 @@ class MainWindow : public QMainWindow {
   QAction* m_trayAboutAction = nullptr;
   QAction* m_keepLinksAction = nullptr;
   QAction* m_keepBracketsAction = nullptr;
+  QAction* m_startInTrayAction = nullptr;
   QAction* m_undoAction = nullptr;
   QAction* m_redoAction = nullptr;
   QLabel* m_fileLabel = nullptr;

@@ -240,12 +240,19 @@ void MainWindow::chooseFont(QPlainTextEdit* pane,
 void MainWindow::toggleAutoStart(bool checked) {
   m_store.Write(settings::kAutoStart, checked);
   const bool done =
-      checked ? m_autostart.Enable(QCoreApplication::applicationFilePath())
+      checked ? m_autostart.Enable(QCoreApplication::applicationFilePath(),
+                                   AutostartArguments(m_store))
               : m_autostart.Disable();
   if (done || m_autoStartWarned) return;
   m_autoStartWarned = true;
   m_dialogs.tell(this, QMessageBox::Warning, tr("Lirno"),
                  tr("Start at logon could not be set."));
+}
+
+// Start in the Tray changes the entry at once when Auto Start is on.
+void MainWindow::toggleStartInTray(bool checked) {
+  m_store.Write(settings::kStartInTray, checked);
+  if (m_autoStartAction->isChecked()) toggleAutoStart(true);
 }
 
 // A settings file that is not a regular file is never used, and a write

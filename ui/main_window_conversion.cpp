@@ -52,6 +52,8 @@ void MainWindow::createConversionCommands() {
   m_keepLinksAction->setChecked(switches.keepLinks);
   m_translation->setKeepLinks(switches.keepLinks);
   m_keepBracketsAction->setChecked(switches.keepLoneBrackets);
+  m_startInTrayAction->setChecked(
+      m_store.Read(settings::kStartInTray).value_or(false));
   m_translation->setKeepLoneBrackets(switches.keepLoneBrackets);
   createLatinSchemeMenu(switches.latinScheme);
 

@@ -25,8 +25,11 @@ namespace lirno::testing {
 // Records the calls; each answers with `works`.
 class FakeAutostart : public Autostart {
  public:
-  bool Enable(const QString& executablePath) override {
-    calls << QStringLiteral("Enable ") + executablePath;
+  using Autostart::Enable;
+  bool Enable(const QString& executablePath,
+              const QStringList& arguments) override {
+    calls << (QStringList{QStringLiteral("Enable"), executablePath} + arguments)
+                 .join(u' ');
     return works;
   }
   bool Disable() override {

@@ -55,6 +55,7 @@ class MainWindowTest : public QObject {
     row("Command3", "C&lear", "Ctrl+L");
     row("mnuSelAll", "Select &All", "Ctrl+A");
     row("mnuEn", "&Enabled", "", 0);
+    row("mnuStartTray", "Start in the &Tray", "", 0);
     row("mnuIn", "&Input text...");
     row("mnuOut", "&Output text...");
     row("mnuAUEN", "&Enabled", "", 1);
@@ -128,7 +129,7 @@ class MainWindowTest : public QObject {
                           "mnuKeepLinks", "mnuKeepBrackets", "mnuShortcuts"}));
     QCOMPARE(names("mnuDirection"),
              (QStringList{"mnuDirBoth", "mnuDirCyr", "mnuDirLat"}));
-    QCOMPARE(names("mnuAUT"), QStringList{"mnuEn"});
+    QCOMPARE(names("mnuAUT"), (QStringList{"mnuEn", "mnuStartTray"}));
     QCOMPARE(names("mnuOpt"), (QStringList{"mnuIn", "mnuOut"}));
     QCOMPARE(names("mnuAUTOtrans"), QStringList{"mnuAUEN"});
     QCOMPARE(names("mnuRules1"),
@@ -424,6 +425,45 @@ class MainWindowTest : public QObject {
     QVERIFY(form.isVisible());
     QCOMPARE(form.windowState() & ~Qt::WindowActive, Qt::WindowNoState);
     QVERIFY(!form.wasMaximized());
+  }
+
+  // --minimized: the window waits in the tray, not shown, and comes back in
+  // the state it was stored in; without a tray it is shown minimized.
+  // Start in the Tray makes Auto Start's entry start it so, at once and at
+  // every start.
+  void startsInTheTray_data() {
+    QTest::addColumn<bool>("tray");
+    QTest::addColumn<QString>("size");  // the stored state
+    QTest::newRow("tray") << true << "0";
+    QTest::newRow("tray, maximized") << true << "2";
+    QTest::newRow("no tray") << false << "0";
+  }
+  void startsInTheTray() {
+    QFETCH(bool, tray);
+    QFETCH(QString, size);
+    Harness harness;
+    harness.trayAvailable = tray;
+    harness.set(SettingId::kStarts, QStringLiteral("3"));
+    harness.set(SettingId::kWindowState, size);
+    harness.set(SettingId::kAutoStart, QStringLiteral("True"));
+    harness.set(SettingId::kStartInTray, QStringLiteral("True"));
+    MainWindow& form = harness.start();
+    const QString enable =
+        QStringLiteral("Enable ") + QCoreApplication::applicationFilePath();
+    QCOMPARE(harness.autostart.calls,
+             QStringList{enable + QStringLiteral(" --minimized")});
+    QVERIFY(harness.find("mnuStartTray")->isChecked());
+    form.startInTray();
+    QVERIFY(form.minimizedHere());
+    QCOMPARE(form.isVisible(), !tray);
+    if (tray) {
+      emit form.tray().leftClicked();
+      QTRY_VERIFY(form.isVisible());
+      QCOMPARE(form.isMaximized(), size == QLatin1String("2"));
+    }
+    harness.find("mnuStartTray")->trigger();
+    QCOMPARE(harness.get(SettingId::kStartInTray), QStringLiteral("False"));
+    QCOMPARE(harness.autostart.calls.last(), enable);
   }
 
   // The right click: Restore is enabled exactly when the window is
