@@ -5,15 +5,22 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "core/rule_table.h"
@@ -58,6 +65,35 @@ QFont DesignPaneFont() {
 
 QString FileFilter() { return MainWindow::tr("Text files (*.txt)"); }
 
+// What a window frame and a panel may take of the screen's free area.
+const QSize kFrameRoom(16, 48);
+
+// A message too large for the screen: its text scrolls, and the OK button
+// stays in view.
+class ScrolledMessage : public QDialog {
+ public:
+  ScrolledMessage(QWidget* parent, const QString& title, const QString& text,
+                  const QSize& room)
+      : QDialog(parent) {
+    setObjectName(QStringLiteral("message"));
+    setWindowTitle(title);
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setContentsMargins(12, 12, 12, 12);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(label);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll);
+    layout->addWidget(buttons);
+    resize(room.boundedTo(QSize(std::min(room.width(), 640), room.height())));
+  }
+};
+
 // Whether the window is on Qt's Wayland platform, where the compositor
 // places the windows and never tells a program whether it is minimized.
 bool OnWayland() {
@@ -94,12 +130,24 @@ MainWindowDialogs StandardDialogs() {
   // (underline, strikeout) that the panes do not keep.
   dialogs.askFont = [](QWidget* parent,
                        const QFont& shown) -> std::optional<QFont> {
-    QFontDialog dialog(shown, parent);
+    // The family the pane really shows, so that the list has it chosen.
+    QFont start = shown;
+    start.setFamily(QFontInfo(shown).family());
+    QFontDialog dialog(start, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     for (QCheckBox* effect : dialog.findChildren<QCheckBox*>()) {
       effect->hide();
       auto* group = qobject_cast<QGroupBox*>(effect->parentWidget());
       if (group != nullptr) group->hide();
+    }
+    // The Sample box shared its rows with the effects: without them it
+    // keeps room for its text.
+    for (QLineEdit* sample : dialog.findChildren<QLineEdit*>()) {
+      auto* group = qobject_cast<QGroupBox*>(sample->parentWidget());
+      if (group == nullptr) continue;
+      const int line = dialog.fontMetrics().height();
+      sample->setMinimumHeight(3 * line);
+      group->setMinimumHeight(5 * line);
     }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     QFont font = dialog.selectedFont();
@@ -117,7 +165,16 @@ MainWindowDialogs StandardDialogs() {
   dialogs.tell = [](QWidget* parent, QMessageBox::Icon icon,
                     const QString& title, const QString& text) {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.exec();
+    box.setObjectName(QStringLiteral("message"));
+    const QScreen* screen =
+        parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen->availableGeometry().size() - kFrameRoom;
+    const QSize wanted = box.sizeHint();
+    if (wanted.width() <= room.width() && wanted.height() <= room.height()) {
+      box.exec();
+      return;
+    }
+    ScrolledMessage(parent, title, text, room).exec();
   };
   dialogs.trayAvailable = [] {
     return QSystemTrayIcon::isSystemTrayAvailable();

@@ -47,7 +47,10 @@ class RulesEditor : public QWidget {
   void back();
   void showRules();
   void unload();
+  void fitToScreen();
 
+  // The page that holds the controls, in a scroll area.
+  QWidget* m_content = nullptr;
   RuleTable& m_rules;
   SettingsStore& m_store;
   // Box k edits letter k; m_boxes[k - 1] is "Text1(k)".

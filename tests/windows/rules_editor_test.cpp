@@ -76,6 +76,10 @@ class RulesEditorTest : public QObject {
     QVERIFY(letter != nullptr);
     QCOMPARE(letter->text(), caption);
     QCOMPARE(letter->pos(), pixels(QRect(label, QSize())).topLeft());
+    // The whole caption shows, also where it runs into its box.
+    const QPoint lastColumn(letter->width() - 1, letter->height() / 2);
+    QCOMPARE(letter->parentWidget()->childAt(letter->mapToParent(lastColumn)),
+             letter);
   }
 
   // The window, its buttons and the instructions.
@@ -224,18 +228,23 @@ class RulesEditorTest : public QObject {
     QCOMPARE(storedKeys(), QStringList{"Rules/Bukva5"});
   }
 
-  // Back and the close box drop what was typed and report the closing.
+  // Back, Escape and the close box drop what was typed and report the
+  // closing.
   void closesWithoutSaving_data() {
-    QTest::addColumn<bool>("closeBox");
-    QTest::newRow("Back") << false;
-    QTest::newRow("close box") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Back") << "back";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("close box") << "close";
   }
   void closesWithoutSaving() {
-    QFETCH(bool, closeBox);
+    QFETCH(QString, how);
     open();
     type(2, QStringLiteral("zzz"));
-    if (closeBox) {
+    if (how == QLatin1String("close")) {
       m_editor->close();
+    } else if (how == QLatin1String("escape")) {
+      m_editor->activateWindow();
+      QTest::keyClick(box(2), Qt::Key_Escape);
     } else {
       button("Command3")->click();
     }
