@@ -43,7 +43,6 @@ void Remove(QPointer<QTranslator>& translator) {
 QString ChosenLanguage(const QStringList& uiLanguages) {
   for (const QString& tag : uiLanguages) {
     const QString language = LanguageOf(tag);
-    if (language == QLatin1String("en")) return QString();
     if (!language.isEmpty() && QFile::exists(OwnFile(language))) {
       return language;
     }
