@@ -50,6 +50,7 @@ enum class SettingId : int {
   kShortcutConvertSelection,
   kKeepLoneBrackets,
   kStartInTray,
+  kScrollTogether,
 };
 
 // One stored value. `fallback` is what a read gives when the key is not set,
@@ -66,7 +67,7 @@ inline constexpr char kInfoSection[] = "Info";
 inline constexpr char kPositionSection[] = "Position";
 
 // clang-format off
-inline constexpr std::array<SettingRow, 26> kSettingRows = {{
+inline constexpr std::array<SettingRow, 27> kSettingRows = {{
     {SettingId::kAutoStart,        kInfoSection,     "AutoStart",   SettingFormat::kBool,   "False"},
     {SettingId::kStarts,           kInfoSection,     "Starts",      SettingFormat::kCount,  nullptr},
     {SettingId::kSpell,            kInfoSection,     "Spell",       SettingFormat::kBool,   "True"},
@@ -93,6 +94,7 @@ inline constexpr std::array<SettingRow, 26> kSettingRows = {{
     {SettingId::kShortcutConvertSelection, kInfoSection, "ShortcutConvertSelection", SettingFormat::kText, nullptr},
     {SettingId::kKeepLoneBrackets, kInfoSection,     "KeepLoneBrackets", SettingFormat::kBool, "True"},
     {SettingId::kStartInTray,      kInfoSection,     "StartInTray", SettingFormat::kBool,   "False"},
+    {SettingId::kScrollTogether,   kInfoSection,     "ScrollTogether", SettingFormat::kBool, "True"},
 }};
 // clang-format on
 
@@ -153,6 +155,9 @@ consteval Setting<T> Typed(SettingId id) {
 namespace settings {
 
 inline constexpr auto kAutoStart = Typed<bool>(SettingId::kAutoStart);
+// The output pane follows the line that the input pane shows.
+inline constexpr auto kScrollTogether =
+    Typed<bool>(SettingId::kScrollTogether);
 // Auto Start starts the program in the tray (with --minimized).
 inline constexpr auto kStartInTray = Typed<bool>(SettingId::kStartInTray);
 inline constexpr auto kStarts = Typed<qint16>(SettingId::kStarts);

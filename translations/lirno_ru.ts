@@ -243,6 +243,10 @@
         <translation>Оставлять одиночные ско&amp;бки</translation>
     </message>
     <message>
+        <source>Scroll To&amp;gether</source>
+        <translation>Прокручивать &amp;вместе</translation>
+    </message>
+    <message>
         <source>Shor&amp;tcuts...</source>
         <translation>&amp;Горячие клавиши…</translation>
     </message>

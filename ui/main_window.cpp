@@ -299,6 +299,7 @@ void MainWindow::createMenus() {
   static constexpr Setting<bool> kSpell = settings::kSpell;
   static constexpr Setting<bool> kKeepLinks = settings::kKeepLinks;
   static constexpr Setting<bool> kKeepBrackets = settings::kKeepLoneBrackets;
+  static constexpr Setting<bool> kScrollTogether = settings::kScrollTogether;
   static constexpr Setting<bool> kDictionary = settings::kDictionary;
   constexpr QKeyCombination kNone{};
   using M = MainWindow;
@@ -333,6 +334,7 @@ void MainWindow::createMenus() {
     {"mnuOptions",   "mnuDirection", QT_TR_NOOP("&Direction"),         Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuOptions",   "mnuKeepLinks", QT_TR_NOOP("Keep &Links"),        Kind::kItem,      kNone,               &kKeepLinks,     nullptr,                &M::toggleKeepLinks,      &M::m_keepLinksAction},
     {"mnuOptions",   "mnuKeepBrackets", QT_TR_NOOP("Keep Lone &Brackets"), Kind::kItem,  kNone,               &kKeepBrackets,  nullptr,                &M::toggleKeepLoneBrackets, &M::m_keepBracketsAction},
+    {"mnuOptions",   "mnuScrollTogether", QT_TR_NOOP("Scroll To&gether"), Kind::kItem,   kNone,               &kScrollTogether, nullptr,               &M::toggleScrollTogether, &M::m_scrollTogetherAction},
     {"mnuOptions",   "mnuShortcuts", QT_TR_NOOP("Shor&tcuts..."),      Kind::kItem,      kNone,               nullptr,         &M::openShortcutsDialog, nullptr,                 nullptr},
     {"",             "mnuRules1",    QT_TR_NOOP("&Rules"),             Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuRules1",    "mnuRules",     QT_TR_NOOP("&Rules..."),          Kind::kItem,      kNone,               nullptr,         &M::openRulesEditor,    nullptr,                  nullptr},

@@ -180,6 +180,10 @@ class MainWindow : public QMainWindow {
   void showWordCount();
   void showProgress();
 
+  // Scroll Together: the output pane shows the line the input pane shows.
+  void toggleScrollTogether(bool checked);
+  void scrollOutputToInput();
+
   // Tray icon, About window, Rules editor and help.
   void onTrayLeftClicked();
   void onTrayRightClicked();
@@ -237,6 +241,7 @@ class MainWindow : public QMainWindow {
   QAction* m_keepLinksAction = nullptr;
   QAction* m_keepBracketsAction = nullptr;
   QAction* m_startInTrayAction = nullptr;
+  QAction* m_scrollTogetherAction = nullptr;
   QAction* m_undoAction = nullptr;
   QAction* m_redoAction = nullptr;
   QLabel* m_fileLabel = nullptr;

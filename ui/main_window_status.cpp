@@ -1,6 +1,7 @@
 // The main window's status bar: the file the input was read from and its
 // encoding, the input's word count, and the progress of a long
-// translation.
+// translation; and Scroll Together, which keeps the output pane at the
+// line the input pane shows.
 #include <QAction>
 #include <QActionGroup>
 #include <QDir>
@@ -8,9 +9,12 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QStatusBar>
+#include <QTextBlock>
 #include <QTimer>
 
+#include "settings/settings_store.h"
 #include "ui/main_window.h"
 #include "ui/pane_text.h"
 #include "ui/text_file.h"
@@ -82,6 +86,15 @@ void MainWindow::createStatusBar() {
             showProgress();
           });
 
+  // After the output pane has moved to its end, and whenever the input
+  // pane scrolls.
+  m_scrollTogetherAction->setChecked(
+      m_store.Read(settings::kScrollTogether).value_or(true));
+  connect(m_translation, &TranslationController::translated, this,
+          &MainWindow::scrollOutputToInput);
+  connect(m_input->verticalScrollBar(), &QScrollBar::valueChanged, this,
+          &MainWindow::scrollOutputToInput);
+
   if (m_reopenMenu != nullptr) {
     auto* group = new QActionGroup(m_reopenMenu);
     group->setExclusive(true);
@@ -90,6 +103,21 @@ void MainWindow::createStatusBar() {
       group->addAction(action);
     }
   }
+}
+
+void MainWindow::toggleScrollTogether(bool checked) {
+  m_store.Write(settings::kScrollTogether, checked);
+  scrollOutputToInput();
+}
+
+// The output's lines follow the input's: the block at the top of the input
+// pane goes to the top of the output pane.
+void MainWindow::scrollOutputToInput() {
+  if (!m_scrollTogetherAction->isChecked()) return;
+  const int top = m_input->cursorForPosition(QPoint(0, 0)).blockNumber();
+  const QTextBlock block = m_output->document()->findBlockByNumber(top);
+  if (!block.isValid()) return;
+  m_output->verticalScrollBar()->setValue(block.firstLineNumber());
 }
 
 void MainWindow::showOpenedFile(const QString& fileName,

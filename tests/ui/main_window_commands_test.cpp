@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -466,6 +467,42 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(harness.offeredNames.size(), 2);
     QCOMPARE(harness.asked.size(), 1);
     QVERIFY(form.isVisible());
+  }
+
+  // Scroll Together: the output shows the line that the input shows, after a
+  // translation and as the input scrolls; off, the output goes to its end
+  // after each translation, as ever.
+  void scrollTogether_data() {
+    QTest::addColumn<bool>("together");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+  }
+  void scrollTogether() {
+    QFETCH(bool, together);
+    Harness harness;
+    MainWindow& form = StartWithoutAutoTranslation(harness);
+    if (!together) harness.find("mnuScrollTogether")->trigger();
+    QCOMPARE(harness.get(SettingId::kScrollTogether),
+             together ? QString() : QStringLiteral("False"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += QStringLiteral("stroka %1\n").arg(i);
+    harness.input()->setPlainText(text);
+    const auto top = [](QPlainTextEdit* pane) {
+      return pane->cursorForPosition(QPoint(0, 0)).blockNumber();
+    };
+    QCOMPARE(top(harness.input()), 0);
+    harness.find("mnuSrazu")->trigger();
+    QTRY_VERIFY(Pane(harness.output()).size() > 1000);
+    if (together) {
+      QTRY_COMPARE(top(harness.output()), 0);
+      harness.input()->verticalScrollBar()->setValue(1500);
+      QCOMPARE(top(harness.output()), top(harness.input()));
+      QVERIFY(top(harness.input()) >= 1400);
+    } else {
+      QTRY_VERIFY(top(harness.output()) > 2900);
+    }
   }
 
   // Opening is an edit, which starts the countdown.

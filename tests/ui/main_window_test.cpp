@@ -78,6 +78,7 @@ class MainWindowTest : public QObject {
     row("mnuDirLat", "To &Latin", "", 0);
     row("mnuKeepLinks", "Keep &Links", "", 1);
     row("mnuKeepBrackets", "Keep Lone &Brackets", "", 1);
+    row("mnuScrollTogether", "Scroll To&gether", "", 1);
     row("mnuShortcuts", "Shor&tcuts...");
     row("mnuScheme_lirno", "&Lirno", "", 1);
     row("mnuScheme_icao", "&Passport (ICAO Doc 9303)", "", 0);
@@ -126,7 +127,8 @@ class MainWindowTest : public QObject {
                           "mnuConvClip", "mnuConvSel"}));
     QCOMPARE(names("mnuOptions"),
              (QStringList{"mnuAUT", "mnuOpt", "mnuAUTOtrans", "mnuDirection",
-                          "mnuKeepLinks", "mnuKeepBrackets", "mnuShortcuts"}));
+                          "mnuKeepLinks", "mnuKeepBrackets",
+                          "mnuScrollTogether", "mnuShortcuts"}));
     QCOMPARE(names("mnuDirection"),
              (QStringList{"mnuDirBoth", "mnuDirCyr", "mnuDirLat"}));
     QCOMPARE(names("mnuAUT"), (QStringList{"mnuEn", "mnuStartTray"}));
