@@ -100,6 +100,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(action->isVisible(), visible);
   }
 
+  // The start prints no warning, whatever the platform (Wayland without a
+  // tray among them).
+  void startsWithoutWarnings() {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+          // The test platform's own note about window hints is no warning
+          // of the program's.
+          if (type == QtDebugMsg || type == QtInfoMsg ||
+              text.startsWith(u"This plugin does not support")) {
+            return;
+          }
+          warnings << text;
+        });
+    {
+      Harness harness;
+      MainWindow& form = harness.start();
+      form.show();
+      QTest::qWait(100);
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
+  }
+
   void menuStructure() {
     Harness harness;
     MainWindow& form = harness.start();
