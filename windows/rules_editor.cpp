@@ -68,7 +68,10 @@ constexpr std::array<Line, 3> kLines = {{{"Line1", 0, 4935, 5460, 4935},
 
 // A push button whose caption wraps at its blanks, so that a tall, narrow
 // button shows its caption one word to a line. When the lines are taller
-// than the button, they move closer together rather than being cut off.
+// than the button, they move closer together rather than being cut off. A
+// caption whose every word would stand alone on a tall, narrow button (one
+// letter to a line) is written along the button instead, reading upwards,
+// in a smaller size where it needs one.
 class WrappingButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
@@ -90,6 +93,25 @@ class WrappingButton : public QPushButton {
         style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     const QFontMetrics metrics(font());
     const QStringList lines = WrapCaption(caption, metrics, area.width());
+    if (area.height() > area.width() && lines.size() > 1 &&
+        std::all_of(lines.begin(), lines.end(), [](QString line) {
+          return line.remove(u'&').size() == 1;
+        })) {
+      QFont along = font();
+      const int length =
+          metrics.horizontalAdvance(QString(caption).remove(u'&'));
+      if (length > area.height()) {
+        along.setPointSizeF(along.pointSizeF() * area.height() / length);
+      }
+      painter.setFont(along);
+      painter.translate(area.center());
+      painter.rotate(-90);
+      const QRect turned(-area.height() / 2, -area.width() / 2, area.height(),
+                         area.width());
+      painter.drawItemText(turned, flags, option.palette, isEnabled(), caption,
+                           QPalette::ButtonText);
+      return;
+    }
     const int count = static_cast<int>(lines.size());
     const int step = std::min(metrics.lineSpacing(), area.height() / count);
     int top = area.top() + (area.height() - step * count) / 2;
@@ -248,8 +270,11 @@ void RulesEditor::createBoxes() {
       box->setGeometry(
           TwipsRect(this, column.boxLeft, top, kBoxWidth, kBoxHeight));
       m_boxes[static_cast<std::size_t>(k - 1)] = box;
-      // A caption wider than the room before its box stays readable.
-      label->raise();
+      // A caption wider than the room before its box moves left, so that
+      // the box covers none of it.
+      if (label->geometry().right() >= box->x()) {
+        label->move(std::max(0, box->x() - label->width()), label->y());
+      }
     }
   }
 }

@@ -75,11 +75,15 @@ class RulesEditorTest : public QObject {
         m_editor->findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(k - 1));
     QVERIFY(letter != nullptr);
     QCOMPARE(letter->text(), caption);
-    QCOMPARE(letter->pos(), pixels(QRect(label, QSize())).topLeft());
-    // The whole caption shows, also where it runs into its box.
-    const QPoint lastColumn(letter->width() - 1, letter->height() / 2);
-    QCOMPARE(letter->parentWidget()->childAt(letter->mapToParent(lastColumn)),
-             letter);
+    // At its place, or further left where its caption would run into its
+    // box; the box covers none of it.
+    const QPoint place = pixels(QRect(label, QSize())).topLeft();
+    QCOMPARE(letter->y(), place.y());
+    QVERIFY(letter->geometry().right() < text->x());
+    if (letter->x() != place.x()) {
+      QVERIFY(letter->x() < place.x());
+      QCOMPARE(letter->geometry().right(), text->x() - 1);
+    }
   }
 
   // The window, its buttons and the instructions.
