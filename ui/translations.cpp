@@ -47,7 +47,10 @@ QString ChosenLanguage(const QStringList& uiLanguages) {
       return language;
     }
   }
-  return QString();
+  // The sources' English, with the English plurals and versions of the
+  // Russian texts.
+  return QFile::exists(OwnFile(QStringLiteral("en"))) ? QStringLiteral("en")
+                                                      : QString();
 }
 
 bool InstallTranslations(const QString& language) {

@@ -50,7 +50,6 @@ class TranslationsTest : public QObject {
     QTest::addColumn<QString>("language");
     const QString ru = QStringLiteral("ru");
     const QString en = QStringLiteral("en");
-    const QString none;
     // Russian however the tag is written.
     QTest::newRow("ru-RU") << QStringList{"ru-RU"} << ru;
     QTest::newRow("ru") << QStringList{"ru"} << ru;
@@ -61,10 +60,10 @@ class TranslationsTest : public QObject {
     QTest::newRow("de then ru") << QStringList{"de-DE", "ru-RU"} << ru;
     QTest::newRow("en then ru") << QStringList{"en-GB", "ru-RU"} << en;
     QTest::newRow("en-US") << QStringList{"en-US", "en"} << en;
-    // No translation at all: the texts of the sources.
-    QTest::newRow("uk") << QStringList{"uk-UA"} << none;
-    QTest::newRow("none") << QStringList{} << none;
-    QTest::newRow("empty tag") << QStringList{""} << none;
+    // No translation of the languages: English.
+    QTest::newRow("uk") << QStringList{"uk-UA"} << en;
+    QTest::newRow("none") << QStringList{} << en;
+    QTest::newRow("empty tag") << QStringList{""} << en;
   }
 
   void choosesLanguage() {
