@@ -156,8 +156,7 @@ namespace settings {
 
 inline constexpr auto kAutoStart = Typed<bool>(SettingId::kAutoStart);
 // The output pane follows the line that the input pane shows.
-inline constexpr auto kScrollTogether =
-    Typed<bool>(SettingId::kScrollTogether);
+inline constexpr auto kScrollTogether = Typed<bool>(SettingId::kScrollTogether);
 // Auto Start starts the program in the tray (with --minimized).
 inline constexpr auto kStartInTray = Typed<bool>(SettingId::kStartInTray);
 inline constexpr auto kStarts = Typed<qint16>(SettingId::kStarts);
