@@ -67,7 +67,7 @@ constexpr int kRuns = 5;
 // The benchmark leaves the desktop's autostart entry alone.
 class NoAutostart : public lirno::Autostart {
  public:
-  bool Enable(const QString&) override { return true; }
+  bool Enable(const QString&, const QStringList&) override { return true; }
   bool Disable() override { return true; }
 };
 

@@ -25,6 +25,9 @@ struct TranslationController::Job {
   std::shared_ptr<DictionaryStage> dictionary;
   quint64 edits = 0;
   std::atomic<bool> cancelled{false};
+  // How much of the text is translated, in UTF-16 units, and its length.
+  std::atomic<qsizetype> done{0};
+  qsizetype length = 0;
 };
 
 TranslationController::TranslationController(const RuleTable& rules,
@@ -48,6 +51,11 @@ TranslationController::~TranslationController() {
   m_loading.waitForDone();
 }
 
+int TranslationController::progress() const {
+  if (!m_latest || m_latest->length == 0) return -1;
+  return int(m_latest->done.load() * 100 / m_latest->length);
+}
+
 bool TranslationController::hasDictionary() const {
   return m_dictionary != nullptr;
 }
@@ -68,6 +76,10 @@ void TranslationController::setDirection(Direction direction) {
 
 void TranslationController::setKeepLinks(bool on) { m_options.keepLinks = on; }
 
+void TranslationController::setKeepLoneBrackets(bool on) {
+  m_options.keepLoneBrackets = on;
+}
+
 void TranslationController::setLatinScheme(const LatinScheme* scheme) {
   m_options.latinScheme = scheme;
 }
@@ -75,6 +87,7 @@ void TranslationController::setLatinScheme(const LatinScheme* scheme) {
 std::shared_ptr<TranslationController::Job> TranslationController::newJob(
     QString text) const {
   auto job = std::make_shared<Job>();
+  job->length = text.size();
   job->text = std::move(text);
   job->rules = m_rules;
   job->options = m_options;
@@ -166,7 +179,7 @@ void TranslationController::translate() {
   m_translations.start([this, job] {
     Translation translation =
         RunTranslationChain(job->rules, job->options, job->text,
-                            job->dictionary.get(), &job->cancelled);
+                            job->dictionary.get(), &job->cancelled, &job->done);
     // The copy of the input goes before the result is shown: a long text
     // is then held once by the input pane, not twice.
     job->text = QString();

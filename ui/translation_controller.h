@@ -58,15 +58,19 @@ class TranslationController : public QObject {
   bool isTranslating() const { return m_running > 0 || m_otherTexts > 0; }
   // Whether a dictionary is loaded.
   bool hasDictionary() const;
+  // How much of the long text under way is translated, in percent; -1 when
+  // none is.
+  int progress() const;
 
   // Check Spelling takes effect from the next translation on.
   void setCheckSpelling(bool on);
   // The dictionary stage takes effect from the next translation on.
   void setUseDictionary(bool on);
-  // The direction, Keep Links and the Latin scheme (nullptr: the rules)
-  // take effect from the next translation on.
+  // The direction, Keep Links, Keep Lone Brackets and the Latin scheme
+  // (nullptr: the rules) take effect from the next translation on.
   void setDirection(Direction direction);
   void setKeepLinks(bool on);
+  void setKeepLoneBrackets(bool on);
   void setLatinScheme(const LatinScheme* scheme);
   // With Auto Translation off, edits start no countdown; a countdown under
   // way runs out without translating.

@@ -2,24 +2,15 @@
 
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
+#include "settings/stored_switches.h"
 
 namespace lirno::ime {
 
 EngineConfig ReadEngineConfig(const SettingsStore& store, RuleTable& rules) {
   LoadRules(rules, store);
   rules.SetDefaultRules(0);
-  StoredSwitches stored;
-  stored.spell = store.Read(settings::kSpell);
-  stored.dictionary = store.Read(settings::kDictionary);
-  if (const auto direction = store.Read(settings::kDirection)) {
-    stored.direction = direction->toStdString();
-  }
-  stored.keepLinks = store.Read(settings::kKeepLinks);
-  if (const auto scheme = store.Read(settings::kLatinScheme)) {
-    stored.latinScheme = scheme->toStdString();
-  }
   EngineConfig config;
-  config.reader.translation = OptionsFromStored(stored);
+  config.reader.translation = OptionsFromStored(ReadStoredSwitches(store));
   config.reader.dictionaryPath =
       store.Read(settings::kDictionaryPath).value_or(QString()).toStdString();
   config.switches.fixLayout =

@@ -576,6 +576,53 @@ class ConvertCliTest : public QObject {
              "lirno-convert: " + m_dir->path().toUtf8() + ": Is a directory");
   }
 
+  // The default converts as the window does at its first start; --stage and
+  // --no-spell give the rules' bytes; --window-settings follows the stored
+  // switches, and what the command line names wins over them.
+  void followsTheWindow_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("stored");  // the Info section's lines
+    QTest::addColumn<QByteArray>("expected");
+    const auto row = [](const char* name, const QStringList& args,
+                        const QByteArray& stored, const QByteArray& expected) {
+      QTest::newRow(name) << args << stored << expected;
+    };
+    row("default", {}, "", "Смотри https://x.ru/privet: 5 > 3 <3 Windows\n");
+    row("default, stored ignored", {}, "KeepLinks=False\n",
+        "Смотри https://x.ru/privet: 5 > 3 <3 Windows\n");
+    row("without links", {"--no-keep-links"}, "",
+        "Смотри хттпс://x.ру/привет: 5 > 3 <3 Windows\n");
+    row("without brackets", {"--no-keep-lone-brackets"}, "",
+        "Смотри https://x.ru/privet: 5  3 3 Windows\n");
+    row("the rules", {"--stage=all"}, "",
+        "Смотри хттпс://x.ру/привет: 5  3 3 Windows\n");
+    row("the rules, no spell", {"--no-spell"}, "",
+        "Смотри хттпс://x.ру/привет: 5 > 3 <3 <Windows>\n");
+    row("the rules, links named", {"--stage=all", "--keep-links"}, "",
+        "Смотри https://x.ru/privet: 5  3 3 Windows\n");
+    row("stored", {"--window-settings"},
+        "KeepLinks=False\nDirection=latin\nSpell=False\n",
+        "Smotri https://x.ru/privet: 5 > 3 <3 <Windows>\n");
+    row("stored, named", {"--window-settings", "--direction=both"},
+        "KeepLinks=False\nKeepLoneBrackets=False\n",
+        "Смотри хттпс://x.ру/привет: 5  3 3 Windows\n");
+  }
+  void followsTheWindow() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, expected);
+    if (!stored.isEmpty()) {
+      writeFile(m_config + QStringLiteral("/VelmorLirno.conf"),
+                "[Info]\n" + stored);
+    }
+    const Result result =
+        run(QStringList{"--default-rules"} + args,
+            "Smotri https://x.ru/privet: 5 > 3 <3 <Windows>\n");
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, expected);
+    QCOMPARE(result.exitCode, 0);
+  }
+
   // The user's saved spellings are used, and the store is only read.
   void followsStoredRules() {
     // Where Qt keeps the store of "VelmorLirno" under this config folder.

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QPointer>
 #include <QPushButton>
@@ -169,6 +170,9 @@ class ConversionCommandsTest : public QObject {
     QTest::newRow("links off and on")
         << QStringList{"mnuKeepLinks", "mnuKeepLinks"}
         << int(SettingId::kKeepLinks) << "True";
+    QTest::newRow("lone brackets off")
+        << QStringList{"mnuKeepBrackets"} << int(SettingId::kKeepLoneBrackets)
+        << "False";
   }
   void choosingStores() {
     QFETCH(QStringList, items);
@@ -189,6 +193,10 @@ class ConversionCommandsTest : public QObject {
         break;
       case SettingId::kLatinScheme:
         QCOMPARE(options.latinScheme, FindLatinScheme(stored.toStdString()));
+        break;
+      case SettingId::kKeepLoneBrackets:
+        QCOMPARE(options.keepLoneBrackets, stored == "True");
+        QCOMPARE(last->isChecked(), stored == "True");
         break;
       default:
         QCOMPARE(options.keepLinks, stored == "True");
@@ -226,6 +234,10 @@ class ConversionCommandsTest : public QObject {
         "Shchuka est ezhika");
     row("a scheme, to Cyrillic", {"mnuScheme_icao", "mnuDirCyr"},
         "Щука ест ёжика", "Щука ест ёжика");
+    const char* brackets = "5 > 3, <b>ghirnyj</b> <3 <Windows>";
+    row("lone brackets, kept", {}, brackets, "5 > 3, <b>жирный</b> <3 Windows");
+    row("lone brackets, as the rules read them", {"mnuKeepBrackets"}, brackets,
+        "5  3, bжирный/b 3 Windows");
   }
   void switchesReachTheChain() {
     QFETCH(QStringList, items);
@@ -243,6 +255,58 @@ class ConversionCommandsTest : public QObject {
     harness.find("mnuConvClip")->trigger();
     harness.settle();
     QCOMPARE(Clipboard()->text(), output);
+  }
+
+  // Our switches and a Save or Reset in the Rules editor translate the
+  // input again at once; Check Spelling keeps waiting for the next edit, and
+  // with Auto Translation off nothing translates until Translate.
+  void switchesTranslateAtOnce_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("autoOn");
+    QTest::addColumn<int>("translations");
+    QTest::newRow("direction") << "mnuDirLat" << true << 1;
+    QTest::newRow("scheme") << "mnuScheme_icao" << true << 1;
+    QTest::newRow("links") << "mnuKeepLinks" << true << 1;
+    QTest::newRow("brackets") << "mnuKeepBrackets" << true << 1;
+    QTest::newRow("rules saved") << "Command1" << true << 1;
+    QTest::newRow("rules reset") << "Command2" << true << 1;
+    QTest::newRow("rules left") << "Command3" << true << 0;
+    QTest::newRow("spelling") << "mnuSEn" << true << 0;
+    QTest::newRow("direction, manual") << "mnuDirLat" << false << 0;
+  }
+  void switchesTranslateAtOnce() {
+    QFETCH(QString, item);
+    QFETCH(bool, autoOn);
+    QFETCH(int, translations);
+    Harness harness;
+    MainWindow& form = harness.start();
+    if (!autoOn) harness.find("mnuAUEN")->trigger();
+    harness.input()->setPlainText(QStringLiteral("Shto <b>5 > 3</b>, мир"));
+    harness.find("mnuSrazu")->trigger();
+    harness.settle();
+    QSignalSpy translated(&form.translation(),
+                          &TranslationController::translated);
+    if (item.startsWith(QLatin1String("Command"))) {
+      harness.find("mnuRules")->trigger();
+      QWidget* editor = nullptr;
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("Form3")) editor = widget;
+      }
+      QVERIFY(editor != nullptr);
+      editor->findChild<QLineEdit*>(QStringLiteral("Text1(16)"))
+          ->setText(QStringLiteral("q"));
+      auto* button = editor->findChild<QPushButton*>(item);
+      button->click();
+      if (editor->isVisible()) editor->close();
+    } else {
+      harness.find(qPrintable(item))->trigger();
+    }
+    harness.settle();
+    QCOMPARE(translated.size(), translations);
+    if (translations > 0) {
+      QCOMPARE(harness.output()->toPlainText(),
+               translated.constFirst().constFirst().toString());
+    }
   }
 
   // In To Cyrillic the dictionary leaves the user's own Cyrillic words as

@@ -87,12 +87,30 @@ class DictionaryWindowTest : public QObject {
     QVERIFY(!harness.form().translation().useDictionary());
   }
 
-  // Without a dictionary the item is disabled and says where to get one.
+  // The switch translates the input again at once.
+  void theSwitchTranslatesAtOnce() {
+    Harness harness;
+    harness.set(SettingId::kDictionaryPath, kTiny);
+    StartAndLoad(harness);
+    TypeAndPause(harness, QStringLiteral("Vot den i tsel."));
+    QCOMPARE(Pane(harness.output()), QStringLiteral("Вот день и цель."));
+    harness.find("mnuDict")->trigger();
+    harness.settle();
+    QCOMPARE(Pane(harness.output()), QStringLiteral("Вот ден и тсел."));
+    harness.find("mnuDict")->trigger();
+    harness.settle();
+    QCOMPARE(Pane(harness.output()), QStringLiteral("Вот день и цель."));
+  }
+
+  // Without a dictionary the item is disabled, shows no check mark, and
+  // says where to get one; the stored choice stays as it was.
   void noDictionary() {
     Harness harness;
     StartAndLoad(harness);
     QAction* item = harness.find("mnuDict");
     QVERIFY(!item->isEnabled());
+    QVERIFY(!item->isChecked());
+    QCOMPARE(harness.get(SettingId::kDictionary), QString());
     QVERIFY2(item->toolTip().contains(QStringLiteral("hunspell-ru")),
              qPrintable(item->toolTip()));
     TypeAndPause(harness, QStringLiteral("den i tsel"));

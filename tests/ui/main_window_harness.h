@@ -26,8 +26,11 @@ namespace lirno::testing {
 // Records the calls; each answers with `works`.
 class FakeAutostart : public Autostart {
  public:
-  bool Enable(const QString& executablePath) override {
-    calls << QStringLiteral("Enable ") + executablePath;
+  using Autostart::Enable;
+  bool Enable(const QString& executablePath,
+              const QStringList& arguments) override {
+    calls << (QStringList{QStringLiteral("Enable"), executablePath} + arguments)
+                 .join(u' ');
     return works;
   }
   bool Disable() override {
@@ -68,8 +71,11 @@ class Harness {
       offeredNames << last;
       return openName;
     };
-    dialogs.askSaveFileName = [this](QWidget*, const QString& last) {
-      offeredNames << last;
+    dialogs.askSaveFileName = [this](QWidget*, const QString& proposed,
+                                     QByteArray& encoding) {
+      offeredNames << proposed;
+      offeredEncoding = encoding;
+      encoding = saveEncoding;
       return saveName;
     };
     dialogs.askFont = [this](QWidget*, const QFont&) { return font; };
@@ -137,6 +143,8 @@ class Harness {
   // Answers of the dialogs and what the window showed.
   QString openName;
   QString saveName;
+  QByteArray saveEncoding = "UTF-8";
+  QByteArray offeredEncoding;
   std::optional<QFont> font;
   bool answer = true;
   bool trayAvailable = false;

@@ -187,13 +187,16 @@ class TranslationControllerTest : public QObject {
     const QString text = QStringLiteral("privet, mir\n");
     const QString expected = RunTranslationChain(f.rules, {}, text);
 
+    QCOMPARE(f.controller->progress(), -1);
     f.edit(text);
     f.ticksOnly(10);
     QVERIFY(f.controller->isTranslating());
     QVERIFY(f.results->isEmpty());
+    QVERIFY(f.controller->progress() >= 0 && f.controller->progress() <= 100);
     QCOMPARE(f.busy->size(), 1);
     QTRY_COMPARE(f.results->size(), 1);
     QVERIFY(f.translations().at(0) == expected);
+    QCOMPARE(f.controller->progress(), -1);
     QCOMPARE(f.busy->size(), 2);
     QCOMPARE(f.busy->at(1).at(0).toBool(), false);
 
