@@ -1,6 +1,7 @@
 #include "dictionary/dictionary_stage.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
+#include <shared_mutex>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -357,8 +359,12 @@ std::vector<std::size_t> PartCuts(std::u32string_view text, std::size_t from,
   return cuts;
 }
 
+// Asked once: the C++ library reads the number from a system file at each
+// call, which would cost more than a short text's whole translation.
 std::size_t Cores() {
-  return std::max(1u, std::thread::hardware_concurrency());
+  static const std::size_t cores =
+      std::max(1u, std::thread::hardware_concurrency());
+  return cores;
 }
 
 // Runs job(0) .. job(count - 1) on up to one thread per core, each thread
@@ -394,12 +400,58 @@ struct WordHash {
   }
 };
 
+// The answers found so far, one per distinct word, in shards that each have
+// a lock of their own, so that the pieces of many texts look words up and
+// add them at the same time. An answer stays where it is until Clear.
+class AnswerCache {
+ public:
+  // Returns the answer remembered for the word, or nullptr.
+  const std::u32string* Find(std::u32string_view word) {
+    Shard& shard = ShardOf(word);
+    std::shared_lock lock(shard.mutex);
+    const auto hit = shard.words.find(word);
+    return hit != shard.words.end() ? &hit->second : nullptr;
+  }
+
+  // Remembers the answer for the word; a word it has keeps its answer.
+  void Add(std::u32string_view word, const std::u32string& answer) {
+    Shard& shard = ShardOf(word);
+    std::unique_lock lock(shard.mutex);
+    if (shard.words.emplace(word, answer).second) ++m_size;
+  }
+
+  // Forgets every answer; nothing may use the cache meanwhile.
+  void Clear() {
+    for (Shard& shard : m_shards) shard.words.clear();
+    m_size = 0;
+  }
+
+  // How many words it remembers.
+  std::size_t Size() const { return m_size; }
+
+ private:
+  static constexpr std::size_t kShards = 64;
+  struct Shard {
+    // Shared while words are looked up, held alone while one is added: the
+    // most common words all stay in a few shards.
+    std::shared_mutex mutex;
+    std::unordered_map<std::u32string, std::u32string, WordHash,
+                       std::equal_to<>>
+        words;
+  };
+  Shard& ShardOf(std::u32string_view word) {
+    return m_shards[WordHash()(word) % kShards];
+  }
+  std::array<Shard, kShards> m_shards;
+  std::atomic<std::size_t> m_size{0};
+};
+
 struct DictionaryStage::State {
-  // Held through each piece: one piece at a time uses the cache.
-  mutable std::mutex mutex;
+  // Shared by the pieces that run, of one text or of many at once; held
+  // alone while a dictionary loads or the cache is emptied.
+  mutable std::shared_mutex mutex;
   std::unique_ptr<nuspell::Dictionary> dict;
-  std::unordered_map<std::u32string, std::u32string, WordHash, std::equal_to<>>
-      cache;
+  AnswerCache cache;
 
   // Decides text[from, to) and appends its result to out: the words that
   // start there are resolved, and with markers or marks those are removed
@@ -418,7 +470,7 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
                                    DictionaryPieces::Scan& scan,
                                    SpanQueue* spans, std::u32string& out,
                                    std::vector<DictionaryChange>* changes) {
-  std::lock_guard lock(mutex);
+  std::shared_lock lock(mutex);
   const bool markers = input.markers;
   const char32_t mark = input.mark != 0 ? input.mark : kNoMark;
 
@@ -437,7 +489,6 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
   std::vector<PartScan> scans(count);
   std::vector<std::vector<Word>> words(count);
   std::vector<std::vector<std::u32string_view>> partMisses(count);
-  if (dict && cache.size() > kMaxCached) cache.clear();
   RunParallel(count, [&](std::size_t k) {
     FindWords(text, cuts[k], cuts[k + 1], markers, mark, k == 0 && scan.inRun,
               scans[k]);
@@ -459,8 +510,8 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
       words[k].reserve(scans[k].words.size());
       for (const TextSpan& span : scans[k].words) {
         const std::u32string_view w = text.substr(span.start, span.length);
-        if (const auto hit = cache.find(w); hit != cache.end()) {
-          words[k].push_back({span, &hit->second, 0});
+        if (const std::u32string* answer = cache.Find(w); answer != nullptr) {
+          words[k].push_back({span, answer, 0});
           continue;
         }
         const auto [at, added] = local.emplace(w, partMisses[k].size());
@@ -507,7 +558,7 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
   // Cancelled: the words not searched must not be remembered as answered.
   if (input.cancel != nullptr && input.cancel->load()) return;
   for (std::size_t k = 0; k < misses.size(); ++k) {
-    cache.emplace(misses[k], answers[k]);
+    cache.Add(misses[k], answers[k]);
   }
 
   // Where the words so far show a writer who leaves out soft signs, a known
@@ -634,6 +685,11 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
     scan.written += results[k].size();
     out.append(results[k]);
   }
+  if (cache.Size() > kMaxCached) {
+    lock.unlock();
+    std::unique_lock alone(mutex);
+    if (cache.Size() > kMaxCached) cache.Clear();
+  }
 }
 
 DictionaryStage::DictionaryStage() : m_state(std::make_unique<State>()) {}
@@ -668,19 +724,19 @@ bool DictionaryStage::Load(std::string_view path, std::string& error) {
       dict.reset();
     }
   }
-  std::lock_guard lock(m_state->mutex);
+  std::unique_lock lock(m_state->mutex);
   m_state->dict = std::move(dict);
-  m_state->cache.clear();
+  m_state->cache.Clear();
   return m_state->dict != nullptr;
 }
 
 bool DictionaryStage::Loaded() const {
-  std::lock_guard lock(m_state->mutex);
+  std::shared_lock lock(m_state->mutex);
   return m_state->dict != nullptr;
 }
 
 bool DictionaryStage::Knows(std::u32string_view word) const {
-  std::lock_guard lock(m_state->mutex);
+  std::shared_lock lock(m_state->mutex);
   return m_state->dict && Known(*m_state->dict, word);
 }
 
@@ -701,8 +757,8 @@ std::u32string DictionaryStage::Correct(
 }
 
 std::size_t DictionaryStage::CachedWords() const {
-  std::lock_guard lock(m_state->mutex);
-  return m_state->cache.size();
+  std::shared_lock lock(m_state->mutex);
+  return m_state->cache.Size();
 }
 
 void DictionaryPieces::Feed(std::u32string_view piece, std::u32string& out,
