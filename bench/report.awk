@@ -9,6 +9,8 @@
 #   responsive BYTES LONGEST_BUSY_MS CONVERSION_MS
 #   memory   BYTES COPIES OPEN_MS TRANSLATION_MS
 #   threads  CORES SAME(yes|no)   (all cores against one thread)
+#   blocked  OPERATION BYTES LONGEST_BUSY_MS   (open, translate, clear ...)
+#   large    BYTES COPIES   (the peak of those operations together)
 # MB are 10^6 bytes of UTF-8 input.
 
 function mb(bytes, seconds) { return bytes / seconds / 1e6 }
@@ -26,6 +28,12 @@ $1 == "chat" { chatBytes = $2; chatMs = $3 }
 $1 == "responsive" { busyBytes = $2; busyMs = $3; busyConversion = $4 }
 $1 == "memory" { memoryBytes = $2; memoryCopies = $3 }
 $1 == "threads" { cores = $2; threadsSame = $3 }
+$1 == "blocked" {
+  blockedBytes = $3
+  blockedList = blockedList (blockedList == "" ? "" : ", ") $2 " " $4 " ms"
+  if (blockedWorst == "" || $4 + 0 > blockedWorst + 0) blockedWorst = $4
+}
+$1 == "large" { largeBytes = $2; largeCopies = $3 }
 $1 == "window" {
   windowMs[$2] = $4
   windowBytes[$2] = $3
@@ -154,4 +162,8 @@ END {
          busyBytes == "" ? "not measured" : sprintf("%.1f ms", busyMs), verdict(busyBytes != "" && busyMs <= 50)
   printf "| a 50 MB text takes at most 10 copies of its size at the peak | %s | %s |\n",
          memoryBytes == "" ? "not measured" : sprintf("%.1f copies", memoryCopies), verdict(memoryBytes != "" && memoryCopies <= 10)
+  printf "| 50 MB opened, translated, cleared, undone and pasted: the window never busy for more than 250 ms | %s | %s |\n",
+         blockedBytes == "" ? "not measured" : blockedList, verdict(blockedBytes != "" && blockedWorst <= 250)
+  printf "| those operations on 50 MB take at most 8 copies of its size at the peak | %s | %s |\n",
+         largeBytes == "" ? "not measured" : sprintf("%.1f copies", largeCopies), verdict(largeBytes != "" && largeCopies <= 8)
 }

@@ -27,6 +27,13 @@ of a text, so nothing carries over from one file to the next (a "<" passage
 left open ends with its file). The results follow each other in the order of
 the files, with nothing added between them.
 
+The switches start as the window's defaults: Check Spelling and the dictionary
+on, both directions, Lirno's spellings, Keep Links and Keep Lone Brackets on.
+The window's saved switches are read only with --window-settings, so that a
+script gives the same result for every user. With --stage or --no-spell every
+switch that the command line does not name is off, and the result is the
+rules' exact bytes.
+
 Options:
 )";
 
@@ -101,6 +108,7 @@ bool ParseLetter(std::string_view digits, int& letter) {
 
 Parsed HandleNoSpell(std::string_view, Options& options, std::string&) {
   options.translation.checkSpelling = false;
+  options.named |= kNamedSpell;
   return Parsed::kNext;
 }
 
@@ -130,6 +138,7 @@ Parsed HandleStage(std::string_view value, Options& options,
 
 Parsed HandleNoDictionary(std::string_view, Options& options, std::string&) {
   options.translation.dictionaryOn = false;
+  options.named |= kNamedDictionary;
   return Parsed::kNext;
 }
 
@@ -176,6 +185,7 @@ Parsed HandleDirection(std::string_view value, Options& options,
   for (const Choice& choice : kDirections) {
     if (value == choice.name) {
       options.translation.direction = choice.direction;
+      options.named |= kNamedDirection;
       return Parsed::kNext;
     }
   }
@@ -185,6 +195,32 @@ Parsed HandleDirection(std::string_view value, Options& options,
 
 Parsed HandleKeepLinks(std::string_view, Options& options, std::string&) {
   options.translation.keepLinks = true;
+  options.named |= kNamedKeepLinks;
+  return Parsed::kNext;
+}
+
+Parsed HandleNoKeepLinks(std::string_view, Options& options, std::string&) {
+  options.translation.keepLinks = false;
+  options.named |= kNamedKeepLinks;
+  return Parsed::kNext;
+}
+
+Parsed HandleKeepLoneBrackets(std::string_view, Options& options,
+                              std::string&) {
+  options.translation.keepLoneBrackets = true;
+  options.named |= kNamedKeepLoneBrackets;
+  return Parsed::kNext;
+}
+
+Parsed HandleNoKeepLoneBrackets(std::string_view, Options& options,
+                                std::string&) {
+  options.translation.keepLoneBrackets = false;
+  options.named |= kNamedKeepLoneBrackets;
+  return Parsed::kNext;
+}
+
+Parsed HandleWindowSettings(std::string_view, Options& options, std::string&) {
+  options.windowSettings = true;
   return Parsed::kNext;
 }
 
@@ -192,10 +228,12 @@ Parsed HandleLatinScheme(std::string_view value, Options& options,
                          std::string& error) {
   if (value == "lirno") {
     options.translation.latinScheme = nullptr;
+    options.named |= kNamedLatinScheme;
     return Parsed::kNext;
   }
   if (const LatinScheme* scheme = FindLatinScheme(value); scheme != nullptr) {
     options.translation.latinScheme = scheme;
+    options.named |= kNamedLatinScheme;
     return Parsed::kNext;
   }
   error = "unknown scheme " + Quoted(value) + " (lirno";
@@ -375,8 +413,8 @@ const std::vector<OptionSpec>& OptionTable() {
        "runs as chosen",
        HandleNoSpell},
       {"--no-dictionary", nullptr, nullptr, nullptr, false, true,
-       "the default translation without the dictionary stage:\n"
-       "the same as --stage all",
+       "the default translation without the dictionary stage;\n"
+       "unlike --stage all it keeps the other switches' defaults",
        HandleNoDictionary},
       {"--dictionary", nullptr, "PATH", nullptr, false, true,
        "the Hunspell dictionary to load instead of the system's\n"
@@ -411,8 +449,28 @@ const std::vector<OptionSpec>& OptionTable() {
        "leave web addresses (http://, https://, ftp://, www.),\n"
        "e-mail addresses and file paths (/usr/..., ~/..., ./...,\n"
        "C:\\...) as they are; punctuation right after one is not\n"
-       "part of it",
+       "part of it (on by default, as in the window)",
        HandleKeepLinks},
+      {"--no-keep-links", nullptr, nullptr, nullptr, false, true,
+       "read links like any other text", HandleNoKeepLinks},
+      {"--keep-lone-brackets", nullptr, nullptr, nullptr, false, true,
+       "leave a \">\" that closes no passage, a \"<\" whose next\n"
+       "bracket is no \">\" (\"5 > 3\", \"<3\") and markup tags\n"
+       "(\"<b>\", \"</b>\", \"<br/>\", \"<a href=...>\") as they\n"
+       "are; a \"<...>\" pair still keeps its Latin and loses\n"
+       "its brackets (on by default, as in the window)",
+       HandleKeepLoneBrackets},
+      {"--no-keep-lone-brackets", nullptr, nullptr, nullptr, false, true,
+       "every \"<\" and \">\" is an escape marker, as the rules\n"
+       "read them",
+       HandleNoKeepLoneBrackets},
+      {"--window-settings", nullptr, nullptr, nullptr, false, true,
+       "take the switches that the command line does not name\n"
+       "from the window's saved ones: Check Spelling,\n"
+       "Dictionary, Direction, Latin Scheme, Keep Links and Keep\n"
+       "Lone Brackets (by default they are not read, so that a\n"
+       "script gives the same result for every user)",
+       HandleWindowSettings},
       {"--latin-scheme", nullptr, "NAME", nullptr, false, true,
        "write the Cyrillic words in the Latin letters of a\n"
        "standard scheme (see --list-latin-schemes); \"lirno\", the\n"
@@ -515,7 +573,37 @@ bool ParseCommandLine(const std::vector<std::string_view>& args,
         return false;
     }
   }
+  if (!options.windowSettings) ResolveSwitches(options, nullptr);
   return true;
+}
+
+void ResolveSwitches(Options& options, const StoredSwitches* stored) {
+  lirno::Options& translation = options.translation;
+  const auto named = [&options](unsigned bit) {
+    return (options.named & bit) != 0;
+  };
+  // The window's switches: the stored ones, or their defaults.
+  const lirno::Options window =
+      OptionsFromStored(stored != nullptr ? *stored : StoredSwitches{});
+  if (stored != nullptr) {
+    if (!named(kNamedSpell)) translation.checkSpelling = window.checkSpelling;
+    if (!named(kNamedDictionary))
+      translation.dictionaryOn = window.dictionaryOn;
+    if (!named(kNamedDirection)) translation.direction = window.direction;
+    if (!named(kNamedLatinScheme)) translation.latinScheme = window.latinScheme;
+  }
+  // Without stored values our switches follow the window's defaults in the
+  // default translation and are off for the rules' bytes.
+  const bool windowsOwn =
+      stored != nullptr ||
+      (translation.stage == Stage::kFull && !named(kNamedSpell));
+  if (!named(kNamedKeepLinks)) {
+    translation.keepLinks = windowsOwn && window.keepLinks;
+  }
+  if (!named(kNamedKeepLoneBrackets)) {
+    translation.keepLoneBrackets = windowsOwn && window.keepLoneBrackets;
+  }
+  // Keep English Words resolves here in the same way.
 }
 
 std::string UsageText() {

@@ -2,6 +2,7 @@
 // options that both reads it and writes the usage text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 namespace lirno::cli {
 
 using lirno::Stage;
+using lirno::StoredSwitches;
 
 // Exit statuses: success, a failed input or output, a wrong command line.
 inline constexpr int kExitOk = 0;
@@ -30,6 +32,18 @@ struct RuleOption {
   std::u32string spelling;
 };
 
+// The switches of ours that the command line names; the others are set by
+// ResolveSwitches.
+enum NamedSwitch : unsigned {
+  kNamedSpell = 1u << 0,
+  kNamedDictionary = 1u << 1,
+  kNamedDirection = 1u << 2,
+  kNamedLatinScheme = 1u << 3,
+  kNamedKeepLinks = 1u << 4,
+  kNamedKeepLoneBrackets = 1u << 5,
+  // Keep English Words takes the next bit.
+};
+
 // Everything the command line asks for.
 struct Options {
   // What runs over each text and how: the stage, Check Spelling (single
@@ -43,6 +57,11 @@ struct Options {
   // The threads that translate the blocks of an input (--threads); 0: one
   // a core.
   unsigned threads = 0;
+  // The NamedSwitch bits of the switches that the command line names.
+  unsigned named = 0;
+  // --window-settings: the switches that the command line does not name
+  // come from the window's stored ones.
+  bool windowSettings = false;
   // Start from the built-in spellings instead of the user's stored ones.
   bool defaultRules = false;
   // Applied in order after the rule table is filled.
@@ -59,6 +78,12 @@ struct Options {
   bool showVersion = false;
   bool listLatinSchemes = false;
 };
+
+// Sets every switch of `options.translation` that the command line does
+// not name: from `stored` when it is given (--window-settings); else off
+// after --stage or --no-spell, so that they give the rules' bytes; else the
+// window's defaults (Keep Links, Keep Lone Brackets and Dictionary on).
+void ResolveSwitches(Options& options, const StoredSwitches* stored);
 
 // The built-in romanization schemes, one a line: id, name and the example
 // line, separated by tabs.
@@ -93,7 +118,8 @@ struct OptionSpec {
 // The options in the order of the synopsis and the help.
 const std::vector<OptionSpec>& OptionTable();
 
-// Reads the arguments (without the program name) into options. Returns false
+// Reads the arguments (without the program name) into options and, without
+// --window-settings, resolves the switches (ResolveSwitches). Returns false
 // with a message naming the fault when the command line is wrong.
 bool ParseCommandLine(const std::vector<std::string_view>& args,
                       Options& options, std::string& error);

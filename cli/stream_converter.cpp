@@ -675,9 +675,10 @@ class Converter {
       result = &m_resolved;
     }
     if (block.encoded) {
+      // UTF-8 carries no state to end with the text.
       if (!write(block.bytes)) return Outcome::kWriteFailed;
-    } else if (!result->empty()) {
-      const Outcome written = encodeAndWrite(*result, name);
+    } else if (!result->empty() || block.last) {
+      const Outcome written = encodeAndWrite(*result, block.last, name);
       if (written != Outcome::kDone) return written;
     }
     if (!block.message.empty()) Report(m_streams.err, name, block.message);
@@ -705,22 +706,54 @@ class Converter {
     m_resolved.append(result.substr(copied));
   }
 
-  // Encodes the text and writes it. A character that the encoding cannot
-  // represent ends the input: the lines before it still go out.
-  Outcome encodeAndWrite(std::u32string_view text, const std::string& name) {
+  // Encodes the text and writes it; `end`: the input ends with it. A
+  // character that the encoding cannot represent ends the input: the lines
+  // before it still go out. A stateful encoding is back in its initial
+  // state at the end of the input and, with -z, before and after each NUL.
+  Outcome encodeAndWrite(std::u32string_view text, bool end,
+                         const std::string& name) {
     m_bytes.clear();
-    const std::size_t bad = m_output.encode(text, m_bytes);
+    std::size_t record = 0;
+    const std::size_t bad = encodeRecords(text, record);
     if (bad == kNoFault) {
+      if (end) m_output.finishText(m_bytes);
       return write(m_bytes) ? Outcome::kDone : Outcome::kWriteFailed;
     }
     const char32_t c = text[bad];
-    m_bytes.clear();
-    m_output.encode(text.substr(0, lastLineEnd(text.substr(0, bad))), m_bytes);
+    const std::size_t lines = lastLineEnd(text.substr(0, bad));
+    if (lines > record) {
+      m_output.encode(text.substr(record, lines - record), m_bytes);
+    }
+    m_output.finishText(m_bytes);
     if (!write(m_bytes)) return Outcome::kWriteFailed;
     Report(m_streams.err, name,
            "the result holds " + CodePoint(c) + ", which " + m_output.name() +
                " cannot represent");
     return Outcome::kInputFailed;
+  }
+
+  // Encodes the text into m_bytes and returns kNoFault, or the index of the
+  // first character that the output cannot represent; then m_bytes holds
+  // the records before the one with that character, which starts at
+  // `record`.
+  std::size_t encodeRecords(std::u32string_view text, std::size_t& record) {
+    record = 0;
+    if (m_options.nullData) {
+      for (std::size_t nul = text.find(U'\0', record);
+           nul != std::u32string_view::npos; nul = text.find(U'\0', record)) {
+        std::size_t bad =
+            m_output.encode(text.substr(record, nul - record), m_bytes);
+        if (bad != kNoFault) return record + bad;
+        m_output.finishText(m_bytes);
+        if (m_output.encode(text.substr(nul, 1), m_bytes) != kNoFault) {
+          return nul;
+        }
+        m_output.finishText(m_bytes);
+        record = nul + 1;
+      }
+    }
+    const std::size_t bad = m_output.encode(text.substr(record), m_bytes);
+    return bad == kNoFault ? kNoFault : record + bad;
   }
 
   // The length of the text up to and with its last line feed (or NUL with

@@ -29,6 +29,10 @@ struct TranslateOptions {
   // The standard scheme that writes the Cyrillic words in Latin letters
   // (romanize/romanize.h), or nullptr for the rule table's spellings.
   const LatinScheme* scheme = nullptr;
+  // A "<" or ">" that opens or closes no passage, and markup tags, come out
+  // as typed (corrector/spans.h tells which); a "<...>" pair is a passage
+  // as ever.
+  bool keepLoneBrackets = false;
 };
 
 // Returns the translation of the text: with spelling on, GuardSh, then

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <exception>
@@ -201,6 +202,26 @@ fs::path DefaultAff() {
     }
   }
   return {};
+}
+
+// Whether the file holds a control character that no text holds (a NUL
+// among them): random bytes or another program's data named .aff or .dic,
+// which Nuspell reads without complaint as a dictionary of no words.
+bool HoldsBinaryData(const fs::path& file) {
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (stream == nullptr) return false;
+  char buffer[65536];
+  bool binary = false;
+  for (std::size_t got;
+       !binary && (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
+    binary = std::any_of(buffer, buffer + got, [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' &&
+             byte != '\f';
+    });
+  }
+  std::fclose(stream);
+  return binary;
 }
 
 // The .aff file that a given path stands for.
@@ -702,6 +723,11 @@ bool DictionaryStage::Load(std::string_view path, std::string& error) {
   } else if (!fs::is_regular_file(aff, missing) ||
              !fs::is_regular_file(dic, missing)) {
     error = "no dictionary at " + aff.string() + " and " + dic.string();
+  } else if (const fs::path* binary = HoldsBinaryData(aff)   ? &aff
+                                      : HoldsBinaryData(dic) ? &dic
+                                                             : nullptr) {
+    error = binary->string() +
+            " is not a Hunspell dictionary: it holds binary data";
   } else {
     try {
       dict = std::make_unique<nuspell::Dictionary>();

@@ -5,10 +5,10 @@
                    [--blocksize BYTES] [--no-keep-links] FILE...
 
 Each input FILE gives DIR/<its name>. By default every line is translated as
-a text of its own, the bytes of ``lirno-convert --keep-links -z`` over the
+a text of its own, the bytes of ``lirno-convert -z`` over the
 lines, and a large file is cut at line ends into blocks of about --blocksize
 bytes that the workers share. With --whole each file is translated as one
-text, the bytes of ``lirno-convert --keep-links FILE``.
+text, the bytes of ``lirno-convert FILE``.
 
 The workers read the inputs and write the results themselves (a block's
 result goes to a part file that the client joins), so the corpus never

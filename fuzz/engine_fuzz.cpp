@@ -327,6 +327,7 @@ void CheckPieces(std::u32string_view text, std::u32string_view converted,
   options.keepLinks = (selector & 32) != 0;
   options.scheme =
       (selector & 64) != 0 ? lirno::LatinSchemes()[selector % 6] : nullptr;
+  options.keepLoneBrackets = selector % 5 < 3;
   const std::u32string whole = lirno::Translate(rules, text, options);
   Require(Fed<lirno::PieceTranslator>(pieces, rules, options) == whole,
           "the translation with options in pieces gives the whole result");

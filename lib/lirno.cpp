@@ -194,6 +194,9 @@ lirno_status lirno_options_new(lirno_options** options) {
   *options = nullptr;
   return Guarded([&] {
     *options = new lirno_options;
+    // lirno-convert's default translation keeps links and lone brackets.
+    (*options)->engine.translation.keepLinks = true;
+    (*options)->engine.translation.keepLoneBrackets = true;
     return Succeed();
   });
 }
@@ -238,6 +241,13 @@ lirno_status lirno_options_set_spelling(lirno_options* options, int on) {
 lirno_status lirno_options_set_keep_links(lirno_options* options, int on) {
   if (options == nullptr) return NullArgument("options");
   options->engine.translation.keepLinks = on != 0;
+  return Succeed();
+}
+
+lirno_status lirno_options_set_keep_lone_brackets(lirno_options* options,
+                                                  int on) {
+  if (options == nullptr) return NullArgument("options");
+  options->engine.translation.keepLoneBrackets = on != 0;
   return Succeed();
 }
 

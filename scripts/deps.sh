@@ -5,7 +5,9 @@ BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev
   libnuspell-dev hunspell-ru help2man groff-base libuchardet-dev libxcb1-dev
+  libicu-dev
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
+  libibus-1.0-dev libfcitx5core-dev libfcitx5utils-dev libfcitx5config-dev
   pybind11-dev python3-dev
 )
 TEST_PACKAGES=(
@@ -15,6 +17,8 @@ TEST_PACKAGES=(
   openbox trayer xdotool x11-utils
   dpkg-dev appstream lintian bash-completion man-db
   weston qt6-wayland x11-xkb-utils dbus-daemon
+  ibus ibus-gtk3 python3-gi gir1.2-gtk-3.0
+  fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6
   python3-pytest python3-dask python3-distributed python3-mypy
 )
 BENCH_PACKAGES=(

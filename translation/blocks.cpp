@@ -20,6 +20,9 @@ bool PassageAfter(std::u32string_view text, bool open) {
 bool TranslatesInBlocks(const RuleTable& rules, const Options& options) {
   if (options.stage != Stage::kAll && options.stage != Stage::kFull)
     return false;
+  // Whether a "<" opens a passage then depends on the text after it, up to
+  // a span's length ahead, which a block's half does not see.
+  if (options.keepLoneBrackets) return false;
   for (int k = 1; k <= kLetterCount; ++k) {
     if (rules.LatinRule(k).find_first_of(U"\n<>") != std::u32string::npos)
       return false;

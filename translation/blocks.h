@@ -40,8 +40,8 @@
 namespace lirno {
 
 // Whether the blocks of a text can be translated apart: the whole
-// translation (kAll, kFull) with a table none of whose spellings holds a
-// line feed, a "<" or a ">".
+// translation (kAll, kFull), without Keep Lone Brackets, with a table none
+// of whose spellings holds a line feed, a "<" or a ">".
 bool TranslatesInBlocks(const RuleTable& rules, const Options& options);
 
 // What a block's rule half starts from.

@@ -24,6 +24,7 @@ TranslateOptions ChainOptions(const Options& options) {
   chain.spellOn = options.checkSpelling;
   chain.direction = options.direction;
   chain.keepLinks = options.keepLinks;
+  chain.keepLoneBrackets = options.keepLoneBrackets;
   chain.scheme = options.latinScheme;
   return chain;
 }
@@ -48,6 +49,7 @@ Options OptionsFromStored(const StoredSwitches& stored) {
   options.dictionaryOn = stored.dictionary.value_or(true);
   options.direction = DirectionFromText(stored.direction.value_or(""));
   options.keepLinks = stored.keepLinks.value_or(true);
+  options.keepLoneBrackets = stored.keepLoneBrackets.value_or(true);
   options.latinScheme = FindLatinScheme(stored.latinScheme.value_or(""));
   return options;
 }

@@ -35,6 +35,9 @@ struct Options {
   Direction direction = Direction::kBoth;
   // Web and e-mail addresses and file paths come out as they went in.
   bool keepLinks = false;
+  // A "<" or ">" that opens or closes no passage, and markup tags, come
+  // out as typed.
+  bool keepLoneBrackets = false;
   // The standard scheme that writes the Cyrillic words in Latin letters,
   // or nullptr for the rule table's spellings.
   const LatinScheme* latinScheme = nullptr;
@@ -59,12 +62,13 @@ struct StoredSwitches {
   std::optional<bool> dictionary;  // the dictionary stage
   std::optional<std::string> direction;
   std::optional<bool> keepLinks;
+  std::optional<bool> keepLoneBrackets;
   std::optional<std::string> latinScheme;  // a scheme's id or kLirnoSchemeId
 };
 
 // The options that the stored switches give. What is not stored takes the
-// stored default: spelling and the dictionary on, both ways, links kept,
-// Lirno's own spellings (also for an id that no scheme has).
+// stored default: spelling and the dictionary on, both ways, links and lone
+// brackets kept, Lirno's own spellings (also for an id that no scheme has).
 Options OptionsFromStored(const StoredSwitches& stored);
 
 }  // namespace lirno

@@ -5,6 +5,7 @@
 
 #include "romanize/romanize.h"
 #include "settings/settings_store.h"
+#include "settings/stored_switches.h"
 
 namespace lirno {
 namespace {
@@ -51,17 +52,15 @@ const LatinScheme* LatinSchemeWithId(const QString& id) {
 }
 
 ConversionSwitches ReadConversionSwitches(const SettingsStore& store) {
-  StoredSwitches stored;
-  if (const auto direction = store.Read(settings::kDirection))
-    stored.direction = direction->toStdString();
-  stored.keepLinks = store.Read(settings::kKeepLinks);
-  const QString scheme = store.Read(settings::kLatinScheme).value_or(QString());
-  stored.latinScheme = scheme.toStdString();
+  const StoredSwitches stored = ReadStoredSwitches(store);
   const Options options = OptionsFromStored(stored);
   ConversionSwitches switches;
   switches.direction = options.direction;
   switches.keepLinks = options.keepLinks;
-  if (options.latinScheme != nullptr) switches.latinScheme = scheme;
+  switches.keepLoneBrackets = options.keepLoneBrackets;
+  if (options.latinScheme != nullptr) {
+    switches.latinScheme = QString::fromStdString(*stored.latinScheme);
+  }
   return switches;
 }
 

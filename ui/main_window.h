@@ -16,6 +16,7 @@
 #include "ui/window_states.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 
@@ -37,9 +38,13 @@ class TrayController;
 // opens.
 struct MainWindowDialogs {
   // The file to open or to save to, or "" when the user cancels; `last` is
-  // the name chosen in the previous file dialog.
+  // the name chosen in the previous file dialog, `proposed` the name that
+  // Save offers. Save also offers the encodings of kReopenEncodings, with
+  // `encoding` chosen at first, and sets it to the user's choice.
   std::function<QString(QWidget* parent, const QString& last)> askOpenFileName;
-  std::function<QString(QWidget* parent, const QString& last)> askSaveFileName;
+  std::function<QString(QWidget* parent, const QString& proposed,
+                        QByteArray& encoding)>
+      askSaveFileName;
   // The chosen font, or nothing when the user cancels; the dialog starts
   // with `shown`, the pane's font.
   std::function<std::optional<QFont>(QWidget* parent, const QFont& shown)>
@@ -94,6 +99,11 @@ class MainWindow : public QMainWindow {
   // editor instead) and goes to the front with the keyboard focus.
   void bringToFront();
 
+  // Starts in the tray instead of showing the window (--minimized): the
+  // window waits there minimized, as if the user had minimized it; without
+  // a tray it is shown minimized.
+  void startInTray();
+
  signals:
   // The window has closed and its shutdown has run.
   void closed();
@@ -119,11 +129,11 @@ class MainWindow : public QMainWindow {
   void onBusyChanged(bool busy);
   void toggleSpelling(bool checked);
   void toggleDictionary(bool checked);
-  void onDictionaryLoaded(bool found);
+  void onDictionaryLoaded(bool found, const QString& error);
   void toggleAutoTranslation(bool checked);
   void translateNow();
   void showTranslateCommand();
-  void setOutputText(const QString& text);
+  void setOutputText(const QString& text, std::function<void()> then = {});
   void showTranslation(const QString& text, const QList<DictionaryMark>& marks);
 
   // Resize handling, window states and Exit.
@@ -142,20 +152,39 @@ class MainWindow : public QMainWindow {
   void copyOutput();
   void pasteInput();
   void clearPanes();
+  // Edit > Undo and Redo act on the input pane; Select All on the pane
+  // with the focus.
+  void createEditCommands();
+  void undoInput();
+  void redoInput();
+  void selectAllInPane();
   void chooseInputFont();
   void chooseOutputFont();
   void chooseFont(QPlainTextEdit* pane, const settings::FontSettings& setting);
   void toggleAutoStart(bool checked);
+  void toggleStartInTray(bool checked);
   bool filterPaneKey(QPlainTextEdit* pane, QEvent* event);
   void reportFileError(const QString& fileName, const QString& reason,
                        bool reading);
   void reportSettingsProblem();
+
+  // The status bar: the file read and its encoding (none: ""), the word
+  // count, the progress of a long translation.
+  void createStatusBar();
+  void showOpenedFile(const QString& fileName, const QByteArray& encoding);
+  void showWordCount();
+  void showProgress();
+
+  // Scroll Together: the output pane shows the line the input pane shows.
+  void toggleScrollTogether(bool checked);
+  void scrollOutputToInput();
 
   // Tray icon, About window, Rules editor and help.
   void onTrayLeftClicked();
   void onTrayRightClicked();
   void maximizeCommand();
   void restoreCommand();
+  void showOpenDialogs();
   AboutWindow* openAbout();
   void closeAbout();
   void onAboutOpened();
@@ -175,7 +204,12 @@ class MainWindow : public QMainWindow {
   void convertSelection();
   void showConversionReport(bool problem, const QString& message);
   void openShortcutsDialog();
+  void openInputMethodDialog();
   void toggleKeepLinks(bool checked);
+  void toggleKeepLoneBrackets(bool checked);
+  // A switch of the conversion changed: the input is translated again at
+  // once, unless Auto Translation is off or there is no input.
+  void retranslate();
   QString exitQuestion() const;
 
   RuleTable& m_rules;
@@ -202,6 +236,14 @@ class MainWindow : public QMainWindow {
   QAction* m_restoreAction = nullptr;
   QAction* m_trayAboutAction = nullptr;
   QAction* m_keepLinksAction = nullptr;
+  QAction* m_keepBracketsAction = nullptr;
+  QAction* m_startInTrayAction = nullptr;
+  QAction* m_scrollTogetherAction = nullptr;
+  QAction* m_undoAction = nullptr;
+  QAction* m_redoAction = nullptr;
+  QLabel* m_fileLabel = nullptr;
+  QLabel* m_progressLabel = nullptr;
+  QLabel* m_wordsLabel = nullptr;
   ClipboardCommands* m_clipboardCommands = nullptr;
 
   // The window's states and placement.

@@ -24,8 +24,8 @@ constexpr qsizetype kParallelFrom = qsizetype{1} << 18;
 constexpr qsizetype kParallelBlock = qsizetype{1} << 16;
 
 // Hands the text to `feed` in blocks of about `size` UTF-16 units, each
-// ended after a line feed, or within a long line between two characters;
-// false as soon as `feed` is.
+// ended after a line feed, or within a long line between two characters,
+// with the UTF-16 offset where the block ends; false as soon as `feed` is.
 template <typename Feed>
 bool ForEachBlock(const QString& text, qsizetype size, const Feed& feed) {
   std::u32string latin;
@@ -42,7 +42,7 @@ bool ForEachBlock(const QString& text, qsizetype size, const Feed& feed) {
     }
     latin.clear();
     AppendCodePoints(QStringView(text).sliced(start, end - start), latin);
-    if (!feed(latin)) return false;
+    if (!feed(latin, end)) return false;
     if (end == text.size()) break;
     start = end;
   }
@@ -91,7 +91,8 @@ QString RunTranslationChain(const RuleTable& rules,
 Translation RunTranslationChain(const RuleTable& rules,
                                 const TranslationOptions& options,
                                 const QString& text, DictionaryStage* stage,
-                                const std::atomic<bool>* cancel) {
+                                const std::atomic<bool>* cancel,
+                                std::atomic<qsizetype>* done) {
   Translation translation;
   translation.text.reserve(text.size());
   PaneSink sink(translation);
@@ -100,22 +101,30 @@ Translation RunTranslationChain(const RuleTable& rules,
   // the words the writer protected, and leaves them alone.
   TranslationOptions full = options;
   full.stage = Stage::kFull;
+  // Hands one block on, and tells how far the text has gone.
+  const auto feed = [&](auto& pipeline, const std::u32string& block,
+                        qsizetype end) {
+    const bool fed = pipeline.Feed(block, sink);
+    if (done != nullptr) done->store(end);
+    return fed;
+  };
   if (text.size() > kParallelFrom) {
     ParallelPipeline pipeline(rules, full, stage, SharedPool());
     pipeline.SetCancel(cancel);
-    const bool done = ForEachBlock(text, kParallelBlock,
-                                   [&](const std::u32string& block) {
-                                     return pipeline.Feed(block, sink);
-                                   }) &&
-                      pipeline.Finish(sink);
-    if (!done) return {};
+    const bool whole =
+        ForEachBlock(text, kParallelBlock,
+                     [&](const std::u32string& block, qsizetype end) {
+                       return feed(pipeline, block, end);
+                     }) &&
+        pipeline.Finish(sink);
+    if (!whole) return {};
     return translation;
   }
   Pipeline pipeline(rules, full, stage);
   pipeline.SetCancel(cancel);
   if (!ForEachBlock(text, kBlock,
-                    [&](const std::u32string& block) {
-                      return pipeline.Feed(block, sink);
+                    [&](const std::u32string& block, qsizetype end) {
+                      return feed(pipeline, block, end);
                     }) ||
       !pipeline.Finish(sink))
     return {};

@@ -51,10 +51,12 @@ QString RunTranslationChain(const RuleTable& rules,
 // (a U+FEFF among them) is kept. When `cancel` becomes true the
 // translation stops within its block (between two pieces of the chain or
 // two words of the dictionary stage) and returns nothing. May run on any
-// thread while the rules stay unchanged.
+// thread while the rules stay unchanged. After each block `done` (when
+// given) holds how much of the text is translated, in UTF-16 units.
 Translation RunTranslationChain(const RuleTable& rules,
                                 const TranslationOptions& options,
                                 const QString& text, DictionaryStage* stage,
-                                const std::atomic<bool>* cancel = nullptr);
+                                const std::atomic<bool>* cancel = nullptr,
+                                std::atomic<qsizetype>* done = nullptr);
 
 }  // namespace lirno

@@ -146,6 +146,11 @@ void WindowStates::leaveWaylandMinimized() {
   if (m_window->isVisible()) m_window->hide();
 }
 
+void WindowStates::minimize() {
+  m_wasMaximized = m_window->windowState().testFlag(Qt::WindowMaximized);
+  m_window->setWindowState(m_window->windowState() | Qt::WindowMinimized);
+}
+
 void WindowStates::resized() {
   QWidget& w = *m_window;
   if (w.isMinimized()) {

@@ -64,6 +64,9 @@ class WindowStates : public QObject {
   void resized();
   // Ends the minimized state that Wayland does not report.
   void leaveWaylandMinimized();
+  // Minimizes the window, remembering whether it was maximized, also before
+  // it was ever shown (a start in the tray).
+  void minimize();
 
   // Stores the state, and the placement in the normal state (on Wayland
   // without the position, which the program does not know).

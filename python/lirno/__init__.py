@@ -79,8 +79,10 @@ class Translator:
       (``has_dictionary`` is then false). A named dictionary that cannot be
       loaded raises OSError.
     - ``keep_links``: web and e-mail addresses and file paths stay as they
-      are (on by default, as in the window; lirno-convert needs
-      ``--keep-links``).
+      are (on by default, as in the window and lirno-convert).
+    - ``keep_lone_brackets``: a ``<`` or ``>`` that opens or closes no
+      ``<...>`` passage, and markup tags, stay as typed (on by default, as in
+      the window and lirno-convert).
     - ``spelling``: Check Spelling, the sh guard and the corrector around
       the letter rules; off, the letter rules alone (``--no-spell``).
     - ``letters``: spellings in place of the built-in ones, by letter number
@@ -101,6 +103,7 @@ class Translator:
         dictionary: bool = True,
         dictionary_path: Optional[str] = None,
         keep_links: bool = True,
+    keep_lone_brackets: bool = True,
         spelling: bool = True,
         letters: Optional[Mapping[int, str]] = None,
     ) -> None:
@@ -111,6 +114,7 @@ class Translator:
             dictionary=dictionary,
             dictionary_path=dictionary_path,
             keep_links=keep_links,
+            keep_lone_brackets=keep_lone_brackets,
             spelling=spelling,
             letters=dict(letters or {}),
         )
@@ -121,6 +125,7 @@ class Translator:
             dictionary=dictionary,
             dictionary_path=dictionary_path,
             keep_links=keep_links,
+            keep_lone_brackets=keep_lone_brackets,
             latin_scheme=latin_scheme,
             letters=dict(letters or {}),
         )
@@ -194,6 +199,7 @@ def translate(
     latin_scheme: str = ...,
     dictionary: bool = ...,
     keep_links: bool = ...,
+    keep_lone_brackets: bool = ...,
     spelling: bool = ...,
     stage: Stage = ...,
     dictionary_path: Optional[str] = ...,
@@ -210,6 +216,7 @@ def translate(
     latin_scheme: str = ...,
     dictionary: bool = ...,
     keep_links: bool = ...,
+    keep_lone_brackets: bool = ...,
     spelling: bool = ...,
     stage: Stage = ...,
     dictionary_path: Optional[str] = ...,
@@ -225,6 +232,7 @@ def translate(
     latin_scheme: str = "lirno",
     dictionary: bool = True,
     keep_links: bool = True,
+    keep_lone_brackets: bool = True,
     spelling: bool = True,
     stage: Stage = "full",
     dictionary_path: Optional[str] = None,
@@ -242,6 +250,7 @@ def translate(
             latin_scheme=latin_scheme,
             dictionary=dictionary,
             keep_links=keep_links,
+            keep_lone_brackets=keep_lone_brackets,
             spelling=spelling,
             stage=stage,
             dictionary_path=dictionary_path,
@@ -260,6 +269,7 @@ def translate_many(
     latin_scheme: str = "lirno",
     dictionary: bool = True,
     keep_links: bool = True,
+    keep_lone_brackets: bool = True,
     spelling: bool = True,
     stage: Stage = "full",
     dictionary_path: Optional[str] = None,
@@ -274,6 +284,7 @@ def translate_many(
             latin_scheme=latin_scheme,
             dictionary=dictionary,
             keep_links=keep_links,
+            keep_lone_brackets=keep_lone_brackets,
             spelling=spelling,
             stage=stage,
             dictionary_path=dictionary_path,

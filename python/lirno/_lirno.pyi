@@ -13,6 +13,7 @@ class Translator:
         dictionary: bool,
         dictionary_path: Optional[str],
         keep_links: bool,
+        keep_lone_brackets: bool,
         latin_scheme: str,
         letters: dict[int, str],
     ) -> None: ...

@@ -136,6 +136,14 @@ Converted ConvertInProcess(const QStringList& args, const QByteArray& input,
   return converted;
 }
 
+// Parses the arguments into options; false when the command line is wrong.
+bool ParseArgs(const QStringList& args, Options& options) {
+  std::vector<std::string> owned;
+  for (const QString& arg : args) owned.push_back(arg.toStdString());
+  std::string error;
+  return ParseCommandLine({owned.begin(), owned.end()}, options, error);
+}
+
 }  // namespace
 
 class CliLibraryTest : public QObject {
@@ -562,11 +570,8 @@ class CliLibraryTest : public QObject {
   void parses() {
     QFETCH(QStringList, args);
     QFETCH(QString, expected);
-    std::vector<std::string> owned;
-    for (const QString& arg : args) owned.push_back(arg.toStdString());
     Options options;
-    std::string error;
-    QVERIFY(ParseCommandLine({owned.begin(), owned.end()}, options, error));
+    QVERIFY(ParseArgs(args, options));
     static const char* const kStages[] = {
         "full", "all", "guard", "transliterate", "correct", "dictionary"};
     QString got = QString::fromLatin1(kStages[int(options.translation.stage)]);
@@ -593,6 +598,72 @@ class CliLibraryTest : public QObject {
     if (options.showHelp) got += " help";
     if (options.showVersion) got += " version";
     QCOMPARE(got, expected);
+  }
+
+  // The switches of ours: the window's defaults, each with its --no- form;
+  // off after --stage or --no-spell unless named; with --window-settings
+  // the stored ones, where the command line names none.
+  void resolvesSwitches_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char* name, const QStringList& args, bool stored,
+                        const char* expected) {
+      QTest::newRow(name) << args << stored << QString::fromUtf8(expected);
+    };
+    row("defaults", {}, false, "spell dictionary links brackets both lirno");
+    row("no links", {"--no-keep-links"}, false,
+        "spell dictionary brackets both lirno");
+    row("no brackets, then on",
+        {"--no-keep-lone-brackets", "--keep-lone-brackets"}, false,
+        "spell dictionary links brackets both lirno");
+    row("no dictionary", {"--no-dictionary"}, false,
+        "spell links brackets both lirno");
+    row("a stage", {"--stage", "all"}, false, "spell dictionary both lirno");
+    row("a single stage", {"--stage=transliterate"}, false,
+        "spell dictionary both lirno");
+    row("no spell", {"--no-spell"}, false, "dictionary both lirno");
+    row("a stage, links named", {"--stage=all", "--keep-links"}, false,
+        "spell dictionary links both lirno");
+    // Stored: spelling off, links off, To Latin with the icao scheme;
+    // brackets and dictionary not stored.
+    row("stored", {"--window-settings"}, true,
+        "dictionary brackets latin icao");
+    row("stored, some named",
+        {"--window-settings", "--keep-links", "--direction=both",
+         "--latin-scheme", "lirno", "--no-dictionary", "--stage=all"},
+        true, "links brackets both lirno");
+  }
+  void resolvesSwitches() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, stored);
+    QFETCH(QString, expected);
+    Options options;
+    QVERIFY(ParseArgs(args, options));
+    if (stored) {
+      lirno::StoredSwitches saved;
+      saved.spell = false;
+      saved.keepLinks = false;
+      saved.direction = "latin";
+      saved.latinScheme = "icao";
+      ResolveSwitches(options, &saved);
+    }
+    QStringList got;
+    if (options.translation.checkSpelling) got << "spell";
+    if (options.translation.dictionaryOn) got << "dictionary";
+    if (options.translation.keepLinks) got << "links";
+    if (options.translation.keepLoneBrackets) got << "brackets";
+    static const char* const kDirections[] = {"both", "cyrillic", "latin"};
+    got << kDirections[int(options.translation.direction)];
+    got << (options.translation.latinScheme != nullptr
+                ? QString::fromUtf8(
+                      options.translation.latinScheme->id.data(),
+                      qsizetype(options.translation.latinScheme->id.size()))
+                : QStringLiteral("lirno"));
+    QCOMPARE(got.join(' '), expected);
+    const lirno::TranslateOptions chain = ChainOptions(options.translation);
+    QCOMPARE(chain.keepLinks, options.translation.keepLinks);
+    QCOMPARE(chain.keepLoneBrackets, options.translation.keepLoneBrackets);
   }
 
   // A wrong command line: status 2, the message, then the synopsis.
@@ -701,6 +772,10 @@ class CliLibraryTest : public QObject {
                         "guard|transliterate|correct|dictionary|all]\n"
                         "                     [--direction "
                         "both|cyrillic|latin] [--keep-links]\n"
+                        "                     [--no-keep-links] "
+                        "[--keep-lone-brackets]\n"
+                        "                     [--no-keep-lone-brackets] "
+                        "[--window-settings]\n"
                         "                     [--latin-scheme NAME] "
                         "[--default-rules]\n"
                         "                     [--rule K=SPELLING]... "

@@ -326,6 +326,12 @@ class ConvertCliTest : public QObject {
         {"--dictionary", LIRNO_DICTIONARY_TESTS "/broken"}, "", text, "",
         "the dictionary '" LIRNO_DICTIONARY_TESTS "/broken' cannot be loaded",
         2);
+    row("--dictionary not one", tiny,
+        {"--dictionary", LIRNO_DICTIONARY_TESTS "/binary.aff"}, "", text, "",
+        "lirno-convert: the dictionary '" LIRNO_DICTIONARY_TESTS
+        "/binary.aff' cannot be loaded: " LIRNO_DICTIONARY_TESTS
+        "/binary.aff is not a Hunspell dictionary: it holds binary data\n",
+        2);
     row("stage all loads none", tiny,
         {"--stage", "all", "--dictionary", "/no/such"}, "", text, rules, "", 0);
     row("dictionary with no value", tiny, {"--dictionary="}, "", text, "",
@@ -456,6 +462,53 @@ class ConvertCliTest : public QObject {
     QCOMPARE(result.exitCode, exitCode);
   }
 
+  // The output in each encoding reads back through iconv as the UTF-8
+  // output, however the input is cut: a stateful encoding keeps its state
+  // from one piece to the next and returns to its initial state at the end
+  // of each text, and of each record with -z.
+  void outputReadsBackThroughIconv_data() {
+    QTest::addColumn<QString>("encoding");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    const QByteArray text = "Lyudoedy\nprivet drug 1, ab\nshhi i kasha";
+    const auto row = [](const char* name, const char* encoding,
+                        const QStringList& args, const QByteArray& input) {
+      QTest::newRow(name) << QString::fromLatin1(encoding) << args << input;
+    };
+    for (const char* encoding :
+         {"UTF-7", "ISO-2022-JP", "windows-1251", "KOI8-R", "UTF-16LE"}) {
+      row(encoding, encoding, {}, text);
+    }
+    const QByteArray records = QByteArray(text).replace('\n', '\0') + '\0';
+    row("UTF-7 -z", "UTF-7", {"-z"}, records);
+    row("ISO-2022-JP -z", "ISO-2022-JP", {"-z"}, records);
+    // One long line, which the converter cuts between two characters.
+    const QByteArray line = QByteArray(text).replace('\n', ' ').repeated(40);
+    row("UTF-7 long line", "UTF-7", {}, line);
+    row("ISO-2022-JP long line", "ISO-2022-JP", {}, line);
+  }
+
+  void outputReadsBackThroughIconv() {
+    QFETCH(QString, encoding);
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    args += {QStringLiteral("--direction"), QStringLiteral("cyrillic"),
+             QStringLiteral("--no-spell")};
+    const Result utf8 = run(args, input);
+    QCOMPARE(utf8.exitCode, 0);
+    for (const char* chunk : {"1", "3", "4096"}) {
+      m_env.insert(QStringLiteral("LIRNO_CONVERT_BLOCK"), QLatin1String(chunk));
+      const Result encoded = run(args + QStringList{"--to", encoding}, input);
+      QCOMPARE(encoded.exitCode, 0);
+      QProcess iconv;
+      iconv.start(QStringLiteral("iconv"),
+                  {"-f", encoding, "-t", QStringLiteral("UTF-8")});
+      const Result back = finish(iconv, encoded.out);
+      QVERIFY2(back.exitCode == 0, back.err.constData());
+      QVERIFY2(back.out == utf8.out, chunk);
+    }
+  }
+
   // A fault ends the input: the lines before the one that holds it are
   // converted and written, then the message, and the status is 1.
   void faultLateInTheInput_data() {
@@ -521,6 +574,53 @@ class ConvertCliTest : public QObject {
                            ": invalid UTF-8 at byte offset 3" HINT);
     QCOMPARE(lines[2],
              "lirno-convert: " + m_dir->path().toUtf8() + ": Is a directory");
+  }
+
+  // The default converts as the window does at its first start; --stage and
+  // --no-spell give the rules' bytes; --window-settings follows the stored
+  // switches, and what the command line names wins over them.
+  void followsTheWindow_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("stored");  // the Info section's lines
+    QTest::addColumn<QByteArray>("expected");
+    const auto row = [](const char* name, const QStringList& args,
+                        const QByteArray& stored, const QByteArray& expected) {
+      QTest::newRow(name) << args << stored << expected;
+    };
+    row("default", {}, "", "Смотри https://x.ru/privet: 5 > 3 <3 Windows\n");
+    row("default, stored ignored", {}, "KeepLinks=False\n",
+        "Смотри https://x.ru/privet: 5 > 3 <3 Windows\n");
+    row("without links", {"--no-keep-links"}, "",
+        "Смотри хттпс://x.ру/привет: 5 > 3 <3 Windows\n");
+    row("without brackets", {"--no-keep-lone-brackets"}, "",
+        "Смотри https://x.ru/privet: 5  3 3 Windows\n");
+    row("the rules", {"--stage=all"}, "",
+        "Смотри хттпс://x.ру/привет: 5  3 3 Windows\n");
+    row("the rules, no spell", {"--no-spell"}, "",
+        "Смотри хттпс://x.ру/привет: 5 > 3 <3 <Windows>\n");
+    row("the rules, links named", {"--stage=all", "--keep-links"}, "",
+        "Смотри https://x.ru/privet: 5  3 3 Windows\n");
+    row("stored", {"--window-settings"},
+        "KeepLinks=False\nDirection=latin\nSpell=False\n",
+        "Smotri https://x.ru/privet: 5 > 3 <3 <Windows>\n");
+    row("stored, named", {"--window-settings", "--direction=both"},
+        "KeepLinks=False\nKeepLoneBrackets=False\n",
+        "Смотри хттпс://x.ру/привет: 5  3 3 Windows\n");
+  }
+  void followsTheWindow() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, expected);
+    if (!stored.isEmpty()) {
+      writeFile(m_config + QStringLiteral("/VelmorLirno.conf"),
+                "[Info]\n" + stored);
+    }
+    const Result result =
+        run(QStringList{"--default-rules"} + args,
+            "Smotri https://x.ru/privet: 5 > 3 <3 <Windows>\n");
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, expected);
+    QCOMPARE(result.exitCode, 0);
   }
 
   // The user's saved spellings are used, and the store is only read.

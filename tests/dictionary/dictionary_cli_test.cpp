@@ -69,14 +69,16 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
     std::string bytes;
     EncodeUtf8(text, bytes);
     std::ofstream(in, std::ios::binary) << bytes;
+    // The default translation keeps links and lone brackets.
     Options options;
+    options.keepLinks = true;
+    options.keepLoneBrackets = true;
     std::string command = std::string("'") + LIRNO_CONVERT_PATH +
                           "' --default-rules --dictionary '" + kFixtures +
                           "/tiny'";
     for (const std::string& option : c.options) {
       command += " " + option;
       if (option == "cyrillic") options.direction = Direction::kToCyrillic;
-      if (option == "--keep-links") options.keepLinks = true;
     }
     if (c.block != nullptr) {
       command = std::string("LIRNO_CONVERT_BLOCK=") + c.block + " " + command;

@@ -259,6 +259,7 @@ TEST(DictionaryLoad, ReportsFailure) {
       kFixtures + "/missing.aff",  // no such file
       kFixtures,                   // a folder
       kFixtures + "/broken",       // a .dic without its count
+      kFixtures + "/binary",       // other data that Nuspell would take
   };
   for (const std::string& path : paths) {
     DictionaryStage stage;
@@ -268,6 +269,15 @@ TEST(DictionaryLoad, ReportsFailure) {
     EXPECT_FALSE(stage.Loaded()) << path;
     // Without a dictionary every word stays.
     EXPECT_EQ(U8(stage.Correct(U"ден нащем")), U8(U"ден нащем")) << path;
+  }
+  // Data that is not text is refused by the name of its file.
+  {
+    DictionaryStage stage;
+    std::string error;
+    EXPECT_FALSE(stage.Load(kFixtures + "/binary.dic", error));
+    EXPECT_NE(error.find("binary.aff is not a Hunspell dictionary"),
+              std::string::npos)
+        << error;
   }
   // A failed load leaves no dictionary behind.
   DictionaryStage stage;

@@ -52,8 +52,8 @@ check_files() {
   fi
   awk '$2 != "root/root" ||
        ($1 ~ /^d/ && $1 != "drwxr-xr-x") ||
-       ($6 ~ /^\.\/usr\/bin\// && $1 ~ /^-/ && $1 != "-rwxr-xr-x") ||
-       ($6 !~ /^\.\/usr\/bin\// && $1 ~ /^-/ && $1 != "-rw-r--r--")' \
+       ($6 ~ /^\.\/usr\/(bin|libexec)\// && $1 ~ /^-/ && $1 != "-rwxr-xr-x") ||
+       ($6 !~ /^\.\/usr\/(bin|libexec)\// && $1 ~ /^-/ && $1 != "-rw-r--r--")' \
     "$tmp/listing" >"$tmp/bad-modes"
   if [ -s "$tmp/bad-modes" ]; then
     cat "$tmp/bad-modes" >&2
@@ -76,10 +76,15 @@ check_fields() {
 check_files lirno <<FILES
 usr/bin/lirno
 usr/bin/lirno-convert
+usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/fcitx5/liblirno-fcitx5.so
+usr/libexec/lirno-ibus-engine
 usr/share/applications/org.velmor.Lirno.desktop
 usr/share/bash-completion/completions/lirno-convert
 usr/share/doc/lirno/changelog.gz
 usr/share/doc/lirno/copyright
+usr/share/fcitx5/addon/lirno.conf
+usr/share/fcitx5/inputmethod/lirno.conf
+usr/share/ibus/component/lirno.xml
 usr/share/icons/hicolor/128x128/apps/org.velmor.Lirno.png
 usr/share/icons/hicolor/16x16/apps/org.velmor.Lirno.png
 usr/share/icons/hicolor/256x256/apps/org.velmor.Lirno.png
@@ -105,6 +110,7 @@ Depends|(^|, )libqt6core6( |,|$)
 Depends|(^|, )libqt6widgets6( |,|$)
 Depends|(^|, )qt6-qpa-plugins( |,|$)
 Recommends|(^|, )hunspell-ru( |,|$)
+Recommends|(^|, )ibus \| fcitx5( |,|$)
 FIELDS
 
 # The library: the run-time part, and what programs build with.
@@ -177,8 +183,8 @@ root=$tmp/root
 for package in $packages; do
   dpkg-deb -x "$(deb "$package")" "$root"
 done
-for binary in usr/bin/lirno usr/bin/lirno-convert "$libdir/liblirno.so.1" \
-    "$module/$extension"; do
+for binary in usr/bin/lirno usr/bin/lirno-convert usr/libexec/lirno-ibus-engine \
+    "$libdir/liblirno.so.1" "$module/$extension"; do
   if env -u LD_LIBRARY_PATH LD_LIBRARY_PATH="$root/$libdir" ldd "$root/$binary" |
       grep 'not found' >&2; then
     fail "$binary needs a library that is not installed"
@@ -197,6 +203,11 @@ got=$(cd "$tmp" && LD_LIBRARY_PATH="$root/$libdir" \
   "$python" -c "import lirno; print(lirno.__file__); print(lirno.translate('privet, kak dela?'))")
 [ "$got" = "$root/$module/__init__.py
 привет, как дела?" ] || fail "the unpacked module gave '$got'"
+
+# The IBus component names the engine where the package puts it.
+grep -q '<exec>/usr/libexec/lirno-ibus-engine --ibus</exec>' \
+  "$root/usr/share/ibus/component/lirno.xml" ||
+  fail "the IBus component does not name /usr/libexec/lirno-ibus-engine"
 
 # The launcher, the metadata and the icons agree with each other as installed.
 if ! appstreamcli validate-tree --no-net "$root" >"$tmp/tree.log" 2>&1; then

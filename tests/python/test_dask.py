@@ -32,7 +32,7 @@ def client(tmp_path_factory):
 def test_bag_of_lines(client, sample_lines):
     bag = dask_bag.from_sequence(sample_lines, npartitions=6)
     got = bag.map_partitions(lirno.translate_many).compute()
-    assert got == convert_records(sample_lines, ["--keep-links"])
+    assert got == convert_records(sample_lines)
     # Both workers took part.
     assert len(client.scheduler_info()["workers"]) == 2
 
@@ -51,7 +51,7 @@ def test_bag_of_files(client, sample_lines, tmp_path):
     translator = lirno.Translator(keep_links=False)
     got = bag.map_partitions(translator.translate_many).compute()
     lines = [line for part in range(3) for line in sample_lines[part::3]]
-    assert got == convert_records(lines)
+    assert got == convert_records(lines, ["--no-keep-links"])
 
 
 def test_corpus_example(sample, sample_lines, tmp_path):
@@ -72,8 +72,8 @@ def test_corpus_example(sample, sample_lines, tmp_path):
         )
         for name, text in texts.items():
             if mode:
-                expected = run_convert(["--keep-links"], text.encode()).decode()
+                expected = run_convert([], text.encode()).decode()
             else:
                 lines = text.splitlines(keepends=True)
-                expected = "".join(convert_records(lines, ["--keep-links"]))
+                expected = "".join(convert_records(lines))
             assert (out / name).read_text(encoding="utf-8") == expected, name

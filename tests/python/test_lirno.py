@@ -9,18 +9,22 @@ import lirno
 from conftest import convert_records, run_convert
 
 # Each row: the module's options and lirno-convert's arguments for them. The
-# module keeps links by default, as the window does.
+# module keeps links and lone brackets by default, as the window and
+# lirno-convert do; lirno-convert turns them off with a stage or without
+# Check Spelling, so the rows name them.
+KEEP = ["--keep-links", "--keep-lone-brackets"]
 OPTIONS = [
-    ({}, ["--keep-links"]),
-    ({"keep_links": False}, []),
-    ({"dictionary": False}, ["--keep-links", "--no-dictionary"]),
-    ({"spelling": False}, ["--keep-links", "--no-spell"]),
-    ({"direction": "cyrillic"}, ["--keep-links", "--direction", "cyrillic"]),
-    ({"direction": "latin"}, ["--keep-links", "--direction", "latin"]),
-    ({"latin_scheme": "wikipedia"}, ["--keep-links", "--latin-scheme", "wikipedia"]),
-    ({"letters": {26: "w", 24: "ts"}}, ["--keep-links", "--rule", "26=w", "--rule", "24=ts"]),
-    ({"stage": "transliterate"}, ["--keep-links", "--stage", "transliterate"]),
-    ({"stage": "dictionary"}, ["--keep-links", "--stage", "dictionary"]),
+    ({}, []),
+    ({"keep_links": False}, ["--no-keep-links"]),
+    ({"keep_lone_brackets": False}, ["--no-keep-lone-brackets"]),
+    ({"dictionary": False}, ["--no-dictionary"]),
+    ({"spelling": False}, KEEP + ["--no-spell"]),
+    ({"direction": "cyrillic"}, ["--direction", "cyrillic"]),
+    ({"direction": "latin"}, ["--direction", "latin"]),
+    ({"latin_scheme": "wikipedia"}, ["--latin-scheme", "wikipedia"]),
+    ({"letters": {26: "w", 24: "ts"}}, ["--rule", "26=w", "--rule", "24=ts"]),
+    ({"stage": "transliterate"}, KEEP + ["--stage", "transliterate"]),
+    ({"stage": "dictionary"}, KEEP + ["--stage", "dictionary"]),
 ]
 
 
@@ -32,7 +36,7 @@ def test_translate_gives_lirno_converts_bytes(sample, options, args):
 
 
 def test_translate_many_gives_the_records_of_z(sample_lines):
-    expected = convert_records(sample_lines, ["--keep-links"])
+    expected = convert_records(sample_lines)
     assert lirno.translate_many(sample_lines) == expected
     translator = lirno.Translator()
     assert translator.translate_many(iter(sample_lines), threads=1) == expected

@@ -26,8 +26,11 @@ namespace lirno::testing {
 // Records the calls; each answers with `works`.
 class FakeAutostart : public Autostart {
  public:
-  bool Enable(const QString& executablePath) override {
-    calls << QStringLiteral("Enable ") + executablePath;
+  using Autostart::Enable;
+  bool Enable(const QString& executablePath,
+              const QStringList& arguments) override {
+    calls << (QStringList{QStringLiteral("Enable"), executablePath} + arguments)
+                 .join(u' ');
     return works;
   }
   bool Disable() override {
@@ -68,8 +71,11 @@ class Harness {
       offeredNames << last;
       return openName;
     };
-    dialogs.askSaveFileName = [this](QWidget*, const QString& last) {
-      offeredNames << last;
+    dialogs.askSaveFileName = [this](QWidget*, const QString& proposed,
+                                     QByteArray& encoding) {
+      offeredNames << proposed;
+      offeredEncoding = encoding;
+      encoding = saveEncoding;
       return saveName;
     };
     dialogs.askFont = [this](QWidget*, const QFont&) { return font; };
@@ -110,10 +116,22 @@ class Harness {
   QPlainTextEdit* output() { return find<QPlainTextEdit>("Text2"); }
   QTimer* pauseTimer() { return find<QTimer>("Timer1"); }
 
-  // One tick of Timer1 while it runs, without waiting for it.
+  // One tick of Timer1 while it runs, without waiting for it; then the
+  // result of a translation that it started.
   void tick() {
-    if (pauseTimer()->isActive())
+    ticksWithoutWaiting(1);
+    settle();
+  }
+  void ticksWithoutWaiting(int count) {
+    for (int i = 0; i < count && pauseTimer()->isActive(); ++i)
       QMetaObject::invokeMethod(pauseTimer(), "timeout");
+  }
+  // Waits for the translations under way on the worker to end.
+  void settle() {
+    if (!QTest::qWaitFor(
+            [this] { return !m_form->translation().isTranslating(); })) {
+      qWarning("a translation did not end");
+    }
   }
   void ticks(int count) {
     for (int i = 0; i < count; ++i) tick();
@@ -125,6 +143,8 @@ class Harness {
   // Answers of the dialogs and what the window showed.
   QString openName;
   QString saveName;
+  QByteArray saveEncoding = "UTF-8";
+  QByteArray offeredEncoding;
   std::optional<QFont> font;
   bool answer = true;
   bool trayAvailable = false;
