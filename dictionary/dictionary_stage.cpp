@@ -6,9 +6,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
 #include <shared_mutex>
@@ -370,11 +372,23 @@ std::size_t Cores() {
 // Runs job(0) .. job(count - 1) on up to one thread per core, each thread
 // taking the next job as it finishes one, so that a core that another
 // thread of the program shares holds back no more than its own jobs.
+//
+// A job that fails (memory that cannot be had) stops the others from taking
+// more; once all have stopped, its exception goes on from here, as if the
+// jobs had run on this thread.
 template <typename Job>
 void RunParallel(std::size_t count, const Job& job) {
   std::atomic<std::size_t> next{0};
+  std::mutex failing;
+  std::exception_ptr failure;
   const auto work = [&] {
-    for (std::size_t k; (k = next++) < count;) job(k);
+    try {
+      for (std::size_t k; (k = next++) < count;) job(k);
+    } catch (...) {
+      next = count;
+      std::lock_guard lock(failing);
+      if (!failure) failure = std::current_exception();
+    }
   };
   std::vector<std::thread> pool;
   // Where the system gives fewer threads (a limit on memory or processes),
@@ -384,9 +398,11 @@ void RunParallel(std::size_t count, const Job& job) {
       pool.emplace_back(work);
     }
   } catch (const std::system_error&) {
+  } catch (const std::bad_alloc&) {
   }
   work();
   for (std::thread& thread : pool) thread.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace

@@ -85,7 +85,7 @@ def main():
                       % (" in pieces" if mode else ""),
                       "identical" if got == expected else "different",
                       got == expected))
-    translator = lirno.Translator(keep_links=False)
+    translator = lirno.Translator()
     seconds, got = best_of(RUNS, lambda _: translator.translate(text))
     rate("Translator.translate, the whole text", 1, seconds)
     same = got.encode() == expected
@@ -93,13 +93,13 @@ def main():
                   "identical" if same else "different", same))
 
     # The lines, each a text of its own: lirno-convert -z.
-    expected_records = run([convert, "--default-rules", "--keep-links", "-z"], records)
+    expected_records = run([convert, "--default-rules", "-z"], records)
     expected_lines = expected_records.decode().split("\0")[:-1]
     seconds, _ = best_of(RUNS, lambda _: run(
-        [convert, "--default-rules", "--keep-links", "-z"], records))
+        [convert, "--default-rules", "-z"], records))
     rate("lirno-convert -z (a filter: Spark RDD.pipe, Hadoop streaming)", 1, seconds)
     seconds, _ = best_of(RUNS, lambda _: run(
-        ["taskset", "-c", "0", convert, "--default-rules", "--keep-links", "-z"], records))
+        ["taskset", "-c", "0", convert, "--default-rules", "-z"], records))
     rate("lirno-convert -z on one core (taskset -c 0)", 1, seconds)
     if shutil.which("parallel"):
         workers = min(cores, 8)
@@ -111,7 +111,7 @@ def main():
             seconds, got = best_of(RUNS, lambda _: run(
                 ["parallel", "--pipepart", "-a", f.name, "--keep-order",
                  "--recend", "\\0", "--block", "-1", "-j", str(workers),
-                 convert, "--default-rules", "--keep-links", "-z"]))
+                 convert, "--default-rules", "-z"]))
         rate("GNU parallel --pipepart -j %d lirno-convert -z" % workers, workers,
              seconds)
         goals.append(("GNU parallel over lirno-convert -z gives its bytes",

@@ -103,7 +103,7 @@ class Translator:
         dictionary: bool = True,
         dictionary_path: Optional[str] = None,
         keep_links: bool = True,
-    keep_lone_brackets: bool = True,
+        keep_lone_brackets: bool = True,
         spelling: bool = True,
         letters: Optional[Mapping[int, str]] = None,
     ) -> None:
