@@ -1,6 +1,7 @@
 #include "corrector/pass.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace lirno::corrector {
 
@@ -67,10 +68,8 @@ namespace {
 // Runs of unchanged characters longer than this are copied in parts.
 constexpr std::size_t kRun = 2048;
 
-// The characters that the scan passes over at once, and how far it goes one
-// window at a time when a block holds a character that starts a pattern.
-constexpr std::size_t kBlock = 8;
-constexpr std::size_t kStretch = 32;
+// The windows whose first characters the scan tests at once.
+constexpr std::size_t kBlock = 64;
 
 }  // namespace
 
@@ -81,7 +80,6 @@ CompiledPass::CompiledPass(const Pass& pass) : m_pass(pass) {
     std::uint16_t rule;
   };
   std::vector<Entry> entries;
-  std::vector<char32_t> firsts;
   std::uint8_t next = 1;
   for (std::size_t r = 0; r < pass.rules.size(); ++r) {
     Patterns patterns(pass.rules[r].patterns);
@@ -92,22 +90,16 @@ CompiledPass::CompiledPass(const Pass& pass) : m_pass(pass) {
         key = (key << 6) | m_code[c];
       }
       entries.push_back({key, static_cast<std::uint16_t>(r)});
-      firsts.push_back(pattern[0]);
+      const std::size_t first = std::size_t{m_code[pattern[0]]} * 64;
+      if (pattern.size() == 1) {
+        std::fill_n(m_starts.begin() + first, 64, 1);
+      } else {
+        m_starts[first + m_code[pattern[1]]] = 1;
+      }
     }
   }
   // Capitals share the code of their lowercase letter.
   for (char32_t c = 0; c < kCoded; ++c) m_code[c] = m_code[ToLower(c)];
-  // The range of the characters that start a pattern, in either case.
-  char32_t low = kCoded;
-  char32_t high = 0;
-  for (char32_t c = 0; c < kCoded; ++c) {
-    if (std::find(firsts.begin(), firsts.end(), ToLower(c)) != firsts.end()) {
-      low = std::min(low, c);
-      high = std::max(high, c);
-    }
-  }
-  m_firstLow = low <= high ? low : 0;
-  m_firstSpan = low <= high ? high - low : 0;
 
   // The distinct keys, each with its rules in table order (a rule with two
   // patterns of the same key is listed once).
@@ -173,9 +165,8 @@ std::size_t CompiledPass::Scan(std::u32string_view source, std::u32string& out,
   // and those from `limit` on are left for the caller.
   const std::size_t end = std::min(n >= Width ? n - Width + 1 : 0, limit);
   // The tables in locals, so that they stay in registers.
-  const char32_t low = m_firstLow;
-  const char32_t span = m_firstSpan;
   const std::uint8_t* const codes = m_code.data();
+  const std::uint8_t* const starts = m_starts.data();
   const Slot* const slots = m_slots.data();
   const std::uint32_t multiplier = m_multiplier;
   const std::uint32_t shift = m_shift;
@@ -183,86 +174,66 @@ std::size_t CompiledPass::Scan(std::u32string_view source, std::u32string& out,
   const auto code = [codes](char32_t c) -> std::uint32_t {
     return codes[c & kLowBits];
   };
-  // Whether the window at i holds only characters whose code is their own.
-  const auto ownCodes = [s](std::size_t at) {
-    char32_t high = 0;
-    for (std::size_t k = 0; k < Width; ++k) high |= s[at + k] & ~kLowBits;
-    return high == 0;
-  };
-  // The codes of the window's first Width - 1 characters. The key runs on
-  // in 64 bits and is cut to the window's width for the look-up, so that the
-  // cut is no part of the dependency from one character to the next.
-  const auto keyAt = [&](std::size_t at) {
-    std::uint64_t key = 0;
-    for (std::size_t k = 0; k + 1 < Width; ++k) {
-      key = key << 6 | code(s[at + k]);
+  // 1 when the first two codes of the window at `at` (its first one for a
+  // width of 1) begin a pattern, else 0. A window of two or more characters
+  // holds the second one.
+  const auto mayStart = [&](std::size_t at) -> std::uint64_t {
+    if constexpr (Width == 1) {
+      return starts[code(s[at]) * 64];
+    } else {
+      return starts[code(s[at]) * 64 + code(s[at + 1])];
     }
-    return key;
   };
-  std::uint64_t key = i < end ? keyAt(i) : 0;
   while (i < end) {
-    // Eight characters at a time while none of them can start a pattern:
-    // a few comparisons that the compiler turns into vector code.
-    if (end - i >= kBlock) {
-      bool starts = false;
+    // Bit k tells whether the window at i + k may start a pattern, for the
+    // next kBlock windows: a loop without branches. The windows between
+    // the bits set are copied unchanged.
+    const std::size_t count = std::min(kBlock, end - i);
+    std::uint64_t candidates = 0;
+    if (count == kBlock) {
+#pragma GCC unroll 64
       for (std::size_t k = 0; k < kBlock; ++k) {
-        starts |= s[i + k] - low <= span;
+        candidates |= mayStart(i + k) << k;
       }
-      if (!starts) {
-        i += kBlock;
-        // A long run is copied while it is still in the cache.
-        if (i - copied >= kRun) {
-          out.append(s + copied, i - copied);
-          copied = i;
-        }
-        if (i < end) key = keyAt(i);
-        continue;
+    } else {
+      for (std::size_t k = 0; k < count; ++k) {
+        candidates |= mayStart(i + k) << k;
       }
     }
-    // Then window by window, for a stretch of characters before the next
-    // test of a block: four windows at once with one branch, and one at a
-    // time where one of the four has a pattern's key.
-    const std::size_t stop = std::min(end, i + kStretch);
-    std::size_t single = i;  // windows before it are taken one at a time
-    while (i < stop) {
-      if (i >= single && stop - i >= 4) {
-        const std::uint64_t k0 = key << 6 | code(s[i + Width - 1]);
-        const std::uint64_t k1 = k0 << 6 | code(s[i + Width]);
-        const std::uint64_t k2 = k1 << 6 | code(s[i + Width + 1]);
-        const std::uint64_t k3 = k2 << 6 | code(s[i + Width + 2]);
-        // 1 when the window's key is a pattern's, as a number, so that the
-        // four tests join without branches.
-        const auto hit = [&](std::uint64_t k) -> unsigned {
-          const std::uint32_t windowKey =
-              static_cast<std::uint32_t>(k) & kKeyMask;
-          return slots[(windowKey * multiplier) >> shift].key == windowKey;
-        };
-        if (!(hit(k0) | hit(k1) | hit(k2) | hit(k3))) {
-          key = k3;
-          i += 4;
-          continue;
-        }
-        single = i + 4;
+    std::size_t next = i + count;
+    while (candidates != 0) {
+      const std::size_t at =
+          i + static_cast<std::size_t>(std::countr_zero(candidates));
+      candidates &= candidates - 1;
+      std::uint32_t key = 0;
+      char32_t high = 0;
+      for (std::size_t k = 0; k < Width; ++k) {
+        key = key << 6 | code(s[at + k]);
+        high |= s[at + k] & ~kLowBits;
       }
-      key = key << 6 | code(s[i + Width - 1]);
-      const std::uint32_t windowKey =
-          static_cast<std::uint32_t>(key) & kKeyMask;
-      const Slot& slot = slots[(windowKey * multiplier) >> shift];
-      if (slot.key != windowKey || !ownCodes(i)) {
-        ++i;
-        continue;
-      }
-      const Window window(source, i, Width, base);
+      key &= kKeyMask;
+      const Slot& slot = slots[(key * multiplier) >> shift];
+      // A character from 2^kCodeBits on takes another one's code.
+      if (slot.key != key || high != 0) continue;
+      const Window window(source, at, Width, base);
       const Rule* fired = Decide(slot, window);
-      if (fired == nullptr) {
-        ++i;
-        continue;
-      }
-      out.append(s + copied, i - copied);
+      if (fired == nullptr) continue;
+      out.append(s + copied, at - copied);
       AppendOutput(*fired, window, out);
-      i += Width;
+      copied = at + Width;
+      // The scan goes on after the window: the candidates within it go.
+      const std::size_t skip = copied - i;
+      if (skip >= count) {
+        next = std::max(next, copied);
+        break;
+      }
+      candidates &= ~std::uint64_t{0} << skip;
+    }
+    i = next;
+    // A long run is copied while it is still in the cache.
+    if (i - copied >= kRun) {
+      out.append(s + copied, i - copied);
       copied = i;
-      if (i < end) key = keyAt(i);
     }
   }
   const std::size_t stop = std::max(i, from);

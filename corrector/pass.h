@@ -295,12 +295,12 @@ void AppendOutput(const Rule& rule, const Window& window, std::u32string& out);
 // A pass with its patterns indexed for the scan. Build it once per pass,
 // from a well-formed one (IsWellFormed).
 //
-// The scan passes over blocks of characters that start no pattern with a few
-// comparisons, and copies runs of characters in bulk. Elsewhere it keeps the
-// window's key (the codes of its characters, updated by one character at
-// each step) and looks it up in a hash table without collisions, so that it
-// stops only where a pattern matches; there the rules of that pattern decide
-// in table order.
+// The scan tests 64 windows at a time, without a branch, for a pair of
+// first characters that begins a pattern (most windows begin none), and
+// copies the runs of characters between them in bulk. At each window that
+// passes it looks the window's key (the codes of its characters) up in a
+// hash table without collisions, so that it stops only where a pattern
+// matches; there the rules of that pattern decide in table order.
 class CompiledPass {
  public:
   explicit CompiledPass(const Pass& pass);
@@ -353,10 +353,10 @@ class CompiledPass {
 
   Pass m_pass;
   std::array<std::uint8_t, std::size_t{1} << kCodeBits> m_code{};
-  // Every character that starts a pattern, in either case, lies in
-  // [m_firstLow, m_firstLow + m_firstSpan].
-  char32_t m_firstLow = 0;
-  char32_t m_firstSpan = 0;
+  // m_starts[c0 * 64 + c1] is 1 when a pattern starts with the codes c0
+  // and c1 (for every c1 in a pass of width 1), else 0: a window whose
+  // first two codes make no such pair matches nothing.
+  std::array<std::uint8_t, 64 * 64> m_starts{};
   // 2^(32 - m_shift) slots; the multiplier spreads the patterns' keys over
   // distinct slots.
   std::vector<Slot> m_slots;
