@@ -39,6 +39,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/converter.h"
 #include "core/guard.h"
@@ -102,6 +103,10 @@ class PieceCorrector {
   std::array<PassState, kPasses> m_passes;
   std::u32string m_a;
   std::u32string m_b;
+  // The windows that the passes may start in the source of the next pass,
+  // and in its result.
+  std::vector<corrector::Candidate> m_listed;
+  std::vector<corrector::Candidate> m_next;
 };
 
 // Where the chain of a PieceTranslator ends.
