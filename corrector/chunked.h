@@ -86,6 +86,11 @@ class PieceCorrector {
   // right after a line feed or end the text.
   void Correct(std::u32string_view piece, std::u32string& out);
 
+  // For a stage before that writes the next piece in place: append it to
+  // Source(), then RunSource as Feed (last false) or Correct (last true).
+  std::u32string& Source();
+  void RunSource(std::u32string& out, bool last);
+
  private:
   static constexpr std::size_t kPasses = corrector::kPassCount;
   // The rules look at most four characters back.
@@ -177,7 +182,6 @@ class PieceTranslator {
   PieceConverter m_converter;
   PieceCorrector m_corrector;
   std::u32string m_guarded;
-  std::u32string m_converted;
 };
 
 }  // namespace lirno
