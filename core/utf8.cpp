@@ -1,5 +1,6 @@
 #include "core/utf8.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -133,8 +134,16 @@ std::size_t EncodeUtf8(std::u32string_view text, std::string& out) {
   for (const char32_t c : text) {
     if (c < 0x800) {
       const bool two = c >= 0x80;
-      dst[0] = static_cast<unsigned char>(two ? 0xC0 | c >> 6 : c);
-      dst[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
+      const unsigned first = two ? 0xC0 | c >> 6 : c;
+      const unsigned second = 0x80 | (c & 0x3F);
+      if constexpr (std::endian::native == std::endian::little) {
+        // Both bytes in one store.
+        const auto both = static_cast<std::uint16_t>(first | second << 8);
+        std::memcpy(dst, &both, 2);
+      } else {
+        dst[0] = static_cast<unsigned char>(first);
+        dst[1] = static_cast<unsigned char>(second);
+      }
       dst += 1 + two;
     } else if (c < 0x10000) {
       dst[0] = static_cast<unsigned char>(0xE0 | c >> 12);
