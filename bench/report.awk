@@ -11,6 +11,8 @@
 #   threads  CORES SAME(yes|no)   (all cores against one thread)
 #   blocked  OPERATION BYTES LONGEST_BUSY_MS   (open, translate, clear ...)
 #   large    BYTES COPIES   (the peak of those operations together)
+#   ratio    "one thread"  TIMES   (the one-thread chain against uconv, the
+#            median of runs in turn)
 # MB are 10^6 bytes of UTF-8 input.
 
 function mb(bytes, seconds) { return bytes / seconds / 1e6 }
@@ -34,6 +36,7 @@ $1 == "blocked" {
   if (blockedWorst == "" || $4 + 0 > blockedWorst + 0) blockedWorst = $4
 }
 $1 == "large" { largeBytes = $2; largeCopies = $3 }
+$1 == "ratio" && $2 == "one thread" { oneRatio = $3 }
 $1 == "window" {
   windowMs[$2] = $4
   windowBytes[$2] = $3
@@ -135,8 +138,11 @@ END {
     all = rate["lirno-convert --stage all", "translit42"]
     uconv = rate[peer["translit"], "translit42"]
     wanted = 0.7 * (cores < 8 ? cores : 8)
-    printf "| the rule chain on one thread (--threads 1 --stage all) at least 10 times uconv -x Latin-Russian/BGN, 42 MB of translit | %.1f times (%.1f MB/s) | %s |\n",
-           one / uconv, one, verdict(one >= 10 * uconv)
+    # The median ratio of runs in turn where there is one, else the ratio
+    # of the best times.
+    times = oneRatio != "" ? oneRatio : one / uconv
+    printf "| the rule chain on one thread (--threads 1 --stage all) at least 10 times uconv -x Latin-Russian/BGN, 42 MB of translit (the median of 5 runs in turn) | %.1f times (%.1f MB/s) | %s |\n",
+           times, one, verdict(times >= 10)
     printf "| on all %d cores at least %.1f times the one-thread speed (0.7 x min(cores, 8)) | %.1f times (%.1f MB/s) | %s |\n",
            cores, wanted, all / one, all, verdict(all >= wanted * one)
     printf "| all cores write the bytes of one thread, on every text and switch | %s | %s |\n",

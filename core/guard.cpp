@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "core/char_class.h"
 #include "core/text.h"
 
@@ -28,6 +32,31 @@ std::size_t GroupAt(std::u32string_view text, std::size_t i) {
   return LowerMatchAt(text, i, U"shitr") ? 5 : 0;
 }
 
+// Whether one of the eight positions from s on starts "sh" in either case
+// (it may read s[8]); in vector code where the processor has it.
+bool MayStartSh(const char32_t* s) {
+#ifdef __SSE2__
+  const __m128i small = _mm_set1_epi32(0x20);
+  const __m128i letterS = _mm_set1_epi32('s');
+  const __m128i letterH = _mm_set1_epi32('h');
+  const auto load = [&](const char32_t* at) {
+    return _mm_or_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)),
+                        small);
+  };
+  const auto starts = [&](const char32_t* at) {
+    return _mm_and_si128(_mm_cmpeq_epi32(load(at), letterS),
+                         _mm_cmpeq_epi32(load(at + 1), letterH));
+  };
+  return _mm_movemask_epi8(_mm_or_si128(starts(s), starts(s + 4))) != 0;
+#else
+  bool any = false;
+  for (std::size_t k = 0; k < 8; ++k) {
+    any |= ((s[k] | 0x20) == U's') & ((s[k + 1] | 0x20) == U'h');
+  }
+  return any;
+#endif
+}
+
 }  // namespace
 
 namespace {
@@ -52,15 +81,9 @@ std::size_t GuardScan(std::u32string_view text, std::size_t from,
     // Every group starts with "sh" in either case: eight positions where
     // none starts an "sh" are passed over at once, the others looked at one
     // by one.
-    if (limit - i >= 8 && i + 8 < n) {
-      bool any = false;
-      for (std::size_t k = 0; k < 8; ++k) {
-        any |= ((s[i + k] | 0x20) == U's') & ((s[i + k + 1] | 0x20) == U'h');
-      }
-      if (!any) {
-        i += 8;
-        continue;
-      }
+    if (limit - i >= 8 && i + 8 < n && !MayStartSh(s + i)) {
+      i += 8;
+      continue;
     }
     for (const std::size_t stop = std::min(limit, i + 8); i < stop; ++i) {
       if ((s[i] | 0x20) != U's' || i + 1 == n || (s[i + 1] | 0x20) != U'h')

@@ -1,5 +1,7 @@
 #include "core/utf8.h"
 
+#include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -110,6 +112,22 @@ std::size_t DecodeUtf8(std::string_view bytes, std::u32string& out) {
   return result;
 }
 
+namespace {
+
+// The UTF-8 of each character below U+0800: its first byte, its second one
+// (a spare one after ASCII) and its length, 8 bits each from the lowest.
+constexpr auto kBelow800 = [] {
+  std::array<std::uint32_t, 0x800> table{};
+  for (std::uint32_t c = 0; c < 0x800; ++c) {
+    const bool two = c >= 0x80;
+    table[c] = (two ? 0xC0 | c >> 6 : c) | (0x80 | (c & 0x3F)) << 8 |
+               (two ? 2u : 1u) << 16;
+  }
+  return table;
+}();
+
+}  // namespace
+
 std::size_t EncodeUtf8(std::u32string_view text, std::string& out) {
   // The size, and whether every character is a scalar value, in a loop
   // without branches that the compiler vectorizes.
@@ -132,10 +150,16 @@ std::size_t EncodeUtf8(std::u32string_view text, std::string& out) {
   auto* dst = reinterpret_cast<unsigned char*>(out.data() + start);
   for (const char32_t c : text) {
     if (c < 0x800) {
-      const bool two = c >= 0x80;
-      dst[0] = static_cast<unsigned char>(two ? 0xC0 | c >> 6 : c);
-      dst[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-      dst += 1 + two;
+      // Both bytes in one store where the byte order allows it.
+      const std::uint32_t entry = kBelow800[c];
+      if constexpr (std::endian::native == std::endian::little) {
+        const auto both = static_cast<std::uint16_t>(entry);
+        std::memcpy(dst, &both, 2);
+      } else {
+        dst[0] = static_cast<unsigned char>(entry);
+        dst[1] = static_cast<unsigned char>(entry >> 8);
+      }
+      dst += entry >> 16;
     } else if (c < 0x10000) {
       dst[0] = static_cast<unsigned char>(0xE0 | c >> 12);
       dst[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));

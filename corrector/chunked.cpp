@@ -44,16 +44,32 @@ void PieceCorrector::Correct(std::u32string_view piece, std::u32string& out) {
 
 void PieceCorrector::Run(std::u32string_view piece, std::u32string& out,
                          bool last) {
+  Source().append(piece);
+  RunSource(out, last);
+}
+
+std::u32string& PieceCorrector::Source() {
+  m_a.assign(m_passes[0].context);
+  m_a.append(m_passes[0].pending);
+  return m_a;
+}
+
+void PieceCorrector::RunSource(std::u32string& out, bool last) {
   const auto& chain = corrector::Chain();
   // Each pass reads its context, its undecided characters and then what
   // the pass before has decided. Its destination starts with the context
   // and the undecided characters of the next pass, so that it is that
-  // pass's source as it stands.
+  // pass's source as it stands; the last pass appends to out.
   std::u32string* source = &m_a;
   std::u32string* destination = &m_b;
-  source->assign(m_passes[0].context);
-  source->append(m_passes[0].pending);
-  source->append(piece);
+  // The windows that a pass may start, found for all the passes in one scan
+  // of the first one's source (positions are counted in 32 bits).
+  const corrector::StartIndex& index = corrector::ChainStarts();
+  const bool listed = index.Usable() && source->size() < (std::size_t{1} << 32);
+  if (listed) {
+    m_listed.clear();
+    index.Append(*source, m_passes[0].context.size(), source->size(), m_listed);
+  }
   for (std::size_t i = 0; i < m_count; ++i) {
     PassState& state = m_passes[i];
     const std::size_t from = state.context.size();
@@ -62,26 +78,45 @@ void PieceCorrector::Run(std::u32string_view piece, std::u32string& out,
       destination->assign(m_passes[i + 1].context);
       destination->append(m_passes[i + 1].pending);
     } else {
-      destination->clear();
+      destination = &out;
     }
     // A window is decided once the characters that its conditions read
     // after it have arrived.
     const std::size_t reach = chain[i].Width() + corrector::kReachAfter;
     const std::size_t limit = last ? n : (n > reach ? n - reach + 1 : 0);
-    std::size_t stop =
-        chain[i].RunUpTo(*source, *destination, from, state.consumed - from,
-                         std::max(limit, from));
-    if (last) {
-      destination->append(*source, stop, n - stop);
-      stop = n;
+    std::size_t stop = 0;
+    if (listed) {
+      // The pass visits only the windows listed for it and lists those of
+      // its result for the passes after it.
+      const bool more = i + 1 < m_count;
+      m_next.clear();
+      corrector::CompiledPass::ListedRun run;
+      run.source = *source;
+      run.out = destination;
+      run.from = from;
+      run.base = state.consumed - from;
+      run.limit = std::max(limit, from);
+      run.last = last;
+      run.pass = i;
+      run.index = &index;
+      run.candidates = m_listed;
+      run.nextFrom = more ? m_passes[i + 1].context.size() : 0;
+      run.next = more ? &m_next : nullptr;
+      stop = chain[i].RunListed(run);
+      std::swap(m_listed, m_next);
+    } else {
+      stop = chain[i].RunUpTo(*source, *destination, from,
+                              state.consumed - from, std::max(limit, from));
+      if (last) destination->append(*source, stop, n - stop);
     }
+    if (last) stop = n;
     state.consumed += stop - from;
     const std::size_t keep = std::min(kContext, stop);
     state.context.assign(*source, stop - keep, keep);
     state.pending.assign(*source, stop, n - stop);
     std::swap(source, destination);
   }
-  out.append(*source);
+  if (m_count == 0) out.append(*source);
 }
 
 PieceTranslator::PieceTranslator(const RuleTable& rules, bool spellOn)
@@ -148,13 +183,9 @@ void PieceTranslator::RunChain(std::u32string_view piece, std::u32string& out,
   }
   m_guarded.clear();
   step(m_guard, piece, m_guarded);
-  m_converted.clear();
-  step(m_converter, m_guarded, m_converted);
-  if (last) {
-    m_corrector.Correct(m_converted, out);
-  } else {
-    m_corrector.Feed(m_converted, out);
-  }
+  // The converter writes straight into the corrector's first source.
+  step(m_converter, m_guarded, m_corrector.Source());
+  m_corrector.RunSource(out, last);
 }
 
 }  // namespace lirno

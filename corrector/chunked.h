@@ -39,6 +39,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/converter.h"
 #include "core/guard.h"
@@ -85,6 +86,11 @@ class PieceCorrector {
   // right after a line feed or end the text.
   void Correct(std::u32string_view piece, std::u32string& out);
 
+  // For a stage before that writes the next piece in place: append it to
+  // Source(), then RunSource as Feed (last false) or Correct (last true).
+  std::u32string& Source();
+  void RunSource(std::u32string& out, bool last);
+
  private:
   static constexpr std::size_t kPasses = corrector::kPassCount;
   // The rules look at most four characters back.
@@ -102,6 +108,10 @@ class PieceCorrector {
   std::array<PassState, kPasses> m_passes;
   std::u32string m_a;
   std::u32string m_b;
+  // The windows that the passes may start in the source of the next pass,
+  // and in its result.
+  std::vector<corrector::Candidate> m_listed;
+  std::vector<corrector::Candidate> m_next;
 };
 
 // Where the chain of a PieceTranslator ends.
@@ -172,7 +182,6 @@ class PieceTranslator {
   PieceConverter m_converter;
   PieceCorrector m_corrector;
   std::u32string m_guarded;
-  std::u32string m_converted;
 };
 
 }  // namespace lirno

@@ -24,6 +24,11 @@ const std::array<CompiledPass, kPassCount>& Chain() {
   return chain;
 }
 
+const StartIndex& ChainStarts() {
+  static const StartIndex index(kChainPasses);
+  return index;
+}
+
 }  // namespace corrector
 
 std::u32string CorrectSpelling(std::u32string_view text) {

@@ -1,6 +1,9 @@
 #include "corrector/pass.h"
 
 #include <algorithm>
+#include <bit>
+#include <type_traits>
+#include <utility>
 
 namespace lirno::corrector {
 
@@ -67,12 +70,90 @@ namespace {
 // Runs of unchanged characters longer than this are copied in parts.
 constexpr std::size_t kRun = 2048;
 
-// The characters that the scan passes over at once, and how far it goes one
-// window at a time when a block holds a character that starts a pattern.
-constexpr std::size_t kBlock = 8;
-constexpr std::size_t kStretch = 32;
+// The windows whose first characters the scan tests at once.
+constexpr std::size_t kBlock = 64;
+
+// Calls scan with the width 1..5 as a type, so that each width has a scan
+// of its own.
+template <typename Scan>
+std::size_t ByWidth(std::size_t width, Scan scan) {
+  switch (width) {
+    case 1:
+      return scan(std::integral_constant<std::size_t, 1>());
+    case 2:
+      return scan(std::integral_constant<std::size_t, 2>());
+    case 3:
+      return scan(std::integral_constant<std::size_t, 3>());
+    case 4:
+      return scan(std::integral_constant<std::size_t, 4>());
+    default:
+      return scan(std::integral_constant<std::size_t, 5>());
+  }
+}
 
 }  // namespace
+
+StartIndex::StartIndex(std::span<const Pass* const> passes) {
+  if (passes.size() > 32) return;
+  std::uint8_t next = 1;
+  // The codes of every pattern's characters first, so that the table of
+  // pairs is filled only once they all fit.
+  for (const Pass* pass : passes) {
+    for (const Rule& rule : pass->rules) {
+      for (const char32_t c : rule.patterns) {
+        if (c == U'|' || m_code[c] != 0) continue;
+        if (next == 64) return;
+        m_code[c] = next++;
+      }
+    }
+  }
+  for (char32_t c = 0; c < kPatternLimit; ++c) m_code[c] = m_code[ToLower(c)];
+  m_starts.assign(64 * 64, 0);
+  for (std::size_t k = 0; k < passes.size(); ++k) {
+    const std::uint32_t bit = std::uint32_t{1} << k;
+    for (const Rule& rule : passes[k]->rules) {
+      Patterns patterns(rule.patterns);
+      for (std::u32string_view pattern; patterns.Next(pattern);) {
+        const std::size_t first = std::size_t{m_code[pattern[0]]} * 64;
+        if (pattern.size() == 1) {
+          for (std::size_t c = 0; c < 64; ++c) m_starts[first + c] |= bit;
+        } else {
+          m_starts[first + m_code[pattern[1]]] |= bit;
+        }
+      }
+    }
+  }
+  m_usable = true;
+}
+
+void StartIndex::Append(std::u32string_view source, std::size_t from,
+                        std::size_t to, std::vector<Candidate>& list) const {
+  if (from >= to) return;
+  const char32_t* const s = source.data();
+  const std::uint32_t* const starts = m_starts.data();
+  // Room for every window; each one is written, and kept when it has a
+  // pass, without a branch.
+  const std::size_t old = list.size();
+  list.resize(old + (to - from));
+  Candidate* w = list.data() + old;
+  // Every pair whose second character lies in the source, then the last
+  // character.
+  const std::size_t pairs = std::min(to, source.size() - 1);
+  std::uint32_t first = Code(s[from]);
+  for (std::size_t at = from; at < pairs; ++at) {
+    const std::uint32_t second = Code(s[at + 1]);
+    const std::uint32_t passes = starts[first * 64 + second];
+    first = second;
+    *w = {static_cast<std::uint32_t>(at), passes};
+    w += passes != 0;
+  }
+  for (std::size_t at = std::max(from, pairs); at < to; ++at) {
+    const std::uint32_t passes = At(source, at);
+    *w = {static_cast<std::uint32_t>(at), passes};
+    w += passes != 0;
+  }
+  list.resize(static_cast<std::size_t>(w - list.data()));
+}
 
 CompiledPass::CompiledPass(const Pass& pass) : m_pass(pass) {
   // Every pattern with its key, in table order.
@@ -81,7 +162,6 @@ CompiledPass::CompiledPass(const Pass& pass) : m_pass(pass) {
     std::uint16_t rule;
   };
   std::vector<Entry> entries;
-  std::vector<char32_t> firsts;
   std::uint8_t next = 1;
   for (std::size_t r = 0; r < pass.rules.size(); ++r) {
     Patterns patterns(pass.rules[r].patterns);
@@ -92,22 +172,16 @@ CompiledPass::CompiledPass(const Pass& pass) : m_pass(pass) {
         key = (key << 6) | m_code[c];
       }
       entries.push_back({key, static_cast<std::uint16_t>(r)});
-      firsts.push_back(pattern[0]);
+      const std::size_t first = std::size_t{m_code[pattern[0]]} * 64;
+      if (pattern.size() == 1) {
+        std::fill_n(m_starts.begin() + first, 64, 1);
+      } else {
+        m_starts[first + m_code[pattern[1]]] = 1;
+      }
     }
   }
   // Capitals share the code of their lowercase letter.
   for (char32_t c = 0; c < kCoded; ++c) m_code[c] = m_code[ToLower(c)];
-  // The range of the characters that start a pattern, in either case.
-  char32_t low = kCoded;
-  char32_t high = 0;
-  for (char32_t c = 0; c < kCoded; ++c) {
-    if (std::find(firsts.begin(), firsts.end(), ToLower(c)) != firsts.end()) {
-      low = std::min(low, c);
-      high = std::max(high, c);
-    }
-  }
-  m_firstLow = low <= high ? low : 0;
-  m_firstSpan = low <= high ? high - low : 0;
 
   // The distinct keys, each with its rules in table order (a rule with two
   // patterns of the same key is listed once).
@@ -160,10 +234,27 @@ const Rule* CompiledPass::Decide(const Slot& slot, const Window& window) const {
 }
 
 template <std::size_t Width>
+const Rule* CompiledPass::FireAt(const char32_t* s, std::size_t at,
+                                 const Window& window) const {
+  constexpr std::uint32_t kKeyMask = (std::uint32_t{1} << (6 * Width)) - 1;
+  constexpr char32_t kLowBits = (char32_t{1} << kCodeBits) - 1;
+  std::uint32_t key = 0;
+  char32_t high = 0;
+  for (std::size_t k = 0; k < Width; ++k) {
+    key = key << 6 | m_code[s[at + k] & kLowBits];
+    high |= s[at + k] & ~kLowBits;
+  }
+  key &= kKeyMask;
+  const Slot& slot = m_slots[(key * m_multiplier) >> m_shift];
+  // A character from 2^kCodeBits on takes another one's code.
+  if (slot.key != key || high != 0) return nullptr;
+  return Decide(slot, window);
+}
+
+template <std::size_t Width>
 std::size_t CompiledPass::Scan(std::u32string_view source, std::u32string& out,
                                std::size_t from, std::size_t base,
                                std::size_t limit) const {
-  constexpr std::uint32_t kKeyMask = (std::uint32_t{1} << (6 * Width)) - 1;
   const std::size_t n = source.size();
   const char32_t* const s = source.data();
   // Characters from `copied` on are not in out yet.
@@ -173,96 +264,62 @@ std::size_t CompiledPass::Scan(std::u32string_view source, std::u32string& out,
   // and those from `limit` on are left for the caller.
   const std::size_t end = std::min(n >= Width ? n - Width + 1 : 0, limit);
   // The tables in locals, so that they stay in registers.
-  const char32_t low = m_firstLow;
-  const char32_t span = m_firstSpan;
   const std::uint8_t* const codes = m_code.data();
-  const Slot* const slots = m_slots.data();
-  const std::uint32_t multiplier = m_multiplier;
-  const std::uint32_t shift = m_shift;
+  const std::uint8_t* const starts = m_starts.data();
   constexpr char32_t kLowBits = (char32_t{1} << kCodeBits) - 1;
   const auto code = [codes](char32_t c) -> std::uint32_t {
     return codes[c & kLowBits];
   };
-  // Whether the window at i holds only characters whose code is their own.
-  const auto ownCodes = [s](std::size_t at) {
-    char32_t high = 0;
-    for (std::size_t k = 0; k < Width; ++k) high |= s[at + k] & ~kLowBits;
-    return high == 0;
-  };
-  // The codes of the window's first Width - 1 characters. The key runs on
-  // in 64 bits and is cut to the window's width for the look-up, so that the
-  // cut is no part of the dependency from one character to the next.
-  const auto keyAt = [&](std::size_t at) {
-    std::uint64_t key = 0;
-    for (std::size_t k = 0; k + 1 < Width; ++k) {
-      key = key << 6 | code(s[at + k]);
+  // 1 when the first two codes of the window at `at` (its first one for a
+  // width of 1) begin a pattern, else 0. A window of two or more characters
+  // holds the second one.
+  const auto mayStart = [&](std::size_t at) -> std::uint64_t {
+    if constexpr (Width == 1) {
+      return starts[code(s[at]) * 64];
+    } else {
+      return starts[code(s[at]) * 64 + code(s[at + 1])];
     }
-    return key;
   };
-  std::uint64_t key = i < end ? keyAt(i) : 0;
   while (i < end) {
-    // Eight characters at a time while none of them can start a pattern:
-    // a few comparisons that the compiler turns into vector code.
-    if (end - i >= kBlock) {
-      bool starts = false;
+    // Bit k tells whether the window at i + k may start a pattern, for the
+    // next kBlock windows: a loop without branches. The windows between
+    // the bits set are copied unchanged.
+    const std::size_t count = std::min(kBlock, end - i);
+    std::uint64_t candidates = 0;
+    if (count == kBlock) {
+#pragma GCC unroll 64
       for (std::size_t k = 0; k < kBlock; ++k) {
-        starts |= s[i + k] - low <= span;
+        candidates |= mayStart(i + k) << k;
       }
-      if (!starts) {
-        i += kBlock;
-        // A long run is copied while it is still in the cache.
-        if (i - copied >= kRun) {
-          out.append(s + copied, i - copied);
-          copied = i;
-        }
-        if (i < end) key = keyAt(i);
-        continue;
+    } else {
+      for (std::size_t k = 0; k < count; ++k) {
+        candidates |= mayStart(i + k) << k;
       }
     }
-    // Then window by window, for a stretch of characters before the next
-    // test of a block: four windows at once with one branch, and one at a
-    // time where one of the four has a pattern's key.
-    const std::size_t stop = std::min(end, i + kStretch);
-    std::size_t single = i;  // windows before it are taken one at a time
-    while (i < stop) {
-      if (i >= single && stop - i >= 4) {
-        const std::uint64_t k0 = key << 6 | code(s[i + Width - 1]);
-        const std::uint64_t k1 = k0 << 6 | code(s[i + Width]);
-        const std::uint64_t k2 = k1 << 6 | code(s[i + Width + 1]);
-        const std::uint64_t k3 = k2 << 6 | code(s[i + Width + 2]);
-        // 1 when the window's key is a pattern's, as a number, so that the
-        // four tests join without branches.
-        const auto hit = [&](std::uint64_t k) -> unsigned {
-          const std::uint32_t windowKey =
-              static_cast<std::uint32_t>(k) & kKeyMask;
-          return slots[(windowKey * multiplier) >> shift].key == windowKey;
-        };
-        if (!(hit(k0) | hit(k1) | hit(k2) | hit(k3))) {
-          key = k3;
-          i += 4;
-          continue;
-        }
-        single = i + 4;
-      }
-      key = key << 6 | code(s[i + Width - 1]);
-      const std::uint32_t windowKey =
-          static_cast<std::uint32_t>(key) & kKeyMask;
-      const Slot& slot = slots[(windowKey * multiplier) >> shift];
-      if (slot.key != windowKey || !ownCodes(i)) {
-        ++i;
-        continue;
-      }
-      const Window window(source, i, Width, base);
-      const Rule* fired = Decide(slot, window);
-      if (fired == nullptr) {
-        ++i;
-        continue;
-      }
-      out.append(s + copied, i - copied);
+    std::size_t next = i + count;
+    while (candidates != 0) {
+      const std::size_t at =
+          i + static_cast<std::size_t>(std::countr_zero(candidates));
+      candidates &= candidates - 1;
+      const Window window(source, at, Width, base);
+      const Rule* fired = FireAt<Width>(s, at, window);
+      if (fired == nullptr) continue;
+      out.append(s + copied, at - copied);
       AppendOutput(*fired, window, out);
-      i += Width;
+      copied = at + Width;
+      // The scan goes on after the window: the candidates within it go.
+      const std::size_t skip = copied - i;
+      if (skip >= count) {
+        next = std::max(next, copied);
+        break;
+      }
+      candidates &= ~std::uint64_t{0} << skip;
+    }
+    i = next;
+    // A long run is copied while it is still in the cache.
+    if (i - copied >= kRun) {
+      out.append(s + copied, i - copied);
       copied = i;
-      if (i < end) key = keyAt(i);
     }
   }
   const std::size_t stop = std::max(i, from);
@@ -270,21 +327,111 @@ std::size_t CompiledPass::Scan(std::u32string_view source, std::u32string& out,
   return stop;
 }
 
+template <std::size_t Width>
+std::size_t CompiledPass::ScanListed(const ListedRun& run) const {
+  const std::u32string_view source = run.source;
+  std::u32string& out = *run.out;
+  const std::size_t from = run.from;
+  const std::size_t nextFrom = run.nextFrom;
+  std::vector<Candidate>* const next = run.next;
+  const bool last = run.last;
+  const std::size_t n = source.size();
+  const char32_t* const s = source.data();
+  const std::size_t end = std::min(n >= Width ? n - Width + 1 : 0, run.limit);
+  const std::uint32_t bit = std::uint32_t{1} << run.pass;
+  // The passes after this one; none when no list is made.
+  const std::uint32_t later = next != nullptr ? ~((bit << 1) - 1) : 0;
+  const std::size_t outStart = out.size();
+  // Characters from `copied` on are not in out yet; source[j] for j at or
+  // after it lands at j + offset (modulo 2^64). Windows before `skip` lie
+  // within one that fired.
+  std::size_t copied = from;
+  std::size_t offset = outStart - from;
+  std::size_t skip = 0;
+  // Where the next pass needs look-ups of its own: the characters of out
+  // that are not copies of two characters in a row of the source (there
+  // the listed pair is not the one that stands in out), merged.
+  std::vector<std::pair<std::size_t, std::size_t>> dirty;
+  const auto markDirty = [&](std::size_t a, std::size_t b) {
+    a = std::max(a, nextFrom);
+    if (a >= b) return;
+    if (!dirty.empty() && a <= dirty.back().second) {
+      dirty.back().second = std::max(dirty.back().second, b);
+    } else {
+      dirty.emplace_back(a, b);
+    }
+  };
+  // Room for every candidate carried to out; each one is written, and kept
+  // when a later pass may start it, without a branch.
+  std::vector<Candidate> none;
+  std::vector<Candidate>& list = next != nullptr ? *next : none;
+  const std::size_t listStart = list.size();
+  if (next != nullptr) {
+    markDirty(nextFrom, outStart);
+    list.resize(listStart + run.candidates.size());
+  }
+  Candidate* const carriedStart = list.data() + listStart;
+  Candidate* w = carriedStart;
+  for (const Candidate& candidate : run.candidates) {
+    const std::size_t at = candidate.at;
+    if (at < skip) continue;
+    if ((candidate.passes & bit) != 0 && at < end) {
+      const Window window(source, at, Width, run.base);
+      if (const Rule* fired = FireAt<Width>(s, at, window)) {
+        // The character before the window now stands before its output.
+        if (w != carriedStart && w[-1].at == at - 1 + offset) --w;
+        out.append(s + copied, at - copied);
+        const std::size_t written = out.size();
+        AppendOutput(*fired, window, out);
+        copied = skip = at + Width;
+        offset = out.size() - copied;
+        markDirty(written - (written > 0), out.size());
+        continue;
+      }
+    }
+    if (later == 0) continue;
+    const std::uint32_t passes = candidate.passes & later;
+    *w = {static_cast<std::uint32_t>(at + offset), passes};
+    w += passes != 0;
+  }
+  const std::size_t stop = std::max({from, end, skip});
+  out.append(s + copied, stop - copied);
+  if (last) out.append(s + stop, n - stop);
+  if (next == nullptr) return stop;
+  // A window keeps its candidate when its first two characters go out as
+  // copies: not the last one that goes out, nor any after it.
+  const std::size_t copyTo = last ? n : stop;
+  while (w != carriedStart && w[-1].at + 1 >= copyTo + offset) --w;
+  list.resize(static_cast<std::size_t>(w - list.data()));
+  // The last character of out has no character after it yet.
+  if (!out.empty()) markDirty(out.size() - 1, out.size());
+  const std::size_t carried = list.size();
+  const std::u32string_view result(out);
+  for (const auto& [a, b] : dirty) {
+    for (std::size_t q = a; q < b; ++q) {
+      const std::uint32_t passes = run.index->At(result, q) & later;
+      if (passes != 0) list.push_back({static_cast<std::uint32_t>(q), passes});
+    }
+  }
+  std::inplace_merge(
+      list.begin() + static_cast<std::ptrdiff_t>(listStart),
+      list.begin() + static_cast<std::ptrdiff_t>(carried), list.end(),
+      [](const Candidate& x, const Candidate& y) { return x.at < y.at; });
+  return stop;
+}
+
+std::size_t CompiledPass::RunListed(const ListedRun& run) const {
+  return ByWidth(m_pass.width, [&](auto width) {
+    return ScanListed<decltype(width)::value>(run);
+  });
+}
+
 std::size_t CompiledPass::RunUpTo(std::u32string_view source,
                                   std::u32string& out, std::size_t from,
                                   std::size_t base, std::size_t limit) const {
-  switch (m_pass.width) {
-    case 1:
-      return Scan<1>(source, out, from, base, limit);
-    case 2:
-      return Scan<2>(source, out, from, base, limit);
-    case 3:
-      return Scan<3>(source, out, from, base, limit);
-    case 4:
-      return Scan<4>(source, out, from, base, limit);
-    default:
-      return Scan<5>(source, out, from, base, limit);
-  }
+  return ByWidth(m_pass.width, [&](auto width) {
+    return Scan<decltype(width)::value>(source, out, from, base, limit);
+  });
 }
 
 void CompiledPass::Run(std::u32string_view source, std::u32string& out,

@@ -292,15 +292,62 @@ constexpr bool IsWellFormed(const Pass& pass) {
 // Appends the output of a rule for the window.
 void AppendOutput(const Rule& rule, const Window& window, std::u32string& out);
 
+// A window that some passes of a chain may start: its position in the
+// source of the pass that reads it next, and one bit for each of those
+// passes (bit k for the chain's pass k).
+struct Candidate {
+  std::uint32_t at;
+  std::uint32_t passes;
+};
+
+// The pairs of first characters that begin a pattern, for up to 32 passes
+// of a chain at once: one look-up tells which of them a window may start.
+// A chain corrects a text in one scan of these look-ups and then, pass by
+// pass, visits only the windows listed (see CompiledPass::RunListed).
+class StartIndex {
+ public:
+  explicit StartIndex(std::span<const Pass* const> passes);
+
+  // False when the passes' patterns hold more than 63 characters in all
+  // (or the chain is longer than 32 passes): then nothing is indexed.
+  bool Usable() const { return m_usable; }
+
+  // The passes that the window at `at` may start, by source[at] and the
+  // character after it (none past the end).
+  std::uint32_t At(std::u32string_view source, std::size_t at) const {
+    const std::uint32_t second =
+        at + 1 < source.size() ? Code(source[at + 1]) : 0;
+    return m_starts[Code(source[at]) * 64 + second];
+  }
+
+  // Appends the windows of source[from, to) that some pass may start.
+  void Append(std::u32string_view source, std::size_t from, std::size_t to,
+              std::vector<Candidate>& list) const;
+
+ private:
+  static constexpr unsigned kCodeBits = 11;
+  std::uint32_t Code(char32_t c) const {
+    return m_code[c & ((char32_t{1} << kCodeBits) - 1)];
+  }
+
+  bool m_usable = false;
+  // Codes 1..63 for the patterns' characters in either case, 0 for others
+  // (a character from 2^kCodeBits on takes another one's code).
+  std::array<std::uint8_t, std::size_t{1} << kCodeBits> m_code{};
+  // The passes whose patterns start with codes c0 and c1, at c0 * 64 + c1;
+  // a pass of width 1 at every c1, 0 (the end of the text) included.
+  std::vector<std::uint32_t> m_starts;
+};
+
 // A pass with its patterns indexed for the scan. Build it once per pass,
 // from a well-formed one (IsWellFormed).
 //
-// The scan passes over blocks of characters that start no pattern with a few
-// comparisons, and copies runs of characters in bulk. Elsewhere it keeps the
-// window's key (the codes of its characters, updated by one character at
-// each step) and looks it up in a hash table without collisions, so that it
-// stops only where a pattern matches; there the rules of that pattern decide
-// in table order.
+// The scan tests 64 windows at a time, without a branch, for a pair of
+// first characters that begins a pattern (most windows begin none), and
+// copies the runs of characters between them in bulk. At each window that
+// passes it looks the window's key (the codes of its characters) up in a
+// hash table without collisions, so that it stops only where a pattern
+// matches; there the rules of that pattern decide in table order.
 class CompiledPass {
  public:
   explicit CompiledPass(const Pass& pass);
@@ -319,6 +366,32 @@ class CompiledPass {
   std::size_t RunUpTo(std::u32string_view source, std::u32string& out,
                       std::size_t from, std::size_t base,
                       std::size_t limit) const;
+
+  // The arguments of RunListed.
+  struct ListedRun {
+    std::u32string_view source;
+    std::u32string* out = nullptr;
+    std::size_t from = 0;
+    std::size_t base = 0;
+    std::size_t limit = 0;
+    // The rest of the source is appended too.
+    bool last = false;
+    // The pass's place in the chain that `index` indexes, and the windows
+    // of source[from, ...) that index tells, in order.
+    std::size_t pass = 0;
+    const StartIndex* index = nullptr;
+    std::span<const Candidate> candidates;
+    // When set, the candidates of (*out)[nextFrom, out->size()) for the
+    // later passes are appended to it, in order: out holds the source of
+    // the next pass, and what stood in it before is only context and
+    // characters that wait before it.
+    std::size_t nextFrom = 0;
+    std::vector<Candidate>* next = nullptr;
+  };
+
+  // RunUpTo visiting only the windows listed for the pass. Returns where
+  // the scan stands, as RunUpTo.
+  std::size_t RunListed(const ListedRun& run) const;
 
   // The width of the pass's window.
   std::size_t Width() const { return m_pass.width; }
@@ -346,6 +419,15 @@ class CompiledPass {
   // The first of the key's rules whose condition holds, or nullptr.
   const Rule* Decide(const Slot& slot, const Window& window) const;
 
+  // The rule that fires at the window at `at`, or nullptr.
+  template <std::size_t Width>
+  const Rule* FireAt(const char32_t* s, std::size_t at,
+                     const Window& window) const;
+
+  // RunListed for a window of `Width` characters.
+  template <std::size_t Width>
+  std::size_t ScanListed(const ListedRun& run) const;
+
   // The scan for a window of `Width` characters.
   template <std::size_t Width>
   std::size_t Scan(std::u32string_view source, std::u32string& out,
@@ -353,10 +435,10 @@ class CompiledPass {
 
   Pass m_pass;
   std::array<std::uint8_t, std::size_t{1} << kCodeBits> m_code{};
-  // Every character that starts a pattern, in either case, lies in
-  // [m_firstLow, m_firstLow + m_firstSpan].
-  char32_t m_firstLow = 0;
-  char32_t m_firstSpan = 0;
+  // m_starts[c0 * 64 + c1] is 1 when a pattern starts with the codes c0
+  // and c1 (for every c1 in a pass of width 1), else 0: a window whose
+  // first two codes make no such pair matches nothing.
+  std::array<std::uint8_t, 64 * 64> m_starts{};
   // 2^(32 - m_shift) slots; the multiplier spreads the patterns' keys over
   // distinct slots.
   std::vector<Slot> m_slots;

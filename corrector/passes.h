@@ -46,4 +46,7 @@ inline constexpr std::size_t kPassCount = kChainPasses.size();
 // The passes of kChainPasses, in its order, each indexed once.
 const std::array<CompiledPass, kPassCount>& Chain();
 
+// The pairs of first characters of kChainPasses, indexed once.
+const StartIndex& ChainStarts();
+
 }  // namespace lirno::corrector

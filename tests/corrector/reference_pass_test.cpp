@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "core/text.h"
+#include "corrector/chunked.h"
 #include "corrector/pass.h"
 #include "corrector/passes.h"
 #include "tests/support/rows.h"
@@ -71,6 +73,55 @@ TEST(ReferencePass, IndexedScanAgreesWithThePlainOne) {
           << ", input: " << Shown(source);
       source = std::move(fast);
     }
+  }
+}
+
+// The whole chain in pieces cut anywhere, whose passes visit only the
+// windows listed for them, gives what the plain passes give one after
+// another over the whole text. The texts are runs of the passes' patterns
+// (in random case) and random characters of the alphabet, so that windows
+// fire next to each other and make windows for later passes, at the start
+// of the text, right before a cut and at the end.
+TEST(ReferencePass, ChainInPiecesAgreesWithThePlainPasses) {
+  const std::u32string alphabet = Alphabet();
+  std::vector<std::u32string_view> patterns;
+  std::vector<ReferencePass> references;
+  for (const corrector::Pass* pass : kChainPasses) {
+    references.emplace_back(*pass);
+    for (const corrector::Rule& rule : pass->rules) {
+      corrector::Patterns list(rule.patterns);
+      for (std::u32string_view pattern; list.Next(pattern);) {
+        patterns.push_back(pattern);
+      }
+    }
+  }
+  std::mt19937 random(1818);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (int round = 0; round < 3000; ++round) {
+    std::u32string text;
+    for (std::size_t n = random() % 12; n > 0; --n) {
+      if (random() % 3 == 0) {
+        text += alphabet[pick(random)];
+        continue;
+      }
+      for (const char32_t c : patterns[random() % patterns.size()]) {
+        text += random() % 4 == 0 ? ToUpper(c) : c;
+      }
+    }
+    std::u32string expected = text;
+    for (const ReferencePass& reference : references) {
+      expected = reference.Run(expected);
+    }
+    PieceCorrector corrector;
+    std::u32string out;
+    for (std::size_t at = 0; at < text.size();) {
+      const std::size_t size = std::min(text.size() - at, random() % 24);
+      corrector.Feed(std::u32string_view(text).substr(at, size), out);
+      at += size;
+    }
+    corrector.Finish(out);
+    ASSERT_EQ(Comparable(out), Comparable(expected))
+        << "input: " << Shown(text);
   }
 }
 
