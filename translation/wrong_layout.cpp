@@ -87,19 +87,20 @@ std::optional<std::u32string> RepairWrongLayout(std::u32string_view latin,
                                                 const KnowsWord& knows,
                                                 const WordReading& reading,
                                                 const WordReading& byRules) {
+  std::optional<std::u32string> layout = RussianLayoutReading(latin);
+  if (!layout) return std::nullopt;
   // One or two letters are words on both layouts too often to tell, and a
-  // word in capitals is mostly an abbreviation.
-  std::size_t letters = 0;
+  // word in capitals is mostly an abbreviation. Every key of the word
+  // types a letter ("[kt," is хлеб).
   std::size_t capitals = 0;
-  for (const char32_t c : latin) {
-    letters += IsLetter(c) ? 1 : 0;
-    capitals += (c >= U'A' && c <= U'Z') ? 1 : 0;
+  for (const char32_t c : *layout) {
+    capitals += (c >= U'А' && c <= U'Я') || c == U'Ё' ? 1 : 0;
   }
+  const std::size_t letters = layout->size();
   if (letters < kShortestRepair || (capitals >= 2 && capitals == letters)) {
     return std::nullopt;
   }
-  std::optional<std::u32string> layout = RussianLayoutReading(latin);
-  if (!layout || !knows(*layout)) return std::nullopt;
+  if (!knows(*layout)) return std::nullopt;
   if (knows(reading()) || knows(byRules())) return std::nullopt;
   return layout;
 }

@@ -29,10 +29,10 @@ using KnowsWord = std::function<bool(std::u32string_view)>;
 // One translit reading of the word in question.
 using WordReading = std::function<std::u32string()>;
 
-// Returns the layout's reading of a word of three letters or more, not all
-// in capitals, when the lexicon knows it and neither translit reading (the
-// whole translation's and the rules' alone, asked for only then) is a word;
-// nothing otherwise.
+// Returns the layout's reading of a word of three letters or more (on the
+// Russian layout), not all in capitals, when the lexicon knows it and
+// neither translit reading (the whole translation's and the rules' alone,
+// asked for only then) is a word; nothing otherwise.
 std::optional<std::u32string> RepairWrongLayout(std::u32string_view latin,
                                                 const KnowsWord& knows,
                                                 const WordReading& reading,

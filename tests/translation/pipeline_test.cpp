@@ -320,6 +320,8 @@ TEST(WrongLayout, WordsComeOutInRussian) {
       {"ghbdtn mir ntktajy", "привет мир телефон"},
       {"ctk yf ltkj", "сел ыф дело"},  // "yf" is too short
       {"(ntktajy) \"ghbdtn\".", "(телефон) \"привет\"."},
+      // Keys of signs type letters too: люблю хлеб.
+      {"k.,k. [kt,", "люблю хлеб"},
       // Translit read as a word stays: тот, not the layout's еще.
       {"tot", nullptr},
       {"mir", nullptr},
