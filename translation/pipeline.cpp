@@ -32,10 +32,11 @@ class LayoutWords : public WordSpans {
   bool InWord(char32_t c) const override { return IsLayoutLetterKey(c); }
 
   // The whole run, else the run without the signs at its ends, which stay
-  // as typed ("ghbdtn," is привет and a comma).
+  // as typed ("ghbdtn," is привет and a comma). Either way the translit
+  // readings are those of the run without its signs, which a quotation
+  // mark or a comma around a translit word does not make a word.
   std::optional<std::u32string> Replace(
       std::u32string_view word) const override {
-    if (std::optional<std::u32string> whole = Repair(word)) return whole;
     const auto letter = [](char32_t c) {
       return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
     };
@@ -43,22 +44,26 @@ class LayoutWords : public WordSpans {
     std::size_t to = word.size();
     while (from < to && !letter(word[from])) ++from;
     while (to > from && !letter(word[to - 1])) --to;
+    if (from == to) return std::nullopt;  // signs alone
+    const std::u32string_view core = word.substr(from, to - from);
+    if (std::optional<std::u32string> whole = Repair(word, core)) return whole;
     if (from == 0 && to == word.size()) return std::nullopt;
-    std::optional<std::u32string> core = Repair(word.substr(from, to - from));
-    if (!core) return std::nullopt;
+    std::optional<std::u32string> repaired = Repair(core, core);
+    if (!repaired) return std::nullopt;
     std::u32string text(word.substr(0, from));
-    text += *core;
+    text += *repaired;
     text += word.substr(to);
     return text;
   }
 
  private:
-  std::optional<std::u32string> Repair(std::u32string_view word) const {
+  std::optional<std::u32string> Repair(std::u32string_view word,
+                                       std::u32string_view core) const {
     return RepairWrongLayout(
         word,
         [this](std::u32string_view known) { return m_lexicon.Knows(known); },
-        [&] { return TranslateText(m_rules, m_read, &m_lexicon, word); },
-        [&] { return TranslateText(m_rules, m_byRules, nullptr, word); });
+        [&] { return TranslateText(m_rules, m_read, &m_lexicon, core); },
+        [&] { return TranslateText(m_rules, m_byRules, nullptr, core); });
   }
 
   const RuleTable& m_rules;

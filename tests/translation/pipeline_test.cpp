@@ -322,8 +322,10 @@ TEST(WrongLayout, WordsComeOutInRussian) {
       {"(ntktajy) \"ghbdtn\".", "(телефон) \"привет\"."},
       // Keys of signs type letters too: люблю хлеб.
       {"k.,k. [kt,", "люблю хлеб"},
-      // Translit read as a word stays: тот, not the layout's еще.
+      // Translit read as a word stays: тот, not the layout's еще, also
+      // with a sign that the layout reads as a letter.
       {"tot", nullptr},
+      {"\"tot\" tot, .,.", nullptr},
       {"mir", nullptr},
       // Short words, capitals, unknown readings, words inside others.
       {"lf", nullptr},
