@@ -219,6 +219,18 @@ Parsed HandleNoKeepLoneBrackets(std::string_view, Options& options,
   return Parsed::kNext;
 }
 
+Parsed HandleFixLayout(std::string_view, Options& options, std::string&) {
+  options.translation.fixLayout = true;
+  options.named |= kNamedFixLayout;
+  return Parsed::kNext;
+}
+
+Parsed HandleNoFixLayout(std::string_view, Options& options, std::string&) {
+  options.translation.fixLayout = false;
+  options.named |= kNamedFixLayout;
+  return Parsed::kNext;
+}
+
 Parsed HandleWindowSettings(std::string_view, Options& options, std::string&) {
   options.windowSettings = true;
   return Parsed::kNext;
@@ -464,12 +476,23 @@ const std::vector<OptionSpec>& OptionTable() {
        "every \"<\" and \">\" is an escape marker, as the rules\n"
        "read them",
        HandleNoKeepLoneBrackets},
+      {"--fix-layout", nullptr, nullptr, nullptr, false, true,
+       "a word typed on the English keyboard layout while the\n"
+       "Russian one was meant (\"ghbdtn\") becomes the Russian\n"
+       "word that the same keys type, when the dictionary knows\n"
+       "it and no translit reading of it is a word; words of one\n"
+       "or two letters and words in capitals stay (off by\n"
+       "default)",
+       HandleFixLayout},
+      {"--no-fix-layout", nullptr, nullptr, nullptr, false, true,
+       "read every Latin word as translit", HandleNoFixLayout},
       {"--window-settings", nullptr, nullptr, nullptr, false, true,
        "take the switches that the command line does not name\n"
        "from the window's saved ones: Check Spelling,\n"
-       "Dictionary, Direction, Latin Scheme, Keep Links and Keep\n"
-       "Lone Brackets (by default they are not read, so that a\n"
-       "script gives the same result for every user)",
+       "Dictionary, Direction, Latin Scheme, Keep Links, Keep\n"
+       "Lone Brackets and Fix Wrong Layout (by default they are\n"
+       "not read, so that a script gives the same result for\n"
+       "every user)",
        HandleWindowSettings},
       {"--latin-scheme", nullptr, "NAME", nullptr, false, true,
        "write the Cyrillic words in the Latin letters of a\n"
@@ -602,6 +625,10 @@ void ResolveSwitches(Options& options, const StoredSwitches* stored) {
   }
   if (!named(kNamedKeepLoneBrackets)) {
     translation.keepLoneBrackets = windowsOwn && window.keepLoneBrackets;
+  }
+  // Fix Wrong Layout is off unless the window's is taken.
+  if (!named(kNamedFixLayout)) {
+    translation.fixLayout = stored != nullptr && window.fixLayout;
   }
   // Keep English Words resolves here in the same way.
 }

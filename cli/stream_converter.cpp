@@ -114,11 +114,14 @@ struct Block {
 class InputText {
  public:
   // A new input begins. With `dictionary`, the translation's pieces become
-  // segments for the dictionary stage.
-  void reset(const Options& options, const RuleTable& rules, Stage stage) {
+  // segments for the dictionary stage. The lexicon (null: none) repairs the
+  // words typed on the wrong layout.
+  void reset(const Options& options, const RuleTable& rules, Stage stage,
+             DictionaryStage* lexicon) {
     m_options = &options;
     m_rules = &rules;
     m_stage = stage;
+    m_lexicon = lexicon;
     m_first = true;
     m_keepMark = true;
     m_recordOpen = false;
@@ -134,9 +137,9 @@ class InputText {
   // `first` for the input's first block, `recordOpen` as the blocks before
   // left it, and the start that the scanner found.
   void resume(const Options& options, const RuleTable& rules, Stage stage,
-              bool first, bool keepMark, bool recordOpen,
-              const BlockStart& start) {
-    reset(options, rules, stage);
+              DictionaryStage* lexicon, bool first, bool keepMark,
+              bool recordOpen, const BlockStart& start) {
+    reset(options, rules, stage, lexicon);
     m_first = first;
     m_keepMark = keepMark;
     m_recordOpen = recordOpen;
@@ -144,7 +147,8 @@ class InputText {
     m_newText = false;
     lirno::Options translation = m_options->translation;
     translation.stage = m_stage;
-    m_half.emplace(*m_rules, translation, m_stage == Stage::kFull, start);
+    m_half.emplace(*m_rules, translation, m_stage == Stage::kFull, start,
+                   m_lexicon);
   }
 
   // The block ends right after a line break, and the input goes on: the
@@ -205,7 +209,7 @@ class InputText {
     // the spans' marks in its result; the stage finishes the text.
     lirno::Options translation = m_options->translation;
     translation.stage = m_stage;
-    m_half.emplace(*m_rules, translation, m_stage == Stage::kFull);
+    m_half.emplace(*m_rules, translation, m_stage == Stage::kFull, m_lexicon);
   }
 
   // The text ends: the stages that hold back characters write them.
@@ -240,6 +244,7 @@ class InputText {
   const Options* m_options = nullptr;
   const RuleTable* m_rules = nullptr;
   Stage m_stage = Stage::kAll;
+  DictionaryStage* m_lexicon = nullptr;
   Block* m_block = nullptr;
   bool m_first = true;
   bool m_keepMark = true;
@@ -334,6 +339,18 @@ class Converter {
   }
 
   int run() {
+    lirno::Options translation = m_options.translation;
+    translation.stage = m_stage;
+    if (translation.fixLayout && m_dictionarySource) {
+      // The rule half repairs the wrong layout's words with the dictionary,
+      // which must be in before the first block is translated.
+      m_dictionary = m_dictionarySource();
+      m_dictionaryAsked = true;
+      if (RepairsLayout(translation, m_dictionary)) {
+        m_lexicon = m_dictionary;
+        m_input = DictionaryInputFor(m_rules, translation, m_lexicon);
+      }
+    }
     std::vector<std::string> files = m_options.files;
     if (files.empty()) files.emplace_back("-");
     int status = kExitOk;
@@ -510,8 +527,8 @@ class Converter {
       input = m_continued;
     } else {
       input = std::make_shared<InputText>();
-      input->resume(m_options, m_rules, m_stage, first, m_keepMark, recordOpen,
-                    start);
+      input->resume(m_options, m_rules, m_stage, m_lexicon, first, m_keepMark,
+                    recordOpen, start);
     }
     const char32_t back = block.chars.empty() ? 0 : block.chars.back();
     const bool lineEnd =
@@ -543,7 +560,7 @@ class Converter {
   void startInput(std::FILE* stream) {
     m_stream = stream;
     m_pending.clear();
-    m_text.reset(m_options, m_rules, m_stage);
+    m_text.reset(m_options, m_rules, m_stage, m_lexicon);
     m_offset = 0;
     m_searched = 0;
     m_started = false;
@@ -812,6 +829,7 @@ class Converter {
   TextCodec m_output;
   DictionaryStage* m_dictionary = nullptr;
   DictionaryStage m_noDictionary;
+  DictionaryStage* m_lexicon = nullptr;  // repairs the wrong layout
   DictionaryInput m_input;
   bool m_dictionaryAsked = false;
   std::optional<DictionaryHalf> m_pieces;

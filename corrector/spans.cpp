@@ -59,6 +59,31 @@ constexpr bool LinkMayFollow(char32_t c) {
          c == 0x2018 || c == 0x201C || c == 0x201E;
 }
 
+// Whether a word of WordSpans may stand next to c: at the start or end of
+// the text, next to a space or a sign, but not next to a letter or a digit
+// (nor next to a span's mark).
+bool BoundsWord(const WordSpans& words, char32_t c) {
+  if (c == kNoChar) return true;
+  if (words.InWord(c)) return false;
+  if (c < 0x80) return !IsAsciiLetter(c) && !IsAsciiDigit(c);
+  switch (c) {
+    case 0x00A0:
+    case 0x00AB:
+    case 0x00BB:
+    case 0x2013:
+    case 0x2014:
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2026:
+      return true;
+    default:
+      return false;
+  }
+}
+
 // A character of a link's body: no space, control character, "<", ">",
 // quotation mark or guillemet, nothing beyond Unicode.
 constexpr bool IsLinkChar(char32_t c) {
@@ -283,7 +308,8 @@ std::size_t RunLength(std::u32string_view s, std::size_t i, Test test) {
 
 bool UsesSpans(const TranslateOptions& options) {
   return options.direction != Direction::kBoth || options.keepLinks ||
-         options.scheme != nullptr || options.keepLoneBrackets;
+         options.scheme != nullptr || options.keepLoneBrackets ||
+         options.words != nullptr;
 }
 
 char32_t SpanMark(const RuleTable& rules) {
@@ -346,6 +372,14 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
         continue;
       }
     }
+    if (m_options.words != nullptr && !m_passage &&
+        direction != Direction::kToLatin) {
+      if (std::optional<std::u32string> word = ReplacedWord(s, i, last)) {
+        out += m_mark;
+        spans.push_back(std::move(*word));
+        continue;
+      }
+    }
     std::size_t run = 0;
     if (IsCyrillicLetter(c) &&
         (direction == Direction::kToCyrillic || (romanize && !m_passage))) {
@@ -388,6 +422,26 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
   const std::size_t keepFrom = i > 0 ? i - 1 : 0;
   m_source.erase(0, keepFrom);
   m_context = i - keepFrom;
+}
+
+std::optional<std::u32string> SpanProtector::ReplacedWord(std::u32string_view s,
+                                                          std::size_t& i,
+                                                          bool last) const {
+  const WordSpans& words = *m_options.words;
+  if (!words.InWord(s[i]) || !BoundsWord(words, i > 0 ? s[i - 1] : kNoChar))
+    return std::nullopt;
+  // A word is decided with kMaxSpan characters after its start in view;
+  // one that long is none.
+  const std::size_t end = std::min(s.size(), i + kMaxSpan);
+  std::size_t j = i;
+  while (j < end && words.InWord(s[j])) ++j;
+  if (j - i == kMaxSpan) return std::nullopt;
+  const char32_t after = j < s.size() ? s[j] : kNoChar;
+  if ((j == s.size() && !last) || !BoundsWord(words, after))
+    return std::nullopt;
+  std::optional<std::u32string> text = words.Replace(s.substr(i, j - i));
+  if (text) i = j;
+  return text;
 }
 
 void RestoreSpans(std::u32string_view text, char32_t mark, SpanQueue& spans,

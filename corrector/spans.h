@@ -28,13 +28,17 @@
 //   a ">" that closes no passage and a "<" whose next bracket is no ">"
 //   within kMaxSpan characters; with spelling on the mark stands in a
 //   passage of its own ("<" mark ">"), so that the corrector sees the word
-//   boundaries that the brackets make and removes only that passage's.
+//   boundaries that the brackets make and removes only that passage's;
+// - with WordSpans (not in To Latin), a word that they replace: a longest
+//   run of their word characters between characters that are neither
+//   letters nor digits, which comes out as their text.
 // A span is at most kMaxSpan characters long: a longer run or link is taken
 // as several spans, in the whole text and in pieces alike.
 #pragma once
 
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +46,22 @@
 #include "corrector/translate.h"
 
 namespace lirno {
+
+// Words that come out as another text, each decided by the word alone: a
+// word typed on the wrong keyboard layout comes out as the one meant.
+class WordSpans {
+ public:
+  virtual ~WordSpans() = default;
+
+  // True when c may be part of such a word: none of "<", ">", a space or a
+  // line feed.
+  virtual bool InWord(char32_t c) const = 0;
+
+  // Returns the text that comes out in place of the word, or nothing when
+  // it is translated as any other. Called from any thread.
+  virtual std::optional<std::u32string> Replace(
+      std::u32string_view word) const = 0;
+};
 
 // The texts of the spans taken out and not yet put back, in order.
 using SpanQueue = std::deque<std::u32string>;
@@ -78,6 +98,10 @@ class SpanProtector {
  private:
   void Run(std::u32string_view piece, std::u32string& out, SpanQueue& spans,
            bool last);
+  // The text of the word of WordSpans that starts at s[i], when they
+  // replace it; i then moves past the word.
+  std::optional<std::u32string> ReplacedWord(std::u32string_view s,
+                                             std::size_t& i, bool last) const;
 
   TranslateOptions m_options;
   char32_t m_mark;

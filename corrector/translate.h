@@ -17,6 +17,8 @@ enum class Direction {
   kToLatin,     // only Cyrillic is written in Latin; Latin stays as it is
 };
 
+class WordSpans;
+
 // The options of the translation. The defaults are the translation as it
 // has always been: both ways, links read like any text, Lirno's spellings.
 struct TranslateOptions {
@@ -33,6 +35,10 @@ struct TranslateOptions {
   // as typed (corrector/spans.h tells which); a "<...>" pair is a passage
   // as ever.
   bool keepLoneBrackets = false;
+  // Words that come out as another text, decided by the word alone
+  // (corrector/spans.h), or nullptr for none. It must outlive the
+  // translation.
+  const WordSpans* words = nullptr;
 };
 
 // Returns the translation of the text: with spelling on, GuardSh, then

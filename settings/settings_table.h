@@ -53,6 +53,7 @@ enum class SettingId : int {
   kKeepLoneBrackets,
   kStartInTray,
   kScrollTogether,
+  kFixLayout,
 };
 
 // One stored value. `fallback` is what a read gives when the key is not set,
@@ -69,7 +70,7 @@ inline constexpr char kInfoSection[] = "Info";
 inline constexpr char kPositionSection[] = "Position";
 
 // clang-format off
-inline constexpr std::array<SettingRow, 29> kSettingRows = {{
+inline constexpr std::array<SettingRow, 30> kSettingRows = {{
     {SettingId::kAutoStart,        kInfoSection,     "AutoStart",   SettingFormat::kBool,   "False"},
     {SettingId::kStarts,           kInfoSection,     "Starts",      SettingFormat::kCount,  nullptr},
     {SettingId::kSpell,            kInfoSection,     "Spell",       SettingFormat::kBool,   "True"},
@@ -99,6 +100,7 @@ inline constexpr std::array<SettingRow, 29> kSettingRows = {{
     {SettingId::kKeepLoneBrackets, kInfoSection,     "KeepLoneBrackets", SettingFormat::kBool, "True"},
     {SettingId::kStartInTray,      kInfoSection,     "StartInTray", SettingFormat::kBool,   "False"},
     {SettingId::kScrollTogether,   kInfoSection,     "ScrollTogether", SettingFormat::kBool, "True"},
+    {SettingId::kFixLayout,        kInfoSection,     "FixLayout",    SettingFormat::kBool,   "False"},
 }};
 // clang-format on
 
@@ -180,6 +182,8 @@ inline constexpr auto kLatinScheme = Typed<QString>(SettingId::kLatinScheme);
 // Whether a "<" or ">" that makes no passage, and markup tags, stay as typed.
 inline constexpr auto kKeepLoneBrackets =
     Typed<bool>(SettingId::kKeepLoneBrackets);
+// Fix Wrong Layout: words typed on the English layout come out in Russian.
+inline constexpr auto kFixLayout = Typed<bool>(SettingId::kFixLayout);
 // The global shortcuts of Convert Clipboard and Convert Selection, as
 // QKeySequence's portable text; not set: none.
 inline constexpr auto kShortcutConvertClipboard =

@@ -13,6 +13,7 @@ StoredSwitches ReadStoredSwitches(const SettingsStore& store) {
   }
   stored.keepLinks = store.Read(settings::kKeepLinks);
   stored.keepLoneBrackets = store.Read(settings::kKeepLoneBrackets);
+  stored.fixLayout = store.Read(settings::kFixLayout);
   if (const auto scheme = store.Read(settings::kLatinScheme)) {
     stored.latinScheme = scheme->toStdString();
   }

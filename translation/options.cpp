@@ -50,6 +50,7 @@ Options OptionsFromStored(const StoredSwitches& stored) {
   options.direction = DirectionFromText(stored.direction.value_or(""));
   options.keepLinks = stored.keepLinks.value_or(true);
   options.keepLoneBrackets = stored.keepLoneBrackets.value_or(true);
+  options.fixLayout = stored.fixLayout.value_or(false);
   options.latinScheme = FindLatinScheme(stored.latinScheme.value_or(""));
   return options;
 }

@@ -38,6 +38,11 @@ struct Options {
   // A "<" or ">" that opens or closes no passage, and markup tags, come
   // out as typed.
   bool keepLoneBrackets = false;
+  // Fix Wrong Layout: a word typed on the English keyboard layout while
+  // the Russian one was meant ("ghbdtn") comes out as the Russian word
+  // (привет), with the whole translation and a loaded dictionary
+  // (translation/pipeline.h: RepairsLayout).
+  bool fixLayout = false;
   // The standard scheme that writes the Cyrillic words in Latin letters,
   // or nullptr for the rule table's spellings.
   const LatinScheme* latinScheme = nullptr;
@@ -63,12 +68,14 @@ struct StoredSwitches {
   std::optional<std::string> direction;
   std::optional<bool> keepLinks;
   std::optional<bool> keepLoneBrackets;
+  std::optional<bool> fixLayout;
   std::optional<std::string> latinScheme;  // a scheme's id or kLirnoSchemeId
 };
 
 // The options that the stored switches give. What is not stored takes the
 // stored default: spelling and the dictionary on, both ways, links and lone
-// brackets kept, Lirno's own spellings (also for an id that no scheme has).
+// brackets kept, no wrong-layout repair, Lirno's own spellings (also for an
+// id that no scheme has).
 Options OptionsFromStored(const StoredSwitches& stored);
 
 }  // namespace lirno

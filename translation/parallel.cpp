@@ -26,13 +26,14 @@ ParallelPipeline::ParallelPipeline(const RuleTable& rules,
                                    DictionaryStage* stage, WorkPool& pool)
     : m_rules(rules),
       m_options(options),
+      m_lexicon(stage),
       m_pool(pool),
       m_apart(TranslatesInBlocks(rules, options)),
       m_dictionary(RunsDictionary(options, stage)) {
   if (!m_apart) {
     m_whole.emplace(rules, options, stage);
   } else if (m_dictionary) {
-    m_dictionaryHalf.emplace(*stage, DictionaryInputFor(rules, options));
+    m_dictionaryHalf.emplace(*stage, DictionaryInputFor(rules, options, stage));
   }
 }
 
@@ -66,8 +67,8 @@ bool ParallelPipeline::Feed(std::u32string block, Sink& sink) {
     if (!m_jobs.empty()) m_jobs.back()->done.wait();
     job->half = std::move(m_open);
   } else {
-    job->half =
-        std::make_shared<RuleHalf>(m_rules, m_options, m_dictionary, start);
+    job->half = std::make_shared<RuleHalf>(m_rules, m_options, m_dictionary,
+                                           start, m_lexicon);
   }
   if (!job->lineEnd) m_open = job->half;
   // The job is kept until it is done; the future in it holds this

@@ -50,6 +50,7 @@ class ParallelPipeline {
 
   const RuleTable& m_rules;
   Options m_options;
+  DictionaryStage* m_lexicon;
   WorkPool& m_pool;
   bool m_apart;
   bool m_dictionary;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "translation/wrong_layout.h"
+
 namespace lirno {
 namespace {
 
@@ -13,6 +15,62 @@ constexpr std::size_t kDictionaryPiece = std::size_t{1} << 19;
 bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load(std::memory_order_relaxed);
 }
+
+// The words typed on the wrong layout, taken out of the text by the spans
+// (corrector/spans.h) as the Russian words.
+class LayoutWords : public WordSpans {
+ public:
+  LayoutWords(const RuleTable& rules, const Options& options,
+              DictionaryStage& lexicon)
+      : m_rules(rules), m_lexicon(lexicon) {
+    m_read = options;
+    m_read.fixLayout = false;
+    m_byRules = m_read;
+    m_byRules.dictionaryOn = false;
+  }
+
+  bool InWord(char32_t c) const override { return IsLayoutLetterKey(c); }
+
+  // The whole run, else the run without the signs at its ends, which stay
+  // as typed ("ghbdtn," is привет and a comma). Either way the translit
+  // readings are those of the run without its signs, which a quotation
+  // mark or a comma around a translit word does not make a word.
+  std::optional<std::u32string> Replace(
+      std::u32string_view word) const override {
+    const auto letter = [](char32_t c) {
+      return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    };
+    std::size_t from = 0;
+    std::size_t to = word.size();
+    while (from < to && !letter(word[from])) ++from;
+    while (to > from && !letter(word[to - 1])) --to;
+    if (from == to) return std::nullopt;  // signs alone
+    const std::u32string_view core = word.substr(from, to - from);
+    if (std::optional<std::u32string> whole = Repair(word, core)) return whole;
+    if (from == 0 && to == word.size()) return std::nullopt;
+    std::optional<std::u32string> repaired = Repair(core, core);
+    if (!repaired) return std::nullopt;
+    std::u32string text(word.substr(0, from));
+    text += *repaired;
+    text += word.substr(to);
+    return text;
+  }
+
+ private:
+  std::optional<std::u32string> Repair(std::u32string_view word,
+                                       std::u32string_view core) const {
+    return RepairWrongLayout(
+        word,
+        [this](std::u32string_view known) { return m_lexicon.Knows(known); },
+        [&] { return TranslateText(m_rules, m_read, &m_lexicon, core); },
+        [&] { return TranslateText(m_rules, m_byRules, nullptr, core); });
+  }
+
+  const RuleTable& m_rules;
+  DictionaryStage& m_lexicon;
+  Options m_read;     // the word's whole translation
+  Options m_byRules;  // the rules' alone
+};
 
 }  // namespace
 
@@ -32,27 +90,40 @@ bool RunsDictionary(const Options& options, const DictionaryStage* stage) {
          stage->Loaded();
 }
 
+bool RepairsLayout(const Options& options, const DictionaryStage* lexicon) {
+  return options.fixLayout && options.stage == Stage::kFull &&
+         options.direction != Direction::kToLatin && lexicon != nullptr &&
+         lexicon->Loaded();
+}
+
 DictionaryInput DictionaryInputFor(const RuleTable& rules,
-                                   const Options& options) {
+                                   const Options& options,
+                                   const DictionaryStage* lexicon) {
   // Alone, the stage reads the text as it is. After the chain it sees the
   // escape markers (with spelling on) and the marks of the spans.
   DictionaryInput input;
   if (options.stage != Stage::kFull) return input;
   const TranslateOptions chain = ChainOptions(options);
   input.markers = chain.spellOn;
-  input.mark = UsesSpans(chain) ? SpanMark(rules) : 0;
+  input.mark =
+      UsesSpans(chain) || RepairsLayout(options, lexicon) ? SpanMark(rules) : 0;
   return input;
 }
 
 RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
-                   bool beforeDictionary)
+                   bool beforeDictionary, DictionaryStage* lexicon)
     : m_stage(options.stage) {
+  TranslateOptions chain = ChainOptions(options);
+  if (RepairsLayout(options, lexicon)) {
+    m_layout = std::make_unique<LayoutWords>(rules, options, *lexicon);
+    chain.words = m_layout.get();
+  }
   switch (m_stage) {
     case Stage::kFull:
     case Stage::kAll:
       // Before the dictionary the chain leaves the escape markers and the
       // spans' marks in its result; the stage finishes the text.
-      m_translator.emplace(rules, ChainOptions(options),
+      m_translator.emplace(rules, chain,
                            beforeDictionary && m_stage == Stage::kFull
                                ? ChainEnd::kBeforeMarkers
                                : ChainEnd::kFinal);
@@ -72,8 +143,9 @@ RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
 }
 
 RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
-                   bool beforeDictionary, const BlockStart& start)
-    : RuleHalf(rules, options, beforeDictionary) {
+                   bool beforeDictionary, const BlockStart& start,
+                   DictionaryStage* lexicon)
+    : RuleHalf(rules, options, beforeDictionary, lexicon) {
   if (!start.textStart && m_translator)
     m_translator->Resume(start.passage, start.before);
 }
@@ -131,9 +203,9 @@ void DictionaryHalf::Finish(std::u32string& out,
 
 Pipeline::Pipeline(const RuleTable& rules, const Options& options,
                    DictionaryStage* stage)
-    : m_rules(rules, options, RunsDictionary(options, stage)) {
+    : m_rules(rules, options, RunsDictionary(options, stage), stage) {
   if (RunsDictionary(options, stage))
-    m_dictionary.emplace(*stage, DictionaryInputFor(rules, options));
+    m_dictionary.emplace(*stage, DictionaryInputFor(rules, options, stage));
 }
 
 bool Pipeline::Feed(std::u32string_view piece, Sink& sink) {

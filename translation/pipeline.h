@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,11 +30,22 @@ namespace lirno {
 // the rules to it; with kDictionary, whenever a stage is given.
 bool RunsDictionary(const Options& options, const DictionaryStage* stage);
 
+// Whether the options repair the words typed on the wrong layout with this
+// lexicon (which may be null): with Fix Wrong Layout, the whole translation
+// (kFull) in a direction that reads Latin, and a loaded dictionary. A word
+// is a run of the layout's letter keys between spaces or signs; it becomes
+// the Russian word when the shared decision takes it (translation/
+// wrong_layout.h) with the lexicon and the word's own readings under the
+// same options, and the rules leave it alone as a span of its own.
+bool RepairsLayout(const Options& options, const DictionaryStage* lexicon);
+
 // What the dictionary stage reads besides words when it follows the rule
-// half under these options: the escape markers that the chain leaves to it
-// with kFull, and the mark of the spans taken out.
+// half under these options (with the rule half's lexicon): the escape
+// markers that the chain leaves to it with kFull, and the mark of the
+// spans taken out.
 DictionaryInput DictionaryInputFor(const RuleTable& rules,
-                                   const Options& options);
+                                   const Options& options,
+                                   const DictionaryStage* lexicon = nullptr);
 
 // Where the results of a translation go, in the order of the text.
 class Sink {
@@ -67,15 +79,17 @@ class TextSink : public Sink {
 // out, whose texts wait in Spans().
 class RuleHalf {
  public:
-  // The table must outlive the half.
+  // The table and the lexicon (which may be null; the dictionary that
+  // repairs the wrong layout's words, RepairsLayout) must outlive the half.
   RuleHalf(const RuleTable& rules, const Options& options,
-           bool beforeDictionary);
+           bool beforeDictionary, DictionaryStage* lexicon = nullptr);
 
   // The rule half of a text from one of its blocks on (translation/
   // blocks.h), with options that allow it (TranslatesInBlocks): it takes
   // up the text where the block starts.
   RuleHalf(const RuleTable& rules, const Options& options,
-           bool beforeDictionary, const BlockStart& start);
+           bool beforeDictionary, const BlockStart& start,
+           DictionaryStage* lexicon = nullptr);
 
   // Translates what can be decided of the text so far and appends it.
   void Feed(std::u32string_view piece, std::u32string& out);
@@ -88,6 +102,7 @@ class RuleHalf {
 
  private:
   Stage m_stage;
+  std::unique_ptr<WordSpans> m_layout;  // before the translator that uses it
   std::optional<PieceTranslator> m_translator;
   std::optional<PieceGuard> m_guard;
   std::optional<PieceConverter> m_converter;

@@ -288,6 +288,10 @@
         <translation>Оставлять одиночные ско&amp;бки</translation>
     </message>
     <message>
+        <source>&amp;Fix Wrong Layout</source>
+        <translation>Исправлять &amp;раскладку</translation>
+    </message>
+    <message>
         <source>Scroll To&amp;gether</source>
         <translation>Прокручивать &amp;вместе</translation>
     </message>

@@ -58,6 +58,7 @@ ConversionSwitches ReadConversionSwitches(const SettingsStore& store) {
   switches.direction = options.direction;
   switches.keepLinks = options.keepLinks;
   switches.keepLoneBrackets = options.keepLoneBrackets;
+  switches.fixLayout = options.fixLayout;
   if (options.latinScheme != nullptr) {
     switches.latinScheme = QString::fromStdString(*stored.latinScheme);
   }

@@ -40,13 +40,14 @@ struct ConversionSwitches {
   Direction direction = Direction::kBoth;
   bool keepLinks = true;
   bool keepLoneBrackets = true;
+  bool fixLayout = false;
   // The id of a built-in scheme, or kLirnoSchemeId.
   QString latinScheme = QString::fromLatin1(kLirnoSchemeId);
 };
 
 // Returns the stored switches; a value that is not set or cannot be read
-// gives the default (both ways, links and lone brackets kept, Lirno's
-// spellings).
+// gives the default (both ways, links and lone brackets kept, no wrong-layout
+// repair, Lirno's spellings).
 ConversionSwitches ReadConversionSwitches(const SettingsStore& store);
 
 }  // namespace lirno

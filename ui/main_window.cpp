@@ -299,6 +299,7 @@ void MainWindow::createMenus() {
   static constexpr Setting<bool> kSpell = settings::kSpell;
   static constexpr Setting<bool> kKeepLinks = settings::kKeepLinks;
   static constexpr Setting<bool> kKeepBrackets = settings::kKeepLoneBrackets;
+  static constexpr Setting<bool> kFixLayout = settings::kFixLayout;
   static constexpr Setting<bool> kScrollTogether = settings::kScrollTogether;
   static constexpr Setting<bool> kDictionary = settings::kDictionary;
   constexpr QKeyCombination kNone{};
@@ -334,6 +335,7 @@ void MainWindow::createMenus() {
     {"mnuOptions",   "mnuDirection", QT_TR_NOOP("&Direction"),         Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuOptions",   "mnuKeepLinks", QT_TR_NOOP("Keep &Links"),        Kind::kItem,      kNone,               &kKeepLinks,     nullptr,                &M::toggleKeepLinks,      &M::m_keepLinksAction},
     {"mnuOptions",   "mnuKeepBrackets", QT_TR_NOOP("Keep Lone &Brackets"), Kind::kItem,  kNone,               &kKeepBrackets,  nullptr,                &M::toggleKeepLoneBrackets, &M::m_keepBracketsAction},
+    {"mnuOptions",   "mnuFixLayout", QT_TR_NOOP("&Fix Wrong Layout"),  Kind::kItem,      kNone,               &kFixLayout,     nullptr,                &M::toggleFixLayout,      &M::m_fixLayoutAction},
     {"mnuOptions",   "mnuScrollTogether", QT_TR_NOOP("Scroll To&gether"), Kind::kItem,   kNone,               &kScrollTogether, nullptr,               &M::toggleScrollTogether, &M::m_scrollTogetherAction},
     {"mnuOptions",   "mnuShortcuts", QT_TR_NOOP("Shor&tcuts..."),      Kind::kItem,      kNone,               nullptr,         &M::openShortcutsDialog, nullptr,                 nullptr},
     {"mnuOptions",   "mnuInputMethod", QT_TR_NOOP("&Input Method..."), Kind::kItem,      kNone,               nullptr,         &M::openInputMethodDialog, nullptr,                 nullptr},

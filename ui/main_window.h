@@ -207,6 +207,7 @@ class MainWindow : public QMainWindow {
   void openInputMethodDialog();
   void toggleKeepLinks(bool checked);
   void toggleKeepLoneBrackets(bool checked);
+  void toggleFixLayout(bool checked);
   // A switch of the conversion changed: the input is translated again at
   // once, unless Auto Translation is off or there is no input.
   void retranslate();
@@ -237,6 +238,7 @@ class MainWindow : public QMainWindow {
   QAction* m_trayAboutAction = nullptr;
   QAction* m_keepLinksAction = nullptr;
   QAction* m_keepBracketsAction = nullptr;
+  QAction* m_fixLayoutAction = nullptr;
   QAction* m_startInTrayAction = nullptr;
   QAction* m_scrollTogetherAction = nullptr;
   QAction* m_undoAction = nullptr;

@@ -1,6 +1,7 @@
 // The main window's commands that convert where the user writes (the
 // clipboard, the selection of any program) and their global shortcuts, and
 // the switches of the conversion: Direction, Keep Links, Keep Lone Brackets,
+// Fix Wrong Layout,
 // Latin Scheme.
 #include <QAction>
 #include <QActionGroup>
@@ -56,6 +57,8 @@ void MainWindow::createConversionCommands() {
   m_startInTrayAction->setChecked(
       m_store.Read(settings::kStartInTray).value_or(false));
   m_translation->setKeepLoneBrackets(switches.keepLoneBrackets);
+  m_fixLayoutAction->setChecked(switches.fixLayout);
+  m_translation->setFixLayout(switches.fixLayout);
   createLatinSchemeMenu(switches.latinScheme);
 
   m_clipboardCommands = new ClipboardCommands(
@@ -163,6 +166,12 @@ void MainWindow::toggleKeepLinks(bool checked) {
 void MainWindow::toggleKeepLoneBrackets(bool checked) {
   m_store.Write(settings::kKeepLoneBrackets, checked);
   m_translation->setKeepLoneBrackets(checked);
+  retranslate();
+}
+
+void MainWindow::toggleFixLayout(bool checked) {
+  m_store.Write(settings::kFixLayout, checked);
+  m_translation->setFixLayout(checked);
   retranslate();
 }
 

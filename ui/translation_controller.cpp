@@ -80,6 +80,8 @@ void TranslationController::setKeepLoneBrackets(bool on) {
   m_options.keepLoneBrackets = on;
 }
 
+void TranslationController::setFixLayout(bool on) { m_options.fixLayout = on; }
+
 void TranslationController::setLatinScheme(const LatinScheme* scheme) {
   m_options.latinScheme = scheme;
 }

@@ -66,11 +66,13 @@ class TranslationController : public QObject {
   void setCheckSpelling(bool on);
   // The dictionary stage takes effect from the next translation on.
   void setUseDictionary(bool on);
-  // The direction, Keep Links, Keep Lone Brackets and the Latin scheme
-  // (nullptr: the rules) take effect from the next translation on.
+  // The direction, Keep Links, Keep Lone Brackets, Fix Wrong Layout and the
+  // Latin scheme (nullptr: the rules) take effect from the next translation
+  // on.
   void setDirection(Direction direction);
   void setKeepLinks(bool on);
   void setKeepLoneBrackets(bool on);
+  void setFixLayout(bool on);
   void setLatinScheme(const LatinScheme* scheme);
   // With Auto Translation off, edits start no countdown; a countdown under
   // way runs out without translating.

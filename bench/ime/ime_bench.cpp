@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,8 +28,8 @@
 #include "core/utf8.h"
 #include "ime/core/engine.h"
 #include "ime/core/pipeline_reader.h"
-#include "ime/core/wrong_layout.h"
 #include "tests/support/ime_field.h"
+#include "translation/wrong_layout.h"
 
 namespace {
 
@@ -74,6 +75,15 @@ std::string Utf8(std::u32string_view text) {
   std::string out;
   lirno::EncodeUtf8(text, out);
   return out;
+}
+
+// The shared wrong-layout decision with the reader's lexicon.
+std::optional<std::u32string> RepairLayout(lirno::ime::Reader& reader,
+                                           std::u32string_view latin,
+                                           const std::u32string& reading) {
+  return lirno::RepairWrongLayout(
+      latin, [&](std::u32string_view word) { return reader.Knows(word); },
+      [&] { return reading; }, [&] { return reader.ReadByRules(latin); });
 }
 
 }  // namespace
@@ -151,8 +161,7 @@ int main(int argc, char** argv) {
       if (word.empty()) continue;
       ++translitWords;
       const std::u32string reading = reader.Read(word);
-      if (auto repaired =
-              lirno::ime::RepairWrongLayout(reader, word, reading)) {
+      if (auto repaired = RepairLayout(reader, word, reading)) {
         ++falseRepairs;
         if (falseExamples.size() < 10) {
           falseExamples.push_back(Utf8(word) + " -> " + Utf8(*repaired));
@@ -173,11 +182,10 @@ int main(int argc, char** argv) {
              !(bare.front() >= 0x0400 && bare.front() <= 0x04FF)) {
         bare.erase(0, 1);
       }
-      const auto keys = lirno::ime::EnglishLayoutKeys(bare);
+      const auto keys = lirno::EnglishLayoutKeys(bare);
       if (!keys) continue;
       ++layoutWords;
-      const auto back =
-          lirno::ime::RepairWrongLayout(reader, *keys, reader.Read(*keys));
+      const auto back = RepairLayout(reader, *keys, reader.Read(*keys));
       if (back && *back == bare) ++repaired;
     }
   }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "ime/core/wrong_layout.h"
+#include "translation/wrong_layout.h"
 
 namespace lirno::ime {
 namespace {
@@ -44,6 +44,16 @@ bool IsLink(std::u32string_view text, bool partial) {
   }
   const std::size_t at = text.find(U'@');
   return at != std::u32string_view::npos && at > 0;
+}
+
+// The word typed on the wrong layout, in Russian, as the shared decision
+// takes it with the reader's lexicon: `reading` is the word's reading.
+std::optional<std::u32string> RepairLayout(Reader& reader,
+                                           std::u32string_view latin,
+                                           const WordReading& reading) {
+  return RepairWrongLayout(
+      latin, [&reader](std::u32string_view word) { return reader.Knows(word); },
+      reading, [&] { return reader.ReadByRules(latin); });
 }
 
 KeyResult Handled() {
@@ -202,7 +212,7 @@ KeyResult Engine::CommitWord(std::u32string_view tail,
     fixed = false;
     if (repairLayout && m_switches.fixLayout) {
       if (std::optional<std::u32string> repaired =
-              RepairWrongLayout(m_reader, m_latin, text)) {
+              RepairLayout(m_reader, m_latin, [&] { return text; })) {
         text = std::move(*repaired);
         fixed = true;
       }
@@ -270,7 +280,8 @@ KeyResult Engine::ConvertInPlace(const Surrounding& surrounding) {
       const std::u32string_view piece = text.substr(i, j - i);
       std::optional<std::u32string> layout;
       if (!IsSpace(text[i])) {
-        layout = RepairWrongLayout(m_reader, piece, m_reader.Read(piece));
+        layout =
+            RepairLayout(m_reader, piece, [&] { return m_reader.Read(piece); });
       }
       repaired = repaired || layout.has_value();
       converted += layout ? *layout : m_reader.Convert(piece);

@@ -7,7 +7,10 @@ namespace lirno::ime {
 PipelineReader::PipelineReader(const RuleTable& rules,
                                const ReaderOptions& options)
     : m_rules(rules), m_convert(options.translation) {
-  m_read = options.translation;
+  // The engine repairs the wrong layout's words itself, by its own switch,
+  // with these readings.
+  m_convert.fixLayout = false;
+  m_read = m_convert;
   m_read.direction = Direction::kToCyrillic;
   m_read.latinScheme = nullptr;
   m_rulesOnly = m_read;

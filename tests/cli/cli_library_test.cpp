@@ -625,13 +625,18 @@ class CliLibraryTest : public QObject {
     row("no spell", {"--no-spell"}, false, "dictionary both lirno");
     row("a stage, links named", {"--stage=all", "--keep-links"}, false,
         "spell dictionary links both lirno");
-    // Stored: spelling off, links off, To Latin with the icao scheme;
-    // brackets and dictionary not stored.
+    row("fix layout", {"--fix-layout"}, false,
+        "spell dictionary links brackets layout both lirno");
+    row("fix layout, then off", {"--fix-layout", "--no-fix-layout"}, false,
+        "spell dictionary links brackets both lirno");
+    // Stored: spelling off, links off, To Latin with the icao scheme, Fix
+    // Wrong Layout on; brackets and dictionary not stored.
     row("stored", {"--window-settings"}, true,
-        "dictionary brackets latin icao");
+        "dictionary brackets layout latin icao");
     row("stored, some named",
         {"--window-settings", "--keep-links", "--direction=both",
-         "--latin-scheme", "lirno", "--no-dictionary", "--stage=all"},
+         "--latin-scheme", "lirno", "--no-dictionary", "--stage=all",
+         "--no-fix-layout"},
         true, "links brackets both lirno");
   }
   void resolvesSwitches() {
@@ -646,6 +651,7 @@ class CliLibraryTest : public QObject {
       saved.keepLinks = false;
       saved.direction = "latin";
       saved.latinScheme = "icao";
+      saved.fixLayout = true;
       ResolveSwitches(options, &saved);
     }
     QStringList got;
@@ -653,6 +659,7 @@ class CliLibraryTest : public QObject {
     if (options.translation.dictionaryOn) got << "dictionary";
     if (options.translation.keepLinks) got << "links";
     if (options.translation.keepLoneBrackets) got << "brackets";
+    if (options.translation.fixLayout) got << "layout";
     static const char* const kDirections[] = {"both", "cyrillic", "latin"};
     got << kDirections[int(options.translation.direction)];
     got << (options.translation.latinScheme != nullptr
@@ -775,13 +782,14 @@ class CliLibraryTest : public QObject {
                         "                     [--no-keep-links] "
                         "[--keep-lone-brackets]\n"
                         "                     [--no-keep-lone-brackets] "
-                        "[--window-settings]\n"
-                        "                     [--latin-scheme NAME] "
-                        "[--default-rules]\n"
-                        "                     [--rule K=SPELLING]... "
-                        "[--threads N] [-z|--null-data]\n"
-                        "                     [--encoding NAME] [--from NAME] "
-                        "[--to NAME] [FILE]...\n"));
+                        "[--fix-layout] [--no-fix-layout]\n"
+                        "                     [--window-settings] "
+                        "[--latin-scheme NAME]\n"
+                        "                     [--default-rules] "
+                        "[--rule K=SPELLING]... [--threads N]\n"
+                        "                     [-z|--null-data] [--encoding "
+                        "NAME] [--from NAME]\n"
+                        "                     [--to NAME] [FILE]...\n"));
     const QByteArray help = QByteArray::fromStdString(HelpText());
     QVERIFY(help.startsWith(usage + "\nConverts Russian text"));
     for (const OptionSpec& option : OptionTable()) {

@@ -308,6 +308,13 @@ class ConvertCliTest : public QObject {
         "ден и обявление, nashem\n", "день и объявление, nashem\n", "", 0);
     row("records", tiny, {"-z"}, "", QByteArray("den\0de&&n", 9),
         QByteArray("день\0ден\0", 16), "", 0);
+    // Fix Wrong Layout, off by default: "ltym" and "ctk" are день and сел
+    // on the Russian layout.
+    row("wrong layout", tiny, {"--fix-layout"}, "", "ltym ctk, den\n",
+        "день сел, день\n", "", 0);
+    row("wrong layout off", tiny, {}, "", "ltym ctk\n", "лтым цтк\n", "", 0);
+    row("wrong layout, none found", empty, {"--fix-layout"}, "", "ltym\n",
+        "лтым\n", notice, 0);
 
     // Another dictionary, named on the command line or stored.
     row("--dictionary", empty, {"--dictionary", "TINY"}, "", text, resolved, "",

@@ -9,9 +9,9 @@
 #include "core/rule_table.h"
 #include "corrector/translate.h"
 #include "ime/core/pipeline_reader.h"
-#include "ime/core/wrong_layout.h"
 #include "tests/support/ime_field.h"
 #include "tests/support/test_text.h"
+#include "translation/wrong_layout.h"
 
 namespace lirno::ime {
 namespace {

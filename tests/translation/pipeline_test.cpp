@@ -38,7 +38,8 @@ std::u32string SampleText() {
       "Shto ty delaesh segodnya?\nYa zhivu sdes, na <Windows\nLinux> "
       "rabotayu.\r\nEto shema, on shitrit.\n\ndelaesh\nmaj&&ja <\n&&\n"
       "Привет, мир! Ёж, щи. den i tsel\nde&&n <den\nden> den\nDEN\n"
-      "http://ден.рф/den www.den.ru \U0001F600 shitr\nemy\neto\nash");
+      "http://ден.рф/den www.den.ru \U0001F600 shitr\nemy\n"
+      "wtkm, ctk z,kjrj [jhjij\neto\nash");
 }
 
 // One option set of each kind, under every stage.
@@ -68,6 +69,12 @@ std::vector<std::pair<std::string, Options>> OptionSets() {
     Options scheme = options;
     scheme.latinScheme = FindLatinScheme("iso9");
     sets.emplace_back(name + ", scheme", scheme);
+    Options layout = options;
+    layout.fixLayout = true;
+    sets.emplace_back(name + ", wrong layout", layout);
+    layout.keepLinks = true;
+    layout.direction = Direction::kToCyrillic;
+    sets.emplace_back(name + ", wrong layout, links, to Cyrillic", layout);
   }
   return sets;
 }
@@ -184,8 +191,10 @@ TEST_F(Translation, BlocksTranslatedApartGiveTheWholeResult) {
       U"uzhe pora by ej i zakonchitsya, no net, ona vsyo eshcho idyot dalshe"};
   std::mt19937 random(20);
   std::vector<std::pair<std::string, Options>> sets;
+  // (Fix Wrong Layout in blocks: below, with its own lexicon.)
   for (const auto& set : OptionSets()) {
-    if (TranslatesInBlocks(m_rules, set.second)) sets.push_back(set);
+    if (TranslatesInBlocks(m_rules, set.second) && !set.second.fixLayout)
+      sets.push_back(set);
   }
   ASSERT_GE(sets.size(), 12u);
   WorkPool pool(3);
@@ -294,6 +303,117 @@ TEST_F(Translation, CancelStopsTheWork) {
   EXPECT_GT(stage.CachedWords(), 0u);
 }
 
+// Fix Wrong Layout: a word typed on the English layout becomes the Russian
+// word that the lexicon knows, unless it is short, in capitals or read as a
+// word by translit; everything else is the translation without the switch.
+TEST(WrongLayout, WordsComeOutInRussian) {
+  const RuleTable rules = DefaultRules();
+  DictionaryStage stage;
+  std::string error;
+  ASSERT_TRUE(stage.Load(kFixtures + "/layout", error)) << error;
+  struct Row {
+    const char* text;
+    const char* fixed;  // nullptr: as without the switch
+  } rows[] = {
+      {"ghbdtn", "привет"},
+      {"Ghbdtn, ntktajy!", "Привет, телефон!"},
+      {"ghbdtn mir ntktajy", "привет мир телефон"},
+      {"ctk yf ltkj", "сел ыф дело"},  // "yf" is too short
+      {"(ntktajy) \"ghbdtn\".", "(телефон) \"привет\"."},
+      // Keys of signs type letters too: люблю хлеб.
+      {"k.,k. [kt,", "люблю хлеб"},
+      // Translit read as a word stays: тот, not the layout's еще, also
+      // with a sign that the layout reads as a letter.
+      {"tot", nullptr},
+      {"\"tot\" tot, .,.", nullptr},
+      {"mir", nullptr},
+      // Short words, capitals, unknown readings, words inside others.
+      {"lf", nullptr},
+      {"GHBDTN NTKTAJY", nullptr},
+      {"gfhjkm", nullptr},
+      {"ghbdtn5 xghbdtn ghbdtnм", nullptr},
+      // Passages, markers, links and Cyrillic are left as ever.
+      {"<ghbdtn> gh&&bdtn", nullptr},
+      {"привет ghbdtn", "privet привет"},
+  };
+  Options off;
+  Options on;
+  on.fixLayout = true;
+  Options toLatin = on;
+  toLatin.direction = Direction::kToLatin;
+  Options rulesAlone = on;
+  rulesAlone.stage = Stage::kAll;
+  for (const Row& row : rows) {
+    const std::u32string text = U32(row.text);
+    const std::u32string without = TranslateText(rules, off, &stage, text);
+    const std::u32string with = TranslateText(rules, on, &stage, text);
+    EXPECT_EQ(U8(with), row.fixed ? row.fixed : U8(without))
+        << "text: " << row.text;
+    // Pieces of one character give the whole text's result.
+    Pipeline pipeline(rules, on, &stage);
+    std::u32string pieces;
+    TextSink sink(pieces);
+    for (const char32_t c : text) pipeline.Feed(std::u32string(1, c), sink);
+    pipeline.Finish(sink);
+    EXPECT_EQ(U8(pieces), U8(with)) << "in pieces: " << row.text;
+    // No repair without a lexicon, in To Latin or with the rules alone.
+    EXPECT_EQ(TranslateText(rules, on, nullptr, text),
+              TranslateText(rules, off, nullptr, text))
+        << row.text;
+    Options latinOff = toLatin;
+    latinOff.fixLayout = false;
+    EXPECT_EQ(TranslateText(rules, toLatin, &stage, text),
+              TranslateText(rules, latinOff, &stage, text))
+        << row.text;
+    Options allOff = rulesAlone;
+    allOff.fixLayout = false;
+    EXPECT_EQ(TranslateText(rules, rulesAlone, &stage, text),
+              TranslateText(rules, allOff, &stage, text))
+        << row.text;
+  }
+
+  // In blocks cut after line feeds, apart and on the pool, as the whole
+  // text; with Keep Links a link stays whole.
+  std::u32string text;
+  for (const Row& row : rows) text += U32(row.text) + U"\n";
+  text += U"http://ghbdtn.ru/ntktajy ntktajy\n";
+  Options links = on;
+  links.keepLinks = true;
+  WorkPool pool(3);
+  for (const Options& options : {on, links}) {
+    ASSERT_TRUE(TranslatesInBlocks(rules, options));
+    const std::u32string whole = TranslateText(rules, options, &stage, text);
+    BlockScanner scanner;
+    SpanQueue spans;
+    DictionaryHalf half(stage, DictionaryInputFor(rules, options, &stage));
+    ParallelPipeline parallel(rules, options, &stage, pool);
+    std::u32string apart;
+    std::u32string pooled;
+    TextSink sink(pooled);
+    for (std::size_t from = 0; from < text.size();) {
+      const std::size_t to = text.find(U'\n', from) + 1;
+      const std::u32string_view block =
+          std::u32string_view(text).substr(from, to - from);
+      RuleHalf ruleHalf(rules, options, true, scanner.Next(block), &stage);
+      std::u32string ruled;
+      ruleHalf.Feed(block, ruled);
+      ruleHalf.Finish(ruled);
+      for (std::u32string& span : ruleHalf.Spans())
+        spans.push_back(std::move(span));
+      half.Feed(ruled, apart, nullptr, &spans);
+      ASSERT_TRUE(parallel.Feed(std::u32string(block), sink));
+      from = to;
+    }
+    half.Finish(apart, nullptr, &spans);
+    ASSERT_TRUE(parallel.Finish(sink));
+    EXPECT_EQ(U8(apart), U8(whole));
+    EXPECT_EQ(U8(pooled), U8(whole));
+  }
+  EXPECT_NE(TranslateText(rules, links, &stage, text)
+                .find(U"http://ghbdtn.ru/ntktajy телефон"),
+            std::u32string::npos);
+}
+
 // The stored switches: what is not stored takes the window's defaults,
 // and an unknown value falls back to them.
 TEST(StoredSwitches, GiveTheOptions) {
@@ -304,6 +424,7 @@ TEST(StoredSwitches, GiveTheOptions) {
   EXPECT_EQ(defaults.direction, Direction::kBoth);
   EXPECT_TRUE(defaults.keepLinks);
   EXPECT_EQ(defaults.latinScheme, nullptr);
+  EXPECT_FALSE(defaults.fixLayout);
 
   StoredSwitches stored;
   stored.spell = false;
@@ -311,7 +432,9 @@ TEST(StoredSwitches, GiveTheOptions) {
   stored.direction = "latin";
   stored.keepLinks = false;
   stored.latinScheme = "iso9";
+  stored.fixLayout = true;
   const Options options = OptionsFromStored(stored);
+  EXPECT_TRUE(options.fixLayout);
   EXPECT_FALSE(options.checkSpelling);
   EXPECT_FALSE(options.dictionaryOn);
   EXPECT_EQ(options.direction, Direction::kToLatin);

@@ -173,6 +173,8 @@ class ConversionCommandsTest : public QObject {
     QTest::newRow("lone brackets off")
         << QStringList{"mnuKeepBrackets"} << int(SettingId::kKeepLoneBrackets)
         << "False";
+    QTest::newRow("wrong layout on")
+        << QStringList{"mnuFixLayout"} << int(SettingId::kFixLayout) << "True";
   }
   void choosingStores() {
     QFETCH(QStringList, items);
@@ -196,6 +198,10 @@ class ConversionCommandsTest : public QObject {
         break;
       case SettingId::kKeepLoneBrackets:
         QCOMPARE(options.keepLoneBrackets, stored == "True");
+        QCOMPARE(last->isChecked(), stored == "True");
+        break;
+      case SettingId::kFixLayout:
+        QCOMPARE(options.fixLayout, stored == "True");
         QCOMPARE(last->isChecked(), stored == "True");
         break;
       default:
@@ -268,6 +274,7 @@ class ConversionCommandsTest : public QObject {
     QTest::newRow("scheme") << "mnuScheme_icao" << true << 1;
     QTest::newRow("links") << "mnuKeepLinks" << true << 1;
     QTest::newRow("brackets") << "mnuKeepBrackets" << true << 1;
+    QTest::newRow("wrong layout") << "mnuFixLayout" << true << 1;
     QTest::newRow("rules saved") << "Command1" << true << 1;
     QTest::newRow("rules reset") << "Command2" << true << 1;
     QTest::newRow("rules left") << "Command3" << true << 0;

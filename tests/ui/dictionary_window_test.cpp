@@ -1,5 +1,7 @@
 // The dictionary in the window: its switch, its marks in the output pane,
 // and long texts translated while the window stays responsive.
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -100,6 +102,31 @@ class DictionaryWindowTest : public QObject {
     harness.find("mnuDict")->trigger();
     harness.settle();
     QCOMPARE(Pane(harness.output()), QStringLiteral("Вот день и цель."));
+  }
+
+  // Options > Fix Wrong Layout, off at the first start: words typed on the
+  // English layout come out in Russian at once, in the pane and through
+  // Convert Clipboard, where the dictionary knows them.
+  void fixWrongLayout() {
+    Harness harness;
+    harness.set(SettingId::kDictionaryPath,
+                QStringLiteral(LIRNO_DICTIONARY_TESTS "/layout"));
+    StartAndLoad(harness);
+    QAction* item = harness.find("mnuFixLayout");
+    QVERIFY(item->isCheckable() && !item->isChecked());
+    const QString typed = QStringLiteral("Ghbdtn, ntktajy mir!");
+    TypeAndPause(harness, typed);
+    QCOMPARE(Pane(harness.output()), QStringLiteral("Жбдтн, нтктайы мир!"));
+    item->trigger();
+    harness.settle();
+    QCOMPARE(harness.get(SettingId::kFixLayout), QStringLiteral("True"));
+    QCOMPARE(Pane(harness.output()), QStringLiteral("Привет, телефон мир!"));
+    LIRNO_NEEDS_CLIPBOARD();
+    QGuiApplication::clipboard()->setText(typed);
+    harness.find("mnuConvClip")->trigger();
+    harness.settle();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Привет, телефон мир!"));
   }
 
   // Without a dictionary the item is disabled, shows no check mark, and

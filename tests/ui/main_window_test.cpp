@@ -78,6 +78,7 @@ class MainWindowTest : public QObject {
     row("mnuDirLat", "To &Latin", "", 0);
     row("mnuKeepLinks", "Keep &Links", "", 1);
     row("mnuKeepBrackets", "Keep Lone &Brackets", "", 1);
+    row("mnuFixLayout", "&Fix Wrong Layout", "", 0);
     row("mnuScrollTogether", "Scroll To&gether", "", 1);
     row("mnuShortcuts", "Shor&tcuts...");
     row("mnuInputMethod", "&Input Method...");
@@ -154,8 +155,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(
         names("mnuOptions"),
         (QStringList{"mnuAUT", "mnuOpt", "mnuAUTOtrans", "mnuDirection",
-                     "mnuKeepLinks", "mnuKeepBrackets", "mnuScrollTogether",
-                     "mnuShortcuts", "mnuInputMethod"}));
+                     "mnuKeepLinks", "mnuKeepBrackets", "mnuFixLayout",
+                     "mnuScrollTogether", "mnuShortcuts", "mnuInputMethod"}));
     QCOMPARE(names("mnuDirection"),
              (QStringList{"mnuDirBoth", "mnuDirCyr", "mnuDirLat"}));
     QCOMPARE(names("mnuAUT"), (QStringList{"mnuEn", "mnuStartTray"}));

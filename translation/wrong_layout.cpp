@@ -1,10 +1,8 @@
-#include "ime/core/wrong_layout.h"
+#include "translation/wrong_layout.h"
 
 #include <array>
 
-#include "core/text.h"
-
-namespace lirno::ime {
+namespace lirno {
 namespace {
 
 // The keys of the US layout and what they type on the Russian one, lower
@@ -43,6 +41,13 @@ bool IsLetter(char32_t c) {
          (c >= 0x0400 && c <= 0x04FF);
 }
 
+// The Russian letter of each ASCII key, or 0.
+constexpr std::array<char32_t, 128> kRussianOfKey = [] {
+  std::array<char32_t, 128> table{};
+  for (const LayoutKey& row : kLayout) table[row.us] = row.ru;
+  return table;
+}();
+
 // The text key by key through the layout table, from one side of a row
 // to the other.
 std::optional<std::u32string> ThroughLayout(std::u32string_view text,
@@ -73,26 +78,31 @@ std::optional<std::u32string> EnglishLayoutKeys(std::u32string_view russian) {
   return ThroughLayout(russian, &LayoutKey::ru, &LayoutKey::us);
 }
 
-std::optional<std::u32string> RepairWrongLayout(Reader& reader,
-                                                std::u32string_view latin,
-                                                std::u32string_view reading) {
+bool IsLayoutLetterKey(char32_t c) {
+  return c < kRussianOfKey.size() && kRussianOfKey[c] != 0 && c != U'<' &&
+         c != U'>';
+}
+
+std::optional<std::u32string> RepairWrongLayout(std::u32string_view latin,
+                                                const KnowsWord& knows,
+                                                const WordReading& reading,
+                                                const WordReading& byRules) {
+  std::optional<std::u32string> layout = RussianLayoutReading(latin);
+  if (!layout) return std::nullopt;
   // One or two letters are words on both layouts too often to tell, and a
-  // word in capitals is mostly an abbreviation.
-  std::size_t letters = 0;
+  // word in capitals is mostly an abbreviation. Every key of the word
+  // types a letter ("[kt," is хлеб).
   std::size_t capitals = 0;
-  for (const char32_t c : latin) {
-    letters += IsLetter(c) ? 1 : 0;
-    capitals += (c >= U'A' && c <= U'Z') ? 1 : 0;
+  for (const char32_t c : *layout) {
+    capitals += (c >= U'А' && c <= U'Я') || c == U'Ё' ? 1 : 0;
   }
+  const std::size_t letters = layout->size();
   if (letters < kShortestRepair || (capitals >= 2 && capitals == letters)) {
     return std::nullopt;
   }
-  std::optional<std::u32string> layout = RussianLayoutReading(latin);
-  if (!layout || !reader.Knows(*layout)) return std::nullopt;
-  if (reader.Knows(reading) || reader.Knows(reader.ReadByRules(latin))) {
-    return std::nullopt;
-  }
+  if (!knows(*layout)) return std::nullopt;
+  if (knows(reading()) || knows(byRules())) return std::nullopt;
   return layout;
 }
 
-}  // namespace lirno::ime
+}  // namespace lirno
