@@ -367,6 +367,45 @@ struct WordHash {
   }
 };
 
+namespace {
+
+// One piece's work as it goes through the phases of State::Piece: its
+// parts, each part's words with their answers, the new words among them.
+struct PieceWork {
+  // A word of a part, and the answer it has from the cache, or the number
+  // of the new word that it is among the part's misses.
+  struct Word {
+    TextSpan span;
+    const std::u32string* answer;
+    std::size_t fresh;
+  };
+
+  std::vector<std::size_t> cuts;  // where the parts start, then the end
+  std::vector<PartScan> scans;
+  std::vector<std::vector<Word>> words;
+  std::vector<std::vector<std::u32string_view>> partMisses;
+  // The new words of all parts, each once; global[k] numbers part k's new
+  // words among them; answers holds what the search found for each.
+  std::vector<std::u32string_view> misses;
+  std::vector<std::vector<std::size_t>> global;
+  std::vector<std::u32string> answers;
+  // The known words that took the soft signs of the text's habit.
+  std::vector<std::deque<std::u32string>> withSigns;
+  // Each part's output and changes, and the "&" or "%" it ends holding.
+  std::vector<std::u32string> results;
+  std::vector<std::vector<DictionaryChange>> partChanges;
+  std::vector<char32_t> heldAt;
+
+  std::size_t Count() const { return cuts.size() - 1; }
+
+  const std::u32string& AnswerOf(std::size_t k, const Word& word) const {
+    return word.answer != nullptr ? *word.answer
+                                  : answers[global[k][word.fresh]];
+  }
+};
+
+}  // namespace
+
 struct DictionaryStage::State {
   // Held through each piece: one piece at a time uses the cache.
   mutable std::mutex mutex;
@@ -384,40 +423,90 @@ struct DictionaryStage::State {
              const DictionaryInput& input, DictionaryPieces::Scan& scan,
              SpanQueue* spans, std::u32string& out,
              std::vector<DictionaryChange>* changes);
+
+ private:
+  // The phases of Piece, in order.
+  static void FindPartWords(std::u32string_view text, std::size_t from,
+                            std::size_t to, bool markers, char32_t mark,
+                            DictionaryPieces::Scan& scan, PieceWork& work);
+  void LookUpCached(std::u32string_view text, PieceWork& work) const;
+  static void CollectMisses(PieceWork& work);
+  void ResolveMisses(PieceWork& work);
+  void RestoreSigns(std::u32string_view text, DictionaryPieces::Scan& scan,
+                    PieceWork& work) const;
+  static void WriteParts(std::u32string_view text, bool markers,
+                         char32_t mark, bool withChanges, SpanQueue* spans,
+                         DictionaryPieces::Scan& scan, PieceWork& work);
 };
 
+// Why a text decided in pieces gives the result of the whole text at once.
+// A piece is cut by DictionaryPieces where no word goes on across the cut
+// (the run of letters at the end waits for the next piece), and it ends
+// with the characters that tell whether a marker touches its last word;
+// within a piece, parts are cut after white space, where no word, marker
+// or "&&"/"%%" pair crosses. What reads beyond one word is carried:
+// - whether a "<" passage is open: each part's scan takes none as open at
+//   its start, and the passage open before it (Scan::passage, then each
+//   part's last "<" or ">") covers its words up to its first angle;
+// - a run of letters too long to be a word (Scan::inRun) stays whole;
+// - the soft-sign habit (Scan::signs): each part starts from the counts of
+//   all the words before it, in the text's order, so a word takes the signs
+//   when the words before it in the whole text show the habit;
+// - an "&" or "%" that waits for its pair (Scan::held), and the number of
+//   marks before each part, which says which span each mark puts back;
+// - the characters written so far (Scan::written), from which changes
+//   count.
+// A word's own answer depends on the word alone (the cache only remembers
+// it), so which piece or part finds it changes nothing.
 void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
                                    std::size_t to, const DictionaryInput& input,
                                    DictionaryPieces::Scan& scan,
                                    SpanQueue* spans, std::u32string& out,
                                    std::vector<DictionaryChange>* changes) {
   std::lock_guard lock(mutex);
-  const bool markers = input.markers;
   const char32_t mark = input.mark != 0 ? input.mark : kNoMark;
+  PieceWork work;
+  FindPartWords(text, from, to, input.markers, mark, scan, work);
+  if (dict) {
+    if (cache.size() > kMaxCached) cache.clear();
+    LookUpCached(text, work);
+  }
+  CollectMisses(work);
+  ResolveMisses(work);
+  if (dict) RestoreSigns(text, scan, work);
+  WriteParts(text, input.markers, mark, changes != nullptr, spans, scan, work);
+  for (std::size_t k = 0; k < work.Count(); ++k) {
+    if (changes) {
+      for (DictionaryChange& change : work.partChanges[k]) {
+        change.start += scan.written;
+        changes->push_back(std::move(change));
+      }
+    }
+    scan.written += work.results[k].size();
+    out.append(work.results[k]);
+  }
+}
 
-  // A long piece goes in parts cut after white space, shared out among the
-  // threads.
-  const std::vector<std::size_t> cuts = PartCuts(text, from, to);
-  const std::size_t count = cuts.size() - 1;
-
-  // Each part's words, and the answer each has, or the number of the new
-  // word that it is.
-  struct Word {
-    TextSpan span;
-    const std::u32string* answer;
-    std::size_t fresh;
-  };
-  std::vector<PartScan> scans(count);
-  std::vector<std::vector<Word>> words(count);
-  std::vector<std::vector<std::u32string_view>> partMisses(count);
-  if (dict && cache.size() > kMaxCached) cache.clear();
+// A long piece goes in parts cut after white space, shared out among the
+// threads; each part's words are found, and the passage open at the start
+// of a part, from the "<" and ">" before it, covers the part's words up to
+// its first "<" or ">".
+void DictionaryStage::State::FindPartWords(std::u32string_view text,
+                                           std::size_t from, std::size_t to,
+                                           bool markers, char32_t mark,
+                                           DictionaryPieces::Scan& scan,
+                                           PieceWork& work) {
+  work.cuts = PartCuts(text, from, to);
+  const std::size_t count = work.Count();
+  work.scans.resize(count);
+  work.words.resize(count);
+  work.partMisses.resize(count);
+  work.global.resize(count);
   RunParallel(count, [&](std::size_t k) {
-    FindWords(text, cuts[k], cuts[k + 1], markers, mark, k == 0 && scan.inRun,
-              scans[k]);
+    FindWords(text, work.cuts[k], work.cuts[k + 1], markers, mark,
+              k == 0 && scan.inRun, work.scans[k]);
   });
-  // A passage open at the start of a part, from the "<" and ">" before it,
-  // covers the part's words up to its first "<" or ">".
-  for (PartScan& part : scans) {
+  for (PartScan& part : work.scans) {
     if (scan.passage) {
       const auto covered = std::find_if(
           part.words.begin(), part.words.end(),
@@ -426,121 +515,134 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
     }
     if (part.lastAngle != 0) scan.passage = part.lastAngle == U'<';
   }
-  if (dict) {
-    RunParallel(count, [&](std::size_t k) {
-      std::unordered_map<std::u32string_view, std::size_t> local;
-      words[k].reserve(scans[k].words.size());
-      for (const TextSpan& span : scans[k].words) {
-        const std::u32string_view w = text.substr(span.start, span.length);
-        if (const auto hit = cache.find(w); hit != cache.end()) {
-          words[k].push_back({span, &hit->second, 0});
-          continue;
-        }
-        const auto [at, added] = local.emplace(w, partMisses[k].size());
-        if (added) partMisses[k].push_back(w);
-        words[k].push_back({span, nullptr, at->second});
+  scan.inRun = work.scans[count - 1].inRun;
+}
+
+// Each part's words take the answers the cache has; the others become the
+// part's misses, each once.
+void DictionaryStage::State::LookUpCached(std::u32string_view text,
+                                          PieceWork& work) const {
+  RunParallel(work.Count(), [&](std::size_t k) {
+    std::unordered_map<std::u32string_view, std::size_t> local;
+    std::vector<PieceWork::Word>& words = work.words[k];
+    words.reserve(work.scans[k].words.size());
+    for (const TextSpan& span : work.scans[k].words) {
+      const std::u32string_view w = text.substr(span.start, span.length);
+      if (const auto hit = cache.find(w); hit != cache.end()) {
+        words.push_back({span, &hit->second, 0});
+        continue;
       }
-      scans[k].words = {};
-    });
-  }
-  scan.inRun = scans[count - 1].inRun;
-  // The new words of all parts, each once; global[k] numbers part k's new
-  // words among them.
-  std::vector<std::u32string_view> misses;
-  std::vector<std::vector<std::size_t>> global(count);
-  {
-    std::size_t total = 0;
-    for (const auto& part : partMisses) total += part.size();
-    std::unordered_map<std::u32string_view, std::size_t> all;
-    all.reserve(total);
-    for (std::size_t k = 0; k < count; ++k) {
-      global[k].resize(partMisses[k].size());
-      for (std::size_t m = 0; m < partMisses[k].size(); ++m) {
-        const auto [at, added] = all.emplace(partMisses[k][m], misses.size());
-        if (added) misses.push_back(partMisses[k][m]);
-        global[k][m] = at->second;
-      }
+      const auto [at, added] = local.emplace(w, work.partMisses[k].size());
+      if (added) work.partMisses[k].push_back(w);
+      words.push_back({span, nullptr, at->second});
+    }
+    work.scans[k].words = {};
+  });
+}
+
+// The new words of all parts, each once.
+void DictionaryStage::State::CollectMisses(PieceWork& work) {
+  std::size_t total = 0;
+  for (const auto& part : work.partMisses) total += part.size();
+  std::unordered_map<std::u32string_view, std::size_t> all;
+  all.reserve(total);
+  for (std::size_t k = 0; k < work.Count(); ++k) {
+    const std::vector<std::u32string_view>& part = work.partMisses[k];
+    work.global[k].resize(part.size());
+    for (std::size_t m = 0; m < part.size(); ++m) {
+      const auto [at, added] = all.emplace(part[m], work.misses.size());
+      if (added) work.misses.push_back(part[m]);
+      work.global[k][m] = at->second;
     }
   }
+}
 
-  // The new words, resolved on several threads when there are many, and
-  // remembered.
-  std::vector<std::u32string> answers(misses.size());
-  std::atomic<std::size_t> nextMiss{0};
-  if (!misses.empty()) {
-    RunParallel(
-        std::clamp<std::size_t>(misses.size() / kWordsPerThread, 1, Cores()),
-        [&](std::size_t) {
-          for (std::size_t k; (k = nextMiss++) < misses.size();) {
-            answers[k] = Search(*dict, misses[k]);
-          }
-        });
-  }
-  for (std::size_t k = 0; k < misses.size(); ++k) {
-    cache.emplace(misses[k], answers[k]);
-  }
-
-  // Where the words so far show a writer who leaves out soft signs, a known
-  // word that is far more often meant with them takes them (быть for быт).
-  // Each part starts from what the text before it showed, so that pieces
-  // and the whole text agree.
-  const auto answerOf = [&](std::size_t k, const Word& word) -> const auto& {
-    return word.answer != nullptr ? *word.answer
-                                  : answers[global[k][word.fresh]];
-  };
-  std::vector<std::deque<std::u32string>> withSigns(count);
-  if (dict) {
-    std::vector<SignHabit> before(count + 1);
-    RunParallel(count, [&](std::size_t k) {
-      for (const Word& word : words[k]) {
-        before[k + 1].Count(
-            AsWritten(text.substr(word.span.start, word.span.length)),
-            answerOf(k, word));
-      }
-    });
-    before[0].Add(scan.signs);
-    for (std::size_t k = 0; k < count; ++k) before[k + 1].Add(before[k]);
-    scan.signs = before[count];
-    RunParallel(count, [&](std::size_t k) {
-      // Too few repairs by the end of the part: it never shows the habit.
-      if (before[k + 1].Repaired() < SignHabit::kMinRepaired) return;
-      SignHabit habit = before[k];
-      for (Word& word : words[k]) {
-        const std::u32string_view w =
-            text.substr(word.span.start, word.span.length);
-        const std::u32string& answer = answerOf(k, word);
-        if (habit.LeavesOut()) {
-          // The known word: as written, or the one the search found.
-          const bool found = !answer.empty();
-          std::u32string sign = WithLeftOutSigns(found ? answer : w);
-          if (!sign.empty() && (found || Known(*dict, w)) &&
-              Known(*dict, sign)) {
-            word.answer = &withSigns[k].emplace_back(std::move(sign));
-          }
+// The new words, resolved on several threads when there are many, and
+// remembered.
+void DictionaryStage::State::ResolveMisses(PieceWork& work) {
+  const std::vector<std::u32string_view>& misses = work.misses;
+  work.answers.resize(misses.size());
+  if (misses.empty()) return;
+  std::atomic<std::size_t> next{0};
+  RunParallel(
+      std::clamp<std::size_t>(misses.size() / kWordsPerThread, 1, Cores()),
+      [&](std::size_t) {
+        for (std::size_t k; (k = next++) < misses.size();) {
+          work.answers[k] = Search(*dict, misses[k]);
         }
-        habit.Count(AsWritten(w), answer);
-      }
-    });
+      });
+  for (std::size_t k = 0; k < misses.size(); ++k) {
+    cache.emplace(misses[k], work.answers[k]);
   }
+}
 
-  // Each part's result, then the parts in order. The first span of each
-  // part is the one after the marks of the parts before; a part after the
-  // first starts after white space, where no "&" or "%" waits for its pair.
+// Where the words so far show a writer who leaves out soft signs, a known
+// word that is far more often meant with them takes them (быть for быт).
+// Each part starts from what the text before it showed, so that pieces and
+// the whole text agree.
+void DictionaryStage::State::RestoreSigns(std::u32string_view text,
+                                          DictionaryPieces::Scan& scan,
+                                          PieceWork& work) const {
+  const std::size_t count = work.Count();
+  work.withSigns.resize(count);
+  std::vector<SignHabit> before(count + 1);
+  RunParallel(count, [&](std::size_t k) {
+    for (const PieceWork::Word& word : work.words[k]) {
+      before[k + 1].Count(
+          AsWritten(text.substr(word.span.start, word.span.length)),
+          work.AnswerOf(k, word));
+    }
+  });
+  before[0].Add(scan.signs);
+  for (std::size_t k = 0; k < count; ++k) before[k + 1].Add(before[k]);
+  scan.signs = before[count];
+  RunParallel(count, [&](std::size_t k) {
+    // Too few repairs by the end of the part: it never shows the habit.
+    if (before[k + 1].Repaired() < SignHabit::kMinRepaired) return;
+    SignHabit habit = before[k];
+    for (PieceWork::Word& word : work.words[k]) {
+      const std::u32string_view w =
+          text.substr(word.span.start, word.span.length);
+      const std::u32string& answer = work.AnswerOf(k, word);
+      if (habit.LeavesOut()) {
+        // The known word: as written, or the one the search found.
+        const bool found = !answer.empty();
+        std::u32string sign = WithLeftOutSigns(found ? answer : w);
+        if (!sign.empty() && (found || Known(*dict, w)) && Known(*dict, sign)) {
+          word.answer = &work.withSigns[k].emplace_back(std::move(sign));
+        }
+      }
+      habit.Count(AsWritten(w), answer);
+    }
+  });
+}
+
+// Each part's result: the text with the answers in place of their words,
+// and with markers or marks removed or put back. The first span of each
+// part is the one after the marks of the parts before; a part after the
+// first starts after white space, where no "&" or "%" waits for its pair.
+void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
+                                        char32_t mark, bool withChanges,
+                                        SpanQueue* spans,
+                                        DictionaryPieces::Scan& scan,
+                                        PieceWork& work) {
+  const std::size_t count = work.Count();
   std::vector<std::size_t> firstMark(count + 1, 0);
   for (std::size_t k = 0; k < count; ++k) {
-    firstMark[k + 1] = firstMark[k] + scans[k].marks;
+    firstMark[k + 1] = firstMark[k] + work.scans[k].marks;
   }
-  std::vector<std::u32string> results(count);
-  std::vector<std::vector<DictionaryChange>> partChanges(count);
-  std::vector<char32_t> heldAt(count, 0);
+  work.results.resize(count);
+  work.partChanges.resize(count);
+  work.heldAt.assign(count, 0);
   RunParallel(count, [&](std::size_t k) {
-    std::u32string& result = results[k];
-    result.reserve(cuts[k + 1] - cuts[k]);
+    std::u32string& result = work.results[k];
+    result.reserve(work.cuts[k + 1] - work.cuts[k]);
     char32_t held = k == 0 ? scan.held : 0;
     std::size_t nextSpan = firstMark[k];
     // Copies text[a, b): a mark becomes its span, and with markers every
     // "<" and ">" goes, then each pair "&&" or "%%" from the left.
-    const bool plain = !scans[k].special && scans[k].marks == 0 && held == 0;
+    const bool plain =
+        !work.scans[k].special && work.scans[k].marks == 0 && held == 0;
     const auto copy = [&](std::size_t a, std::size_t b) {
       if (plain) {
         result.append(text.substr(a, b - a));
@@ -568,41 +670,31 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
         }
       }
     };
-    std::size_t copied = cuts[k];
-    for (const Word& word : words[k]) {
-      const std::u32string& answer = answerOf(k, word);
+    std::size_t copied = work.cuts[k];
+    for (const PieceWork::Word& word : work.words[k]) {
+      const std::u32string& answer = work.AnswerOf(k, word);
       if (answer.empty()) continue;
       copy(copied, word.span.start);
       if (held != 0) {
         result += held;
         held = 0;
       }
-      if (changes) {
-        partChanges[k].push_back(
+      if (withChanges) {
+        work.partChanges[k].push_back(
             {result.size(), answer.size(),
              std::u32string(text.substr(word.span.start, word.span.length))});
       }
       result.append(answer);
       copied = word.span.start + word.span.length;
     }
-    copy(copied, cuts[k + 1]);
-    heldAt[k] = held;
+    copy(copied, work.cuts[k + 1]);
+    work.heldAt[k] = held;
   });
-  scan.held = heldAt[count - 1];
+  scan.held = work.heldAt[count - 1];
   if (spans != nullptr) {
     spans->erase(spans->begin(),
                  spans->begin() + static_cast<std::ptrdiff_t>(std::min(
                                       firstMark[count], spans->size())));
-  }
-  for (std::size_t k = 0; k < count; ++k) {
-    if (changes) {
-      for (DictionaryChange& change : partChanges[k]) {
-        change.start += scan.written;
-        changes->push_back(std::move(change));
-      }
-    }
-    scan.written += results[k].size();
-    out.append(results[k]);
   }
 }
 
