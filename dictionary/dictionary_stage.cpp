@@ -434,8 +434,8 @@ struct DictionaryStage::State {
   void ResolveMisses(PieceWork& work);
   void RestoreSigns(std::u32string_view text, DictionaryPieces::Scan& scan,
                     PieceWork& work) const;
-  static void WriteParts(std::u32string_view text, bool markers,
-                         char32_t mark, bool withChanges, SpanQueue* spans,
+  static void WriteParts(std::u32string_view text, bool markers, char32_t mark,
+                         bool withChanges, SpanQueue* spans,
                          DictionaryPieces::Scan& scan, PieceWork& work);
 };
 
