@@ -1,5 +1,7 @@
 #include "cli/stream_converter.h"
 
+#include <unistd.h>
+
 #include <QByteArray>
 #include <algorithm>
 #include <cerrno>
@@ -733,6 +735,13 @@ int RunConverter(const Options& options) {
   bool loaded = false;
   std::thread loading;
   if (wanted) {
+    // The first use of a dictionary compiles its lexicon, which takes a few
+    // seconds: a user at a terminal hears why.
+    if (isatty(STDERR_FILENO))
+      dictionary.SetProgress([](std::string_view line) {
+        std::fprintf(stderr, "lirno-convert: %.*s\n",
+                     static_cast<int>(line.size()), line.data());
+      });
     std::string path = options.dictionaryPath;
     if (path.empty()) {
       path = store.Read(settings::kDictionaryPath)

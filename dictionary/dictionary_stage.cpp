@@ -16,6 +16,7 @@
 #include "core/text.h"
 #include "core/utf8.h"
 #include "dictionary/confusions.h"
+#include "dictionary/lexicon.h"
 #include "dictionary/scheme_readings.h"
 #include "dictionary/sign_pairs.h"
 
@@ -90,16 +91,46 @@ std::u32string WithoutYo(std::u32string_view word) {
   return plain;
 }
 
-bool Known(const nuspell::Dictionary& dict, std::u32string_view word) {
-  if (std::any_of(word.begin(), word.end(), IsSignMark)) return false;
+// The words the stage knows: the compiled lexicon of the dictionary, or,
+// for a dictionary whose affixes the lexicon cannot expand, the spell
+// checker itself.
+struct Vocabulary {
+  Lexicon lexicon;
+  std::unique_ptr<nuspell::Dictionary> dict;
+
+  bool Loaded() const { return lexicon.IsOpen() || dict != nullptr; }
+};
+
+// Whether the lexicon holds the word in the case it is written in: a word
+// in lowercase needs a lowercase form, a capitalised one a form in
+// lowercase or capitalised, one in capitals any form.
+bool LexiconKnows(const Lexicon& lexicon, std::u32string_view word) {
+  std::size_t upper = 0;
+  for (const char32_t c : word) upper += IsUpper(c) ? 1 : 0;
+  std::uint8_t wanted = kLexiconLower;
+  if (upper == word.size() && word.size() > 1) {
+    wanted = kLexiconLower | kLexiconCapital | kLexiconUpper;
+  } else if (upper == 1 && IsUpper(word[0])) {
+    wanted = kLexiconLower | kLexiconCapital;
+  } else if (upper != 0) {
+    return false;
+  }
   std::string bytes;
-  EncodeUtf8(word, bytes);
-  if (dict.spell(bytes)) return true;
+  EncodeUtf8(ToLower(word), bytes);
+  return (lexicon.Cases(bytes) & wanted) != 0;
+}
+
+bool Known(const Vocabulary& words, std::u32string_view word) {
+  if (std::any_of(word.begin(), word.end(), IsSignMark)) return false;
+  const auto knows = [&](std::u32string_view w) {
+    if (words.lexicon.IsOpen()) return LexiconKnows(words.lexicon, w);
+    std::string bytes;
+    EncodeUtf8(w, bytes);
+    return words.dict->spell(bytes);
+  };
+  if (knows(word)) return true;
   const std::u32string plain = WithoutYo(word);
-  if (plain == word) return false;
-  bytes.clear();
-  EncodeUtf8(plain, bytes);
-  return dict.spell(bytes);
+  return plain != word && knows(plain);
 }
 
 // The word the search puts in place of one word, or an empty text when it
@@ -107,23 +138,22 @@ bool Known(const nuspell::Dictionary& dict, std::u32string_view word) {
 // which the dictionary knows some candidate decides, and it decides only
 // when all the known candidates of that cost are the same word (ё and е
 // alike).
-std::u32string Search(const nuspell::Dictionary& dict,
-                      std::u32string_view word) {
+std::u32string Search(const Vocabulary& words, std::u32string_view word) {
   if (word.size() > kMaxWord) return {};
   // A word of a standard romanization: its reading, when that is a word.
   if (HasSchemeMarks(word)) {
     const std::u32string reading = ReadSchemeMarks(word);
     if (reading.empty() || HasSchemeMarks(reading)) return {};
-    if (Known(dict, reading)) return reading;
-    return Search(dict, reading);
+    if (Known(words, reading)) return reading;
+    return Search(words, reading);
   }
   const Case shape = CaseOf(word);
   if (shape == Case::kMixed) return {};
-  if (Known(dict, word)) return {};
+  if (Known(words, word)) return {};
   const std::u32string lower = ToLower(word);
   // A word of capitals with a sign the rules wrote in lowercase.
   if (const std::u32string cased = WithCase(lower, shape);
-      cased != word && Known(dict, cased)) {
+      cased != word && Known(words, cased)) {
     return cased;
   }
   std::unordered_set<std::u32string> seen{lower};
@@ -148,7 +178,7 @@ std::u32string Search(const nuspell::Dictionary& dict,
     std::u32string foundPlain;
     for (const std::u32string& candidate : level) {
       const std::u32string cased = WithCase(candidate, shape);
-      if (!Known(dict, cased)) continue;
+      if (!Known(words, cased)) continue;
       const std::u32string plain = WithoutYo(candidate);
       if (found.empty()) {
         found = cased;
@@ -409,9 +439,11 @@ struct PieceWork {
 struct DictionaryStage::State {
   // Held through each piece: one piece at a time uses the cache.
   mutable std::mutex mutex;
-  std::unique_ptr<nuspell::Dictionary> dict;
+  Vocabulary words;
   std::unordered_map<std::u32string, std::u32string, WordHash, std::equal_to<>>
       cache;
+  // Told a line when a lexicon is compiled.
+  std::function<void(std::string_view)> progress;
 
   // Decides text[from, to) and appends its result to out: the words that
   // start there are resolved, and with markers or marks those are removed
@@ -467,13 +499,13 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
   const char32_t mark = input.mark != 0 ? input.mark : kNoMark;
   PieceWork work;
   FindPartWords(text, from, to, input.markers, mark, scan, work);
-  if (dict) {
+  if (words.Loaded()) {
     if (cache.size() > kMaxCached) cache.clear();
     LookUpCached(text, work);
   }
   CollectMisses(work);
   ResolveMisses(work);
-  if (dict) RestoreSigns(text, scan, work);
+  if (words.Loaded()) RestoreSigns(text, scan, work);
   WriteParts(text, input.markers, mark, changes != nullptr, spans, scan, work);
   for (std::size_t k = 0; k < work.Count(); ++k) {
     if (changes) {
@@ -568,7 +600,7 @@ void DictionaryStage::State::ResolveMisses(PieceWork& work) {
       std::clamp<std::size_t>(misses.size() / kWordsPerThread, 1, Cores()),
       [&](std::size_t) {
         for (std::size_t k; (k = next++) < misses.size();) {
-          work.answers[k] = Search(*dict, misses[k]);
+          work.answers[k] = Search(words, misses[k]);
         }
       });
   for (std::size_t k = 0; k < misses.size(); ++k) {
@@ -608,7 +640,7 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
         // The known word: as written, or the one the search found.
         const bool found = !answer.empty();
         std::u32string sign = WithLeftOutSigns(found ? answer : w);
-        if (!sign.empty() && (found || Known(*dict, w)) && Known(*dict, sign)) {
+        if (!sign.empty() && (found || Known(words, w)) && Known(words, sign)) {
           word.answer = &work.withSigns[k].emplace_back(std::move(sign));
         }
       }
@@ -704,41 +736,55 @@ DictionaryStage::~DictionaryStage() = default;
 
 bool DictionaryStage::Load(std::string_view path, std::string& error) {
   const fs::path aff = path.empty() ? DefaultAff() : AffOf(path);
-  std::unique_ptr<nuspell::Dictionary> dict;
+  Vocabulary words;
   std::error_code missing;
   fs::path dic = aff;
   dic.replace_extension(".dic");
+  std::function<void(std::string_view)> progress;
+  {
+    std::lock_guard lock(m_state->mutex);
+    progress = m_state->progress;
+  }
+  std::string notExpanded;
   if (aff.empty()) {
     error = "no ru_RU Hunspell dictionary was found";
   } else if (!fs::is_regular_file(aff, missing) ||
              !fs::is_regular_file(dic, missing)) {
     error = "no dictionary at " + aff.string() + " and " + dic.string();
-  } else {
+  } else if (!words.lexicon.Open(aff, dic, notExpanded, progress)) {
+    // A dictionary that the lexicon cannot hold goes to the spell checker.
     try {
-      dict = std::make_unique<nuspell::Dictionary>();
-      dict->load_aff_dic(aff);
+      words.dict = std::make_unique<nuspell::Dictionary>();
+      words.dict->load_aff_dic(aff);
     } catch (const std::exception& e) {
       error = "cannot read the dictionary " + aff.string() + ": " + e.what();
-      dict.reset();
+      words.dict.reset();
     } catch (...) {
       error = "cannot read the dictionary " + aff.string();
-      dict.reset();
+      words.dict.reset();
     }
   }
   std::lock_guard lock(m_state->mutex);
-  m_state->dict = std::move(dict);
+  m_state->words.lexicon.Swap(words.lexicon);
+  m_state->words.dict = std::move(words.dict);
   m_state->cache.clear();
-  return m_state->dict != nullptr;
+  return m_state->words.Loaded();
+}
+
+void DictionaryStage::SetProgress(
+    std::function<void(std::string_view)> progress) {
+  std::lock_guard lock(m_state->mutex);
+  m_state->progress = std::move(progress);
 }
 
 bool DictionaryStage::Loaded() const {
   std::lock_guard lock(m_state->mutex);
-  return m_state->dict != nullptr;
+  return m_state->words.Loaded();
 }
 
 bool DictionaryStage::Knows(std::u32string_view word) const {
   std::lock_guard lock(m_state->mutex);
-  return m_state->dict && Known(*m_state->dict, word);
+  return m_state->words.Loaded() && Known(m_state->words, word);
 }
 
 std::u32string DictionaryStage::Resolve(std::u32string_view word) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -27,9 +28,9 @@ struct DictionaryChange {
   std::u32string rules;
 };
 
-// The stage's knowledge: one loaded Hunspell dictionary and the answers
-// found so far, one per distinct word. All methods may be called from any
-// thread, also at the same time.
+// The stage's knowledge: one loaded Hunspell dictionary (its compiled
+// lexicon of word forms) and the answers found so far, one per distinct word.
+// All methods may be called from any thread, also at the same time.
 class DictionaryStage {
  public:
   DictionaryStage();
@@ -44,6 +45,10 @@ class DictionaryStage {
   // pair. Returns false, with a message in error, when it cannot be found
   // or read; the stage then has no dictionary.
   bool Load(std::string_view path, std::string& error);
+
+  // Lines that tell of slow work while a dictionary loads (the first
+  // compilation of its lexicon) go to progress; none by default.
+  void SetProgress(std::function<void(std::string_view)> progress);
 
   // True when a dictionary is loaded.
   bool Loaded() const;

@@ -4,7 +4,7 @@
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev
-  libnuspell-dev hunspell-ru help2man groff-base libuchardet-dev libxcb1-dev
+  libnuspell-dev libmarisa-dev hunspell-ru help2man groff-base libuchardet-dev libxcb1-dev
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
 )
 TEST_PACKAGES=(
