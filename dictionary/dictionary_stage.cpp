@@ -17,6 +17,7 @@
 #include "core/utf8.h"
 #include "dictionary/confusions.h"
 #include "dictionary/lexicon.h"
+#include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
 #include "dictionary/sign_pairs.h"
 
@@ -155,6 +156,22 @@ std::u32string Search(const Vocabulary& words, std::u32string_view word) {
   if (const std::u32string cased = WithCase(lower, shape);
       cased != word && Known(words, cased)) {
     return cased;
+  }
+  if (words.lexicon.IsOpen()) {
+    const std::uint8_t cases =
+        shape == Case::kLower ? kLexiconLower
+        : shape == Case::kCapital
+            ? kLexiconLower | kLexiconCapital
+            : kLexiconLower | kLexiconCapital | kLexiconUpper;
+    const std::vector<Reading> readings =
+        ReadLattice(words.lexicon, lower, cases, kMaxCost * 10);
+    if (readings.empty()) return {};
+    // Two different words as cheap: which one is a guess.
+    if (readings.size() > 1 && readings[1].weight == readings[0].weight &&
+        WithoutYo(readings[1].word) != WithoutYo(readings[0].word)) {
+      return {};
+    }
+    return WithCase(readings[0].word, shape);
   }
   std::unordered_set<std::u32string> seen{lower};
   // levels[c]: the candidates that confusions of total cost c lead to.

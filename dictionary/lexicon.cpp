@@ -28,12 +28,14 @@ namespace fs = std::filesystem;
 constexpr char kMagic[8] = {'l', 'i', 'r', 'n', 'o', 'l', 'e', 'x'};
 constexpr std::uint32_t kVersion = 1;
 
-// The file's header: the key count, then one LexiconCase byte per key id,
-// then the trie at trieOffset (a multiple of 8).
+// The file's header: the dictionary it was made from (a hash of its files'
+// sizes, times and contents), the key count, then one LexiconCase byte per
+// key id, then the trie at trieOffset (a multiple of 8).
 struct Header {
   char magic[8];
   std::uint32_t version;
   std::uint32_t reserved;
+  std::uint64_t source;
   std::uint64_t keys;
   std::uint64_t trieOffset;
 };
@@ -175,22 +177,33 @@ bool ReadWhole(const fs::path& path, std::string& out) {
   return !in.bad();
 }
 
-// The name of the compiled file of a dictionary: a hash of the format's
-// version and of the paths, sizes, times and contents of its files.
-std::string CompiledName(const fs::path& aff, const fs::path& dic,
-                         std::string_view affText, std::string_view dicText) {
-  std::uint64_t hash = 0xcbf29ce484222325ULL;
-  hash = Fnv1a(std::string_view(kMagic, sizeof kMagic), hash);
-  hash = Fnv1a(std::to_string(kVersion), hash);
+constexpr std::uint64_t kFnvStart = 0xcbf29ce484222325ULL;
+
+// What tells one state of a dictionary's files from another: a hash of
+// their sizes, times and contents.
+std::uint64_t SourceKey(const fs::path& aff, const fs::path& dic,
+                        std::string_view affText, std::string_view dicText) {
+  std::uint64_t hash = kFnvStart;
   for (const fs::path& file : {aff, dic}) {
     std::error_code error;
     const auto time = fs::last_write_time(file, error);
-    hash = Fnv1a(fs::absolute(file, error).string(), hash);
     hash = Fnv1a(std::to_string(fs::file_size(file, error)), hash);
     hash = Fnv1a(std::to_string(time.time_since_epoch().count()), hash);
   }
   hash = Fnv1a(affText, hash);
-  hash = Fnv1a(dicText, hash);
+  return Fnv1a(dicText, hash);
+}
+
+// The name of the compiled file of a dictionary: a hash of the format's
+// version and of the dictionary's paths, so that the cache holds one file
+// per dictionary, made again in place when the dictionary changes.
+std::string CompiledName(const fs::path& aff, const fs::path& dic) {
+  std::uint64_t hash = kFnvStart;
+  hash = Fnv1a(std::string_view(kMagic, sizeof kMagic), hash);
+  hash = Fnv1a(std::to_string(kVersion), hash);
+  std::error_code error;
+  hash = Fnv1a(fs::absolute(aff, error).string(), hash);
+  hash = Fnv1a(fs::absolute(dic, error).string(), hash);
   char name[40];
   std::snprintf(name, sizeof name, "lexicon-%016llx.bin",
                 static_cast<unsigned long long>(hash));
@@ -316,13 +329,14 @@ struct Lexicon::Data {
     if (mapped != nullptr) munmap(mapped, mappedSize);
   }
 
-  // Takes a compiled lexicon's bytes at [bytes, bytes + size).
-  bool Take(const char* bytes, std::size_t size) {
+  // Takes a compiled lexicon's bytes at [bytes, bytes + size), when they
+  // were made from the dictionary that source tells.
+  bool Take(const char* bytes, std::size_t size, std::uint64_t source) {
     Header header;
     if (size < sizeof header) return false;
     std::memcpy(&header, bytes, sizeof header);
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
-        header.version != kVersion ||
+        header.version != kVersion || header.source != source ||
         header.trieOffset < sizeof header + header.keys ||
         header.trieOffset > size) {
       return false;
@@ -338,7 +352,7 @@ struct Lexicon::Data {
     return true;
   }
 
-  bool Map(const fs::path& path) {
+  bool Map(const fs::path& path, std::uint64_t source) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return false;
     struct stat info;
@@ -353,7 +367,7 @@ struct Lexicon::Data {
       mapped = nullptr;
       return false;
     }
-    if (Take(static_cast<const char*>(mapped), mappedSize)) {
+    if (Take(static_cast<const char*>(mapped), mappedSize, source)) {
       file = path;
       return true;
     }
@@ -366,8 +380,8 @@ struct Lexicon::Data {
 namespace {
 
 // Compiles the word forms into a lexicon's bytes.
-bool Compile(const std::vector<std::string>& forms, std::string& out,
-             std::string& error) {
+bool Compile(const std::vector<std::string>& forms, std::uint64_t source,
+             std::string& out, std::string& error) {
   std::unordered_map<std::string, std::uint8_t> lower;
   lower.reserve(forms.size());
   for (const std::string& form : forms) {
@@ -395,6 +409,7 @@ bool Compile(const std::vector<std::string>& forms, std::string& out,
   Header header{};
   std::memcpy(header.magic, kMagic, sizeof kMagic);
   header.version = kVersion;
+  header.source = source;
   header.keys = trie.num_keys();
   header.trieOffset = (sizeof header + header.keys + 7) / 8 * 8;
   out.assign(header.trieOffset, '\0');
@@ -444,12 +459,12 @@ bool Lexicon::Open(const fs::path& aff, const fs::path& dic, std::string& error,
     error = "cannot read " + aff.string() + " and " + dic.string();
     return false;
   }
+  const std::uint64_t source = SourceKey(aff, dic, affText, dicText);
   const fs::path folder = LexiconCacheFolder();
-  const fs::path file = folder.empty()
-                            ? fs::path()
-                            : folder / CompiledName(aff, dic, affText, dicText);
+  const fs::path file =
+      folder.empty() ? fs::path() : folder / CompiledName(aff, dic);
   auto data = std::make_unique<Data>();
-  if (!file.empty() && data->Map(file)) {
+  if (!file.empty() && data->Map(file, source)) {
     m_data = std::move(data);
     return true;
   }
@@ -457,19 +472,25 @@ bool Lexicon::Open(const fs::path& aff, const fs::path& dic, std::string& error,
     progress("compiling the word forms of " + dic.string() + " into " +
              (file.empty() ? std::string("memory") : file.string()));
   }
-  std::vector<std::string> forms;
-  if (!ExpandWordForms(affText, dicText, forms, error)) return false;
-  affText = {};
-  dicText = {};
+  // The compilation holds every word form for a moment: where memory runs
+  // out, the dictionary goes to the spell checker instead.
   std::string bytes;
-  if (!Compile(forms, bytes, error)) return false;
-  forms = {};
-  if (!file.empty() && WriteWhole(file, bytes) && data->Map(file)) {
+  try {
+    std::vector<std::string> forms;
+    if (!ExpandWordForms(affText, dicText, forms, error)) return false;
+    affText = {};
+    dicText = {};
+    if (!Compile(forms, source, bytes, error)) return false;
+  } catch (const std::bad_alloc&) {
+    error = "out of memory while compiling the lexicon";
+    return false;
+  }
+  if (!file.empty() && WriteWhole(file, bytes) && data->Map(file, source)) {
     m_data = std::move(data);
     return true;
   }
   data->memory = std::move(bytes);
-  if (!data->Take(data->memory.data(), data->memory.size())) {
+  if (!data->Take(data->memory.data(), data->memory.size(), source)) {
     error = "cannot read the compiled lexicon";
     return false;
   }

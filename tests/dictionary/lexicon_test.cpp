@@ -133,7 +133,7 @@ TEST_F(LexiconCache, LooksUpFormsByCaseAndPrefix) {
 }
 
 // The first open compiles into the cache and says so; later ones map the
-// file; a changed dictionary is compiled again.
+// file; a changed dictionary is compiled again, in place of its old file.
 TEST_F(LexiconCache, CompilesOnceAndAgainWhenTheDictionaryChanges) {
   const fs::path base = m_folder / "copy";
   fs::copy_file(kFixtures / "affixes.aff", fs::path(base) += ".aff");
@@ -154,7 +154,10 @@ TEST_F(LexiconCache, CompilesOnceAndAgainWhenTheDictionaryChanges) {
   ASSERT_TRUE(Open(changed, base));
   EXPECT_EQ(m_progress, 2);
   EXPECT_EQ(changed.Cases("папу"), kLexiconLower);
-  EXPECT_NE(changed.File(), again.File());
+  EXPECT_EQ(changed.File(), again.File());
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_folder / "lirno"),
+                          fs::directory_iterator()),
+            1);
 }
 
 // A cache that cannot be written: the lexicon is compiled in memory.
