@@ -10,6 +10,9 @@
 //     reading-SCHEME.txt    the same lines typed by each scheme
 //     romanized-ID.txt      the same lines as each standard romanization
 //                           writes them (ids: icao, gost-7.79-b, ...)
+//     names-ref.txt         3,000 names: capitalised entries of the system's
+//                           ru_RU.dic at even steps, one a line
+//     names-ID.txt          the names as each romanization writes them
 //
 //   lirno_reading score OUT_DIR
 //     reads every scheme's text back with the rule chain, the rules with
@@ -17,7 +20,8 @@
 //     `uconv -x Latin-Russian/BGN` when OUT_DIR/reading-SCHEME.uconv.txt
 //     holds it; prints the share of words recovered and, for the
 //     dictionary, the commonest misreadings; then the same for each
-//     standard romanization read back ("romanization read back")
+//     standard romanization read back ("romanization read back") and for
+//     the names as each romanization writes them ("names read back")
 //
 //   lirno_reading time FILE
 //     the rule chain and the dictionary stage on FILE (UTF-8 translit), in
@@ -66,6 +70,9 @@ using lirno::bench::Scheme;
 using lirno::bench::Type;
 
 constexpr std::size_t kLines = 6000;
+// The names of the development set, and the dictionary they come from.
+constexpr std::size_t kNames = 3000;
+constexpr char kNamesDictionary[] = "/usr/share/hunspell/ru_RU.dic";
 constexpr std::size_t kBlock = 1 << 20;
 constexpr std::size_t kShownMisreadings = 12;
 const std::size_t kShown = std::getenv("LIRNO_READING_SHOW")
@@ -165,6 +172,35 @@ int Make(const fs::path& fortuneDir, const fs::path& outDir) {
         written &&
         WriteFile(outDir / ("romanized-" + std::string(scheme->id) + ".txt"),
                   Utf8(lirno::Romanize(*scheme, ref)));
+  }
+  // The names: capitalised entries of the system's Russian dictionary, at
+  // even steps, one a line, as each romanization writes them.
+  std::string dic;
+  std::u32string names;
+  if (ReadFile(kNamesDictionary, dic)) {
+    std::u32string entries;
+    lirno::DecodeUtf8(dic, entries);
+    std::vector<std::u32string> found;
+    for (std::u32string_view line : Lines(entries)) {
+      line = line.substr(0, line.find_first_of(U"/ \t\r"));
+      if (line.size() < 4 || !lirno::IsUpper(line[0]) ||
+          !std::all_of(line.begin(), line.end(), IsRussian) ||
+          std::any_of(line.begin() + 1, line.end(),
+                      [](char32_t c) { return lirno::IsUpper(c); })) {
+        continue;
+      }
+      found.emplace_back(line);
+    }
+    for (std::size_t i = 0; i < kNames && i < found.size(); ++i) {
+      names += found[i * found.size() / std::min(kNames, found.size())];
+      names += U'\n';
+    }
+  }
+  written = written && WriteFile(outDir / "names-ref.txt", Utf8(names));
+  for (const lirno::LatinScheme* scheme : lirno::LatinSchemes()) {
+    written = written &&
+              WriteFile(outDir / ("names-" + std::string(scheme->id) + ".txt"),
+                        Utf8(lirno::Romanize(*scheme, names)));
   }
   if (!written) {
     std::fprintf(stderr, "lirno_reading: cannot write to %s\n", outDir.c_str());
@@ -331,6 +367,29 @@ int ScoreAll(const fs::path& dir) {
     std::fprintf(stderr, "romanized\t%s\t%.2f\t%.2f\t%s\n", id.c_str(),
                  Percent(ruled), Percent(dictionary), uconvCell.c_str());
     dictionaryScores.emplace_back("romanized " + id, std::move(dictionary));
+  }
+  // The names, one a line, as each romanization writes them, read back.
+  std::u32string names;
+  if (ReadText(dir / "names-ref.txt", names) && !names.empty()) {
+    std::printf(
+        "\nNames read back, percent:\n"
+        "| romanization | %s | %s |\n|---|---|---|\n",
+        readers[0], readers[2]);
+    for (const lirno::LatinScheme* scheme : lirno::LatinSchemes()) {
+      std::u32string latin;
+      const std::string id(scheme->id);
+      if (!ReadText(dir / ("names-" + id + ".txt"), latin)) continue;
+      const Score ruled =
+          ScoreText(names, lirno::Translate(rules, latin, true));
+      Score dictionary = ScoreText(
+          names, lirno::TranslateWithDictionary(rules, latin, {}, &stage));
+      std::printf("| %s | %.1f | %.1f |\n", id.c_str(), Percent(ruled),
+                  Percent(dictionary));
+      std::fflush(stdout);
+      std::fprintf(stderr, "names\t%s\t%.2f\t%.2f\n", id.c_str(),
+                   Percent(ruled), Percent(dictionary));
+      dictionaryScores.emplace_back("names " + id, std::move(dictionary));
+    }
   }
   for (const auto& [scheme, score] : dictionaryScores) {
     std::vector<
