@@ -30,6 +30,9 @@ namespace fs = std::filesystem;
 // no further once it has tried this many candidates.
 constexpr int kMaxCost = 3;
 constexpr std::size_t kMaxSeen = 300;
+// The heaviest reading the lattice may give: three common slips, or two
+// and one that is made of two (reading_lattice.cpp).
+constexpr int kMaxWeight = 35;
 // Longer words are left alone: no Russian word needs that many letters.
 constexpr std::size_t kMaxWord = 40;
 // The cache forgets everything when it grows beyond this many words.
@@ -164,8 +167,14 @@ std::u32string Search(const Vocabulary& words, std::u32string_view word) {
             ? kLexiconLower | kLexiconCapital
             : kLexiconLower | kLexiconCapital | kLexiconUpper;
     const std::vector<Reading> readings =
-        ReadLattice(words.lexicon, lower, cases, kMaxCost * 10);
-    if (readings.empty()) return {};
+        ReadLattice(words.lexicon, lower, cases, kMaxWeight);
+    // A name the lexicon does not know: the most Russian-looking reading.
+    if (readings.empty()) {
+      if (shape != Case::kCapital) return {};
+      const std::u32string guess =
+          ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10);
+      return guess.empty() ? guess : WithCase(guess, shape);
+    }
     // Two different words as cheap: which one is a guess.
     if (readings.size() > 1 && readings[1].weight == readings[0].weight &&
         WithoutYo(readings[1].word) != WithoutYo(readings[0].word)) {

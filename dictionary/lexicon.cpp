@@ -16,6 +16,7 @@
 
 #include "core/text.h"
 #include "core/utf8.h"
+#include "dictionary/letter_model.h"
 
 namespace lirno {
 namespace {
@@ -26,17 +27,19 @@ namespace fs = std::filesystem;
 // the file holds or how it is made changes, so that older files are made
 // again.
 constexpr char kMagic[8] = {'l', 'i', 'r', 'n', 'o', 'l', 'e', 'x'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 2;
 
 // The file's header: the dictionary it was made from (a hash of its files'
 // sizes, times and contents), the key count, then one LexiconCase byte per
-// key id, then the trie at trieOffset (a multiple of 8).
+// key id, the letter model at modelOffset and the trie at trieOffset (both
+// multiples of 8).
 struct Header {
   char magic[8];
   std::uint32_t version;
   std::uint32_t reserved;
   std::uint64_t source;
   std::uint64_t keys;
+  std::uint64_t modelOffset;
   std::uint64_t trieOffset;
 };
 
@@ -322,6 +325,7 @@ struct Lexicon::Data {
   std::size_t mappedSize = 0;
   std::string memory;
   const std::uint8_t* cases = nullptr;
+  std::span<const float> model;
   std::size_t keys = 0;
   fs::path file;
 
@@ -337,7 +341,9 @@ struct Lexicon::Data {
     std::memcpy(&header, bytes, sizeof header);
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
         header.version != kVersion || header.source != source ||
-        header.trieOffset < sizeof header + header.keys ||
+        header.modelOffset < sizeof header + header.keys ||
+        header.trieOffset !=
+            header.modelOffset + kLetterModelSize * sizeof(float) ||
         header.trieOffset > size) {
       return false;
     }
@@ -348,6 +354,9 @@ struct Lexicon::Data {
     }
     if (trie.num_keys() != header.keys) return false;
     cases = reinterpret_cast<const std::uint8_t*>(bytes + sizeof header);
+    model = std::span<const float>(
+        reinterpret_cast<const float*>(bytes + header.modelOffset),
+        kLetterModelSize);
     keys = header.keys;
     return true;
   }
@@ -384,10 +393,17 @@ bool Compile(const std::vector<std::string>& forms, std::uint64_t source,
              std::string& out, std::string& error) {
   std::unordered_map<std::string, std::uint8_t> lower;
   lower.reserve(forms.size());
+  std::vector<std::u32string> wideLower;
+  wideLower.reserve(forms.size());
   for (const std::string& form : forms) {
     const std::u32string wide = Decode(form);
-    lower[Encode(ToLower(wide))] |= CaseBits(wide);
+    std::u32string small = ToLower(wide);
+    auto [at, added] = lower.emplace(Encode(small), 0);
+    at->second |= CaseBits(wide);
+    if (added) wideLower.push_back(std::move(small));
   }
+  const std::vector<float> model = MakeLetterModel(wideLower);
+  wideLower = {};
   marisa::Keyset keyset;
   std::vector<const std::uint8_t*> bits;
   bits.reserve(lower.size());
@@ -411,9 +427,12 @@ bool Compile(const std::vector<std::string>& forms, std::uint64_t source,
   header.version = kVersion;
   header.source = source;
   header.keys = trie.num_keys();
-  header.trieOffset = (sizeof header + header.keys + 7) / 8 * 8;
+  header.modelOffset = (sizeof header + header.keys + 7) / 8 * 8;
+  header.trieOffset = header.modelOffset + model.size() * sizeof(float);
   out.assign(header.trieOffset, '\0');
   std::memcpy(out.data(), &header, sizeof header);
+  std::memcpy(out.data() + header.modelOffset, model.data(),
+              model.size() * sizeof(float));
   for (std::size_t i = 0; i < keyset.size(); ++i) {
     out[sizeof header + keyset[i].id()] = static_cast<char>(*bits[i]);
   }
@@ -514,6 +533,10 @@ bool Lexicon::HasPrefix(std::string_view lower) const {
   marisa::Agent agent;
   agent.set_query(lower.data(), lower.size());
   return m_data->trie.predictive_search(agent);
+}
+
+std::span<const float> Lexicon::LetterModel() const {
+  return m_data ? m_data->model : std::span<const float>();
 }
 
 std::size_t Lexicon::Size() const { return m_data ? m_data->keys : 0; }

@@ -1,7 +1,8 @@
 // The compiled lexicon: every word form of a Hunspell dictionary (its stems
-// with their suffixes), in one marisa trie that is mapped from a file in the
-// user's cache, made from the dictionary on the first use and made again
-// when the dictionary's files change.
+// with their suffixes) in one marisa trie, and a letter model made from
+// them, in one file that is mapped from the user's cache, made from the
+// dictionary on the first use and made again when the dictionary's files
+// change.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +71,10 @@ class Lexicon {
 
   // True when some word form begins with the lowercase text.
   bool HasPrefix(std::string_view lower) const;
+
+  // The letter model made from the word forms (dictionary/letter_model.h);
+  // empty when no lexicon is open.
+  std::span<const float> LetterModel() const;
 
   // How many lowercase word forms the lexicon holds.
   std::size_t Size() const;

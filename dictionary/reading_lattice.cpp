@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "core/utf8.h"
 #include "corrector/translate.h"
+#include "dictionary/letter_model.h"
 #include "romanize/romanize.h"
 
 namespace lirno {
@@ -46,8 +47,10 @@ constexpr Convention kConventions[] = {
     {U"е", U"ё", ReadingPlace::kConfusion, kAnywhere, 10},
 };
 
-// The heaviest rule made of two.
-constexpr int kMaxComposedWeight = 30;
+// The heaviest rule made of two, and what a rule made of two weighs more
+// than its parts: a writer's one slip is likelier than two in one place.
+constexpr int kMaxComposedWeight = 35;
+constexpr int kComposedExtra = 5;
 
 bool IsRussianLower(char32_t c) { return RussianLetterIndex(c) >= 0; }
 
@@ -169,7 +172,7 @@ std::vector<ReadingRule> MakeRules() {
       ReadingRule rule = first;
       rule.from += second.from.substr(first.to.size());
       rule.to = second.to;
-      rule.weight = first.weight + second.weight;
+      rule.weight = first.weight + second.weight + kComposedExtra;
       rules.Add(std::move(rule));
     }
   }
@@ -218,6 +221,41 @@ const RuleIndex& Index() {
   return index;
 }
 
+// The rules a path used so far: a rule used again in the same word costs
+// nothing more, as a writer keeps to one spelling. Rules beyond the first
+// 256 share their marks with earlier ones.
+struct UsedRules {
+  std::array<std::uint64_t, 4> bits{};
+
+  // Marks rule r used; returns the weight that its use adds.
+  int Use(int r, int weight) {
+    std::uint64_t& word = bits[(r / 64) % bits.size()];
+    const std::uint64_t bit = std::uint64_t{1} << (r % 64);
+    const bool fresh = (word & bit) == 0;
+    word |= bit;
+    return fresh ? weight : 0;
+  }
+};
+
+// Calls step(to, next, rule) for each way on from position p of the word:
+// its letter as it is (rule -1), and each rule that fits there.
+template <typename Step>
+void ForEachStep(std::u32string_view lower, std::size_t p, const Step& step) {
+  step(lower.substr(p, 1), p + 1, -1);
+  const RuleIndex& index = Index();
+  const auto found = index.byFirst.find(lower[p]);
+  if (found == index.byFirst.end()) return;
+  const std::vector<ReadingRule>& rules = ReadingRules();
+  for (const std::size_t r : found->second) {
+    const ReadingRule& rule = rules[r];
+    if (lower.substr(p, rule.from.size()) == rule.from &&
+        Fits(rule, lower, p)) {
+      step(std::u32string_view(rule.to), p + rule.from.size(),
+           static_cast<int>(r));
+    }
+  }
+}
+
 // How many prefixes go on from each position of the word.
 constexpr std::size_t kBeam = 16;
 
@@ -229,7 +267,7 @@ struct Path {
   std::u32string word;
   std::string bytes;
   int weight = 0;
-  std::array<std::uint64_t, 4> used{};
+  UsedRules used;
   bool inserted = false;
 };
 
@@ -254,12 +292,7 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     Path next;
     next.weight = from.weight;
     next.used = from.used;
-    if (rule >= 0) {
-      std::uint64_t& word = next.used[(rule / 64) % next.used.size()];
-      const std::uint64_t bit = std::uint64_t{1} << (rule % 64);
-      if ((word & bit) == 0) next.weight += rules[rule].weight;
-      word |= bit;
-    }
+    if (rule >= 0) next.weight += next.used.Use(rule, rules[rule].weight);
     if (next.weight > maxWeight) return;
     next.word = from.word;
     next.word += to;
@@ -295,17 +328,10 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     if (here.size() > kBeam) here.resize(kBeam);
     if (p == n) break;
     for (const Path& path : here) {
-      extend(path, lower.substr(p, 1), p + 1, -1, false);
-      const auto found = index.byFirst.find(lower[p]);
-      if (found == index.byFirst.end()) continue;
-      for (const std::size_t r : found->second) {
-        const ReadingRule& rule = rules[r];
-        if (lower.substr(p, rule.from.size()) != rule.from ||
-            !Fits(rule, lower, p)) {
-          continue;
-        }
-        extend(path, rule.to, p + rule.from.size(), static_cast<int>(r), false);
-      }
+      ForEachStep(lower, p,
+                  [&](std::u32string_view to, std::size_t next, int rule) {
+                    extend(path, to, next, rule, false);
+                  });
     }
     here = {};
   }
@@ -318,6 +344,99 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     if (readings.size() == count) break;
   }
   return readings;
+}
+
+}  // namespace lirno
+
+namespace lirno {
+namespace {
+
+// What ten of a rule's weight cost against the letter model, in nats, and
+// by how much a reading must beat the word as the rules wrote it.
+constexpr float kWeightCost = 4.0f;
+constexpr float kMargin = 2.0f;
+constexpr std::size_t kUnknownBeam = 12;
+// Shorter words (initials, abbreviations) stay as the rules wrote them.
+constexpr std::size_t kMinUnknown = 3;
+
+// A path through the lattice without the lexicon: the reading so far, the
+// rules' weight, the letter model's cost and its last two symbols.
+struct GuessPath {
+  std::u32string word;
+  int weight = 0;
+  float cost = 0;
+  std::size_t a = kLetterEdge;
+  std::size_t b = kLetterEdge;
+  UsedRules used;
+
+  float Score() const { return cost + kWeightCost * weight / 10.0f; }
+};
+
+}  // namespace
+
+std::u32string ReadUnknown(std::span<const float> model,
+                           std::u32string_view lower, int maxWeight) {
+  if (model.size() != kLetterModelSize || lower.size() < kMinUnknown) {
+    return {};
+  }
+  const float plain = LetterCost(model, lower);
+  if (plain < 0) return {};
+  const std::vector<ReadingRule>& rules = ReadingRules();
+  const std::size_t n = lower.size();
+  std::vector<std::vector<GuessPath>> at(n + 1);
+  const auto extend = [&](const GuessPath& from, std::u32string_view to,
+                          std::size_t p, int rule) {
+    GuessPath next = from;
+    if (rule >= 0) next.weight += next.used.Use(rule, rules[rule].weight);
+    if (next.weight > maxWeight) return;
+    for (const char32_t c : to) {
+      const std::size_t s = LetterSymbol(c);
+      if (s == kLetterSymbols) return;
+      next.cost += LetterCostOf(model, next.a, next.b, s);
+      next.a = next.b;
+      next.b = s;
+    }
+    next.word += to;
+    for (GuessPath& other : at[p]) {
+      if (other.word == next.word) {
+        if (next.Score() < other.Score()) other = std::move(next);
+        return;
+      }
+    }
+    at[p].push_back(std::move(next));
+  };
+  at[0].push_back({});
+  for (std::size_t p = 0; p <= n; ++p) {
+    // No insertions: a sign that nothing in the word stands for is a guess
+    // the letters alone never justify (Разинь for Разин).
+    std::vector<GuessPath>& here = at[p];
+    std::sort(here.begin(), here.end(),
+              [](const GuessPath& x, const GuessPath& y) {
+                return x.Score() < y.Score();
+              });
+    if (here.size() > kUnknownBeam) here.resize(kUnknownBeam);
+    if (p == n) break;
+    for (const GuessPath& path : here) {
+      ForEachStep(lower, p,
+                  [&](std::u32string_view to, std::size_t next, int rule) {
+                    extend(path, to, next, rule);
+                  });
+    }
+    here = {};
+  }
+  const GuessPath* best = nullptr;
+  float bestScore = 0;
+  for (const GuessPath& path : at[n]) {
+    if (path.word == lower) continue;
+    const float score =
+        path.Score() + LetterCostOf(model, path.a, path.b, kLetterEdge);
+    if (best == nullptr || score < bestScore) {
+      best = &path;
+      bestScore = score;
+    }
+  }
+  if (best == nullptr || bestScore + kMargin > plain) return {};
+  return best->word;
 }
 
 }  // namespace lirno

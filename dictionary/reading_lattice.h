@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,5 +58,14 @@ struct Reading {
 std::vector<Reading> ReadLattice(const Lexicon& lexicon,
                                  std::u32string_view lower, std::uint8_t cases,
                                  int maxWeight, std::size_t count = 2);
+
+// The most Russian-looking reading of the rules' lowercase word, for a word
+// that the lexicon does not know: the path through the lattice (without the
+// lexicon) that the letter model (dictionary/letter_model.h) and the rules'
+// weights together find cheapest, when it beats the word as the rules wrote
+// it by a clear margin; else an empty text. At each position only the
+// `beam` cheapest paths go on.
+std::u32string ReadUnknown(std::span<const float> model,
+                           std::u32string_view lower, int maxWeight);
 
 }  // namespace lirno

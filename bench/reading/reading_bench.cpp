@@ -60,6 +60,9 @@
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
 #include "dictionary/dictionary_translation.h"
+#include "dictionary/lexicon.h"
+#include "dictionary/reading_lattice.h"
+#include "dictionary/scheme_readings.h"
 #include "romanize/romanize.h"
 
 namespace {
@@ -389,6 +392,48 @@ int ScoreAll(const fs::path& dir) {
       std::fprintf(stderr, "names\t%s\t%.2f\t%.2f\n", id.c_str(),
                    Percent(ruled), Percent(dictionary));
       dictionaryScores.emplace_back("names " + id, std::move(dictionary));
+    }
+  }
+  // The same names read as if the lexicon did not know them: the rules'
+  // word, and the letter model's reading through the lattice.
+  lirno::Lexicon lexicon;
+  if (!names.empty() &&
+      lexicon.Open(fs::path(kNamesDictionary).replace_extension(".aff"),
+                   kNamesDictionary, error)) {
+    std::printf(
+        "\nNames read by the letter model alone (as if the lexicon did not "
+        "know them), percent:\n"
+        "| romanization | rules | letter model |\n|---|---|---|\n");
+    const std::vector<std::u32string_view> list = Lines(names);
+    for (const lirno::LatinScheme* scheme : lirno::LatinSchemes()) {
+      std::size_t ruledRight = 0;
+      std::size_t modelRight = 0;
+      std::size_t count = 0;
+      for (const std::u32string_view name : list) {
+        if (name.empty()) continue;
+        ++count;
+        const std::u32string expected = Words(lirno::ToLower(name)).at(0);
+        std::u32string ruled = lirno::ToLower(
+            lirno::Translate(rules, lirno::Romanize(*scheme, name), true));
+        if (lirno::HasSchemeMarks(ruled)) {
+          ruled = lirno::ToLower(lirno::ReadSchemeMarks(ruled));
+        }
+        const std::vector<std::u32string> got = Words(ruled);
+        if (got.size() == 1 && got[0] == expected) ++ruledRight;
+        const std::u32string guess =
+            lirno::ReadUnknown(lexicon.LetterModel(), ruled, 30);
+        const std::vector<std::u32string> read =
+            Words(guess.empty() ? ruled : guess);
+        if (read.size() == 1 && read[0] == expected) ++modelRight;
+      }
+      const double ruledShare =
+          100.0 * ruledRight / std::max<std::size_t>(1, count);
+      const double modelShare =
+          100.0 * modelRight / std::max<std::size_t>(1, count);
+      std::printf("| %s | %.1f | %.1f |\n", std::string(scheme->id).c_str(),
+                  ruledShare, modelShare);
+      std::fprintf(stderr, "unknown names\t%s\t%.2f\t%.2f\n",
+                   std::string(scheme->id).c_str(), ruledShare, modelShare);
     }
   }
   for (const auto& [scheme, score] : dictionaryScores) {

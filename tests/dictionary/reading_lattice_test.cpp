@@ -108,5 +108,31 @@ TEST_F(NamesLattice, ReadsBackEverySchemesWriting) {
   }
 }
 
+// A word the lexicon does not know takes the reading that looks most like
+// its words, and only by a clear margin.
+TEST(LetterModelReading, PicksTheMostRussianLookingReading) {
+  Lexicon lexicon;
+  std::string error;
+  ASSERT_TRUE(
+      lexicon.Open(kFixtures / "letters.aff", kFixtures / "letters.dic", error))
+      << error;
+  struct Row {
+    std::u32string_view ruled;
+    std::u32string_view expected;  // "": the word stays
+  };
+  const Row rows[] = {
+      {U"тсветаева", U"цветаева"},  // ts for ц
+      {U"кхатамост", U"хатамост"},  // kh for х
+      {U"мостева", U""},            // Russian-looking as it is
+      {U"тс", U""},                 // too short to judge
+      {U"тс#ва", U""},              // holds a sign mark
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Utf8(ReadUnknown(lexicon.LetterModel(), row.ruled, 30)),
+              Utf8(row.expected))
+        << Utf8(row.ruled);
+  }
+}
+
 }  // namespace
 }  // namespace lirno
