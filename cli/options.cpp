@@ -164,6 +164,11 @@ Parsed HandleDirection(std::string_view value, Options& options,
   return Parsed::kWrong;
 }
 
+Parsed HandleExplain(std::string_view, Options& options, std::string&) {
+  options.explain = true;
+  return Parsed::kNext;
+}
+
 Parsed HandleKeepLinks(std::string_view, Options& options, std::string&) {
   options.keepLinks = true;
   return Parsed::kNext;
@@ -394,6 +399,12 @@ const std::vector<OptionSpec>& OptionTable() {
        "C:\\...) as they are; punctuation right after one is not\n"
        "part of it",
        HandleKeepLinks},
+      {"--explain", nullptr, nullptr, nullptr, false, true,
+       "for each word the dictionary stage changes, write to\n"
+       "standard error a line of three fields separated by tabs:\n"
+       "the word as the rules read it, the reading chosen and the\n"
+       "one that came next (empty when none did)",
+       HandleExplain},
       {"--latin-scheme", nullptr, "NAME", nullptr, false, true,
        "write the Cyrillic words in the Latin letters of a\n"
        "standard scheme (see --list-latin-schemes); \"lirno\", the\n"

@@ -52,6 +52,9 @@ struct Options {
   // The dictionary to load (--dictionary); empty: the stored setting, else
   // the system's ru_RU.
   std::string dictionaryPath;
+  // Each word the dictionary stage changes, with the reading that came
+  // next, on standard error (--explain).
+  bool explain = false;
   // The translation's direction, Keep Links and the standard scheme that
   // writes the Cyrillic (nullptr: the rule table's spellings).
   Direction direction = Direction::kBoth;

@@ -36,7 +36,7 @@ constexpr int kMaxWeight = 35;
 // Longer words are left alone: no Russian word needs that many letters.
 constexpr std::size_t kMaxWord = 40;
 // The cache forgets everything when it grows beyond this many words.
-constexpr std::size_t kMaxCached = 1'000'000;
+constexpr std::size_t kMaxCached = 100'000;
 // Distinct new words per thread before a piece uses more threads.
 constexpr std::size_t kWordsPerThread = 48;
 // Characters of a part of a piece, the work that one thread takes at a time
@@ -137,18 +137,25 @@ bool Known(const Vocabulary& words, std::u32string_view word) {
   return plain != word && knows(plain);
 }
 
+// What the stage found for one word: the word it puts in its place (empty:
+// the word stays) and the reading that came next, for a user who asks why.
+struct Answer {
+  std::u32string word;
+  std::u32string runnerUp;
+};
+
 // The word the search puts in place of one word, or an empty text when it
-// stays. The search goes by the cost of the confusions: the first cost at
-// which the dictionary knows some candidate decides, and it decides only
-// when all the known candidates of that cost are the same word (ё and е
-// alike).
-std::u32string Search(const Vocabulary& words, std::u32string_view word) {
+// stays, and the reading that came next (empty: none). The search goes by the
+// cost of the confusions: the first cost at which the dictionary knows some
+// candidate decides, and it decides only when all the known candidates of that
+// cost are the same word (ё and е alike).
+Answer Search(const Vocabulary& words, std::u32string_view word) {
   if (word.size() > kMaxWord) return {};
   // A word of a standard romanization: its reading, when that is a word.
   if (HasSchemeMarks(word)) {
     const std::u32string reading = ReadSchemeMarks(word);
     if (reading.empty() || HasSchemeMarks(reading)) return {};
-    if (Known(words, reading)) return reading;
+    if (Known(words, reading)) return {reading, {}};
     return Search(words, reading);
   }
   const Case shape = CaseOf(word);
@@ -158,7 +165,7 @@ std::u32string Search(const Vocabulary& words, std::u32string_view word) {
   // A word of capitals with a sign the rules wrote in lowercase.
   if (const std::u32string cased = WithCase(lower, shape);
       cased != word && Known(words, cased)) {
-    return cased;
+    return {cased, {}};
   }
   if (words.lexicon.IsOpen()) {
     const std::uint8_t cases =
@@ -173,14 +180,17 @@ std::u32string Search(const Vocabulary& words, std::u32string_view word) {
       if (shape != Case::kCapital) return {};
       const std::u32string guess =
           ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10);
-      return guess.empty() ? guess : WithCase(guess, shape);
+      if (guess.empty()) return {};
+      return {WithCase(guess, shape), std::u32string(word)};
     }
     // Two different words as cheap: which one is a guess.
     if (readings.size() > 1 && readings[1].weight == readings[0].weight &&
         WithoutYo(readings[1].word) != WithoutYo(readings[0].word)) {
       return {};
     }
-    return WithCase(readings[0].word, shape);
+    return {WithCase(readings[0].word, shape),
+            readings.size() > 1 ? WithCase(readings[1].word, shape)
+                                : std::u32string()};
   }
   std::unordered_set<std::u32string> seen{lower};
   // levels[c]: the candidates that confusions of total cost c lead to.
@@ -213,7 +223,7 @@ std::u32string Search(const Vocabulary& words, std::u32string_view word) {
         return {};  // two different words tie: which one is a guess
       }
     }
-    if (!found.empty()) return found;
+    if (!found.empty()) return {found, {}};
     if (seen.size() > kMaxSeen) return {};
   }
   return {};
@@ -432,7 +442,7 @@ struct PieceWork {
   // of the new word that it is among the part's misses.
   struct Word {
     TextSpan span;
-    const std::u32string* answer;
+    const Answer* answer;
     std::size_t fresh;
   };
 
@@ -444,9 +454,9 @@ struct PieceWork {
   // words among them; answers holds what the search found for each.
   std::vector<std::u32string_view> misses;
   std::vector<std::vector<std::size_t>> global;
-  std::vector<std::u32string> answers;
+  std::vector<Answer> answers;
   // The known words that took the soft signs of the text's habit.
-  std::vector<std::deque<std::u32string>> withSigns;
+  std::vector<std::deque<Answer>> withSigns;
   // Each part's output and changes, and the "&" or "%" it ends holding.
   std::vector<std::u32string> results;
   std::vector<std::vector<DictionaryChange>> partChanges;
@@ -454,7 +464,7 @@ struct PieceWork {
 
   std::size_t Count() const { return cuts.size() - 1; }
 
-  const std::u32string& AnswerOf(std::size_t k, const Word& word) const {
+  const Answer& AnswerOf(std::size_t k, const Word& word) const {
     return word.answer != nullptr ? *word.answer
                                   : answers[global[k][word.fresh]];
   }
@@ -466,8 +476,7 @@ struct DictionaryStage::State {
   // Held through each piece: one piece at a time uses the cache.
   mutable std::mutex mutex;
   Vocabulary words;
-  std::unordered_map<std::u32string, std::u32string, WordHash, std::equal_to<>>
-      cache;
+  std::unordered_map<std::u32string, Answer, WordHash, std::equal_to<>> cache;
   // Told a line when a lexicon is compiled.
   std::function<void(std::string_view)> progress;
 
@@ -648,7 +657,7 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
     for (const PieceWork::Word& word : work.words[k]) {
       before[k + 1].Count(
           AsWritten(text.substr(word.span.start, word.span.length)),
-          work.AnswerOf(k, word));
+          work.AnswerOf(k, word).word);
     }
   });
   before[0].Add(scan.signs);
@@ -661,13 +670,14 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
     for (PieceWork::Word& word : work.words[k]) {
       const std::u32string_view w =
           text.substr(word.span.start, word.span.length);
-      const std::u32string& answer = work.AnswerOf(k, word);
+      const std::u32string& answer = work.AnswerOf(k, word).word;
       if (habit.LeavesOut()) {
         // The known word: as written, or the one the search found.
         const bool found = !answer.empty();
         std::u32string sign = WithLeftOutSigns(found ? answer : w);
         if (!sign.empty() && (found || Known(words, w)) && Known(words, sign)) {
-          word.answer = &work.withSigns[k].emplace_back(std::move(sign));
+          word.answer = &work.withSigns[k].emplace_back(
+              Answer{std::move(sign), found ? answer : std::u32string(w)});
         }
       }
       habit.Count(AsWritten(w), answer);
@@ -730,7 +740,8 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
     };
     std::size_t copied = work.cuts[k];
     for (const PieceWork::Word& word : work.words[k]) {
-      const std::u32string& answer = work.AnswerOf(k, word);
+      const Answer& found = work.AnswerOf(k, word);
+      const std::u32string& answer = found.word;
       if (answer.empty()) continue;
       copy(copied, word.span.start);
       if (held != 0) {
@@ -740,7 +751,8 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
       if (withChanges) {
         work.partChanges[k].push_back(
             {result.size(), answer.size(),
-             std::u32string(text.substr(word.span.start, word.span.length))});
+             std::u32string(text.substr(word.span.start, word.span.length)),
+             found.runnerUp});
       }
       result.append(answer);
       copied = word.span.start + word.span.length;

@@ -20,12 +20,14 @@ namespace lirno {
 // (separated by ':') where Load("") looks for ru_RU.aff and ru_RU.dic.
 inline constexpr char kDictionaryDirsVariable[] = "LIRNO_DICTIONARY_DIRS";
 
-// A word the stage changed: where the new word stands in the stage's output
-// and what the rule chain had written there.
+// A word the stage changed: where the new word stands in the stage's output,
+// what the rule chain had written there, and the reading that came next
+// (empty: none).
 struct DictionaryChange {
   std::size_t start = 0;
   std::size_t length = 0;
   std::u32string rules;
+  std::u32string runnerUp;
 };
 
 // The stage's knowledge: one loaded Hunspell dictionary (its compiled

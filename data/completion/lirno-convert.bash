@@ -64,7 +64,7 @@ _lirno_convert()
 
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '--no-spell --no-dictionary
-            --dictionary --stage --direction --keep-links --latin-scheme
+            --dictionary --stage --direction --keep-links --explain --latin-scheme
             --list-latin-schemes --default-rules --rule -z --null-data
             --encoding --from --to -h --help --version --' -- "$cur")
         return
