@@ -28,6 +28,7 @@
 #include "core/utf8.h"
 #include "corrector/chunked.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/dictionary_translation.h"
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
 #include "textio/encoding_guess.h"
@@ -164,8 +165,10 @@ class InputText {
     m_newText = true;
     // Before the dictionary stage the chain leaves the escape markers and
     // the spans' marks in its result; the stage finishes the text.
+    const TranslateOptions options = TranslationOptions(*m_options);
     m_translator.emplace(
-        *m_rules, TranslationOptions(*m_options),
+        *m_rules,
+        m_stage == Stage::kFull ? ChainOptionsBeforeStage(options) : options,
         m_stage == Stage::kFull ? ChainEnd::kBeforeMarkers : ChainEnd::kFinal);
     m_corrector.emplace();
     m_guard.emplace();
@@ -330,7 +333,8 @@ class Converter {
     // After the chain the stage sees its escape markers and the marks of
     // its spans; alone it reads the text as it is.
     if (stage == Stage::kFull) {
-      const TranslateOptions translate = TranslationOptions(options);
+      const TranslateOptions translate =
+          ChainOptionsBeforeStage(TranslationOptions(options));
       m_input.markers = translate.spellOn;
       m_input.mark = UsesSpans(translate) ? SpanMark(rules) : 0;
     }

@@ -11,10 +11,19 @@ bool WithStage(const TranslateOptions& options, DictionaryStage* stage) {
 
 }  // namespace
 
+TranslateOptions ChainOptionsBeforeStage(const TranslateOptions& options) {
+  TranslateOptions chain = options;
+  chain.keepForeign = true;
+  return chain;
+}
+
 DictionaryTranslator::DictionaryTranslator(const RuleTable& rules,
                                            const TranslateOptions& options,
                                            DictionaryStage* stage)
-    : m_chain(rules, options,
+    : m_chain(rules,
+              WithStage(options, stage) && stage->Loaded()
+                  ? ChainOptionsBeforeStage(options)
+                  : options,
               WithStage(options, stage) ? ChainEnd::kBeforeMarkers
                                         : ChainEnd::kFinal) {
   if (WithStage(options, stage)) {

@@ -14,12 +14,18 @@
 
 namespace lirno {
 
+// The options of the rule chain that the dictionary stage follows: those
+// given, and what is not Russian (emoticons, words with inner capitals,
+// identifiers) kept as it is.
+TranslateOptions ChainOptionsBeforeStage(const TranslateOptions& options);
+
 // The rule chain and then the dictionary stage over one text. The chain
 // stops before removing the escape markers and putting back the spans it
 // took out (the links that Keep Links keeps, the Cyrillic words that To
-// Cyrillic keeps, the words a Latin scheme writes): the stage leaves the
-// words they touch alone and finishes the text itself. Without a stage, or
-// with spelling off, the result is the rule chain's alone.
+// Cyrillic keeps, the words a Latin scheme writes, and with a dictionary
+// loaded what is not Russian): the stage leaves the words they touch alone
+// and finishes the text itself. Without a stage, or with spelling off, the
+// result is the rule chain's alone.
 class DictionaryTranslator {
  public:
   // The table and the stage must outlive the translator; stage may be null.

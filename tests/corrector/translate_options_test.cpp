@@ -28,7 +28,7 @@ RuleTable DefaultRules() {
 }
 
 // The options by letters: c To Cyrillic, l To Latin, k Keep Links, g the
-// passport scheme (icao).
+// passport scheme (icao), f what is not Russian kept.
 TranslateOptions Options(std::string_view letters, bool spellOn) {
   TranslateOptions options;
   options.spellOn = spellOn;
@@ -45,6 +45,9 @@ TranslateOptions Options(std::string_view letters, bool spellOn) {
         break;
       case 'g':
         options.scheme = FindLatinScheme("icao");
+        break;
+      case 'f':
+        options.keepForeign = true;
         break;
       default:
         ADD_FAILURE() << "no option " << letter;
@@ -107,6 +110,15 @@ constexpr Row kRows[] = {
     {"gc", "Privet, щука!", "Привет, щука!", "Привет, щука!"},
     {"gk", "http://щука.рф щука", "http://щука.рф shchuka",
      "http://щука.рф shchuka"},
+    // ---- What is not Russian: emoticons, identifiers ----
+    {"f", "Privet :-D, XD ;) <3 ^_^ :P", "Привет :-D, XD ;) <3 ^_^ :P",
+     "Привет :-D, XD ;) <3 ^_^ :P"},
+    {"f", "snake_case, python3 i mp3", "snake_case, python3 и mp3",
+     "snake_case, python3 и mp3"},
+    // Translit stays translit: capitals inside a word (wordplay), chat's
+    // digits, an emoticon that a letter touches.
+    {"f", "KotTedzh SHCHuka ho4u 4to aXD XDa", "КотТедж ЩХука хо4у 4то аXД XДа",
+     "КотТедзх ЩХука хо4у 4то аXД XДа"},
 };
 
 TEST(TranslateOptions, DirectionsLinksAndSchemes) {
@@ -176,7 +188,7 @@ TEST(TranslateOptions, PiecesCutAnywhereGiveTheWholeResult) {
           std::u32string(2500, U'a') + U"., " + std::u32string(2100, U'b');
   std::mt19937 random(7);
   for (const char* letters :
-       {"", "c", "l", "k", "g", "ck", "lk", "gk", "glk"}) {
+       {"", "c", "l", "k", "g", "ck", "lk", "gk", "glk", "f", "fk"}) {
     for (const bool spellOn : {true, false}) {
       const TranslateOptions options = Options(letters, spellOn);
       const std::u32string whole = Translate(rules, text, options);
