@@ -401,8 +401,11 @@ std::vector<std::size_t> PartCuts(std::u32string_view text, std::size_t from,
   return cuts;
 }
 
+// Asked once: the library reads a file of the system each time.
 std::size_t Cores() {
-  return std::max(1u, std::thread::hardware_concurrency());
+  static const std::size_t cores =
+      std::max(1u, std::thread::hardware_concurrency());
+  return cores;
 }
 
 // Runs job(0) .. job(count - 1) on up to one thread per core, each thread

@@ -237,11 +237,10 @@ struct UsedRules {
   }
 };
 
-// Calls step(to, next, rule) for each way on from position p of the word:
-// its letter as it is (rule -1), and each rule that fits there.
-template <typename Step>
-void ForEachStep(std::u32string_view lower, std::size_t p, const Step& step) {
-  step(lower.substr(p, 1), p + 1, -1);
+// The rules that fit at position p of the word, into `fitting`.
+void FittingRules(std::u32string_view lower, std::size_t p,
+                  std::vector<std::size_t>& fitting) {
+  fitting.clear();
   const RuleIndex& index = Index();
   const auto found = index.byFirst.find(lower[p]);
   if (found == index.byFirst.end()) return;
@@ -250,14 +249,26 @@ void ForEachStep(std::u32string_view lower, std::size_t p, const Step& step) {
     const ReadingRule& rule = rules[r];
     if (lower.substr(p, rule.from.size()) == rule.from &&
         Fits(rule, lower, p)) {
-      step(std::u32string_view(rule.to), p + rule.from.size(),
-           static_cast<int>(r));
+      fitting.push_back(r);
     }
   }
 }
 
+// Calls step(to, next, rule) for each way on from position p of the word:
+// its letter as it is (rule -1), and each of the fitting rules.
+template <typename Step>
+void ForEachStep(std::u32string_view lower, std::size_t p,
+                 const std::vector<std::size_t>& fitting, const Step& step) {
+  step(lower.substr(p, 1), p + 1, -1);
+  const std::vector<ReadingRule>& rules = ReadingRules();
+  for (const std::size_t r : fitting) {
+    step(std::u32string_view(rules[r].to), p + rules[r].from.size(),
+         static_cast<int>(r));
+  }
+}
+
 // How many prefixes go on from each position of the word.
-constexpr std::size_t kBeam = 16;
+constexpr std::size_t kBeam = 12;
 
 // A path through the lattice: the reading so far (lowercase, and as UTF-8
 // for the lexicon), its weight, the rules it used (a rule used again in the
@@ -285,6 +296,7 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
   const RuleIndex& index = Index();
   const std::size_t n = lower.size();
   std::vector<std::vector<Path>> at(n + 1);
+  std::vector<std::size_t> fitting;
   // Adds the path extended by `to` at position p, when its reading is the
   // start of a word form and it weighs no more than the heaviest allowed.
   const auto extend = [&](const Path& from, std::u32string_view to,
@@ -327,8 +339,9 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
         [](const Path& a, const Path& b) { return a.weight < b.weight; });
     if (here.size() > kBeam) here.resize(kBeam);
     if (p == n) break;
+    FittingRules(lower, p, fitting);
     for (const Path& path : here) {
-      ForEachStep(lower, p,
+      ForEachStep(lower, p, fitting,
                   [&](std::u32string_view to, std::size_t next, int rule) {
                     extend(path, to, next, rule, false);
                   });
@@ -355,21 +368,27 @@ namespace {
 // by how much a reading must beat the word as the rules wrote it.
 constexpr float kWeightCost = 4.0f;
 constexpr float kMargin = 2.0f;
-constexpr std::size_t kUnknownBeam = 12;
-// Shorter words (initials, abbreviations) stay as the rules wrote them.
+constexpr std::size_t kUnknownBeam = 6;
+// Shorter words (initials, abbreviations) stay as the rules wrote them; a
+// reading grows to at most kMaxGuess letters.
 constexpr std::size_t kMinUnknown = 3;
+constexpr std::size_t kMaxGuess = 48;
 
 // A path through the lattice without the lexicon: the reading so far, the
 // rules' weight, the letter model's cost and its last two symbols.
 struct GuessPath {
-  std::u32string word;
+  // The reading in place: paths are copied at every step, and a copy of a
+  // fixed array allocates nothing.
+  std::array<char32_t, kMaxGuess> letters{};
+  std::size_t size = 0;
   int weight = 0;
   float cost = 0;
   std::size_t a = kLetterEdge;
   std::size_t b = kLetterEdge;
   UsedRules used;
+  float score = 0;  // cost and weight together
 
-  float Score() const { return cost + kWeightCost * weight / 10.0f; }
+  std::u32string_view Word() const { return {letters.data(), size}; }
 };
 
 }  // namespace
@@ -384,6 +403,9 @@ std::u32string ReadUnknown(std::span<const float> model,
   const std::vector<ReadingRule>& rules = ReadingRules();
   const std::size_t n = lower.size();
   std::vector<std::vector<GuessPath>> at(n + 1);
+  std::vector<std::size_t> fitting;
+  std::vector<std::size_t> order;
+  std::vector<GuessPath> kept;
   const auto extend = [&](const GuessPath& from, std::u32string_view to,
                           std::size_t p, int rule) {
     GuessPath next = from;
@@ -396,28 +418,41 @@ std::u32string ReadUnknown(std::span<const float> model,
       next.a = next.b;
       next.b = s;
     }
-    next.word += to;
-    for (GuessPath& other : at[p]) {
-      if (other.word == next.word) {
-        if (next.Score() < other.Score()) other = std::move(next);
-        return;
-      }
-    }
+    if (next.size + to.size() > kMaxGuess) return;
+    std::copy(to.begin(), to.end(), next.letters.begin() + next.size);
+    next.size += to.size();
+    next.score = next.cost + kWeightCost * next.weight / 10.0f;
     at[p].push_back(std::move(next));
   };
   at[0].push_back({});
   for (std::size_t p = 0; p <= n; ++p) {
     // No insertions: a sign that nothing in the word stands for is a guess
     // the letters alone never justify (Разинь for Разин).
+    // The cheapest paths, each reading once (sorted by their numbers: a
+    // path is large to move).
     std::vector<GuessPath>& here = at[p];
-    std::sort(here.begin(), here.end(),
-              [](const GuessPath& x, const GuessPath& y) {
-                return x.Score() < y.Score();
-              });
-    if (here.size() > kUnknownBeam) here.resize(kUnknownBeam);
+    order.resize(here.size());
+    for (std::size_t k = 0; k < here.size(); ++k) order[k] = k;
+    std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
+      return here[x].score < here[y].score;
+    });
+    kept.clear();
+    for (const std::size_t k : order) {
+      if (kept.size() == kUnknownBeam) break;
+      const bool seen =
+          std::any_of(kept.begin(), kept.end(), [&](const GuessPath& other) {
+            return other.Word() == here[k].Word();
+          });
+      if (!seen) kept.push_back(here[k]);
+    }
+    here.swap(kept);
     if (p == n) break;
+    FittingRules(lower, p, fitting);
+    for (std::size_t q = p + 1; q <= n && q <= p + 4; ++q) {
+      at[q].reserve(kUnknownBeam * (fitting.size() + 1));
+    }
     for (const GuessPath& path : here) {
-      ForEachStep(lower, p,
+      ForEachStep(lower, p, fitting,
                   [&](std::u32string_view to, std::size_t next, int rule) {
                     extend(path, to, next, rule);
                   });
@@ -427,16 +462,16 @@ std::u32string ReadUnknown(std::span<const float> model,
   const GuessPath* best = nullptr;
   float bestScore = 0;
   for (const GuessPath& path : at[n]) {
-    if (path.word == lower) continue;
+    if (path.Word() == lower) continue;
     const float score =
-        path.Score() + LetterCostOf(model, path.a, path.b, kLetterEdge);
+        path.score + LetterCostOf(model, path.a, path.b, kLetterEdge);
     if (best == nullptr || score < bestScore) {
       best = &path;
       bestScore = score;
     }
   }
   if (best == nullptr || bestScore + kMargin > plain) return {};
-  return best->word;
+  return std::u32string(best->Word());
 }
 
 }  // namespace lirno

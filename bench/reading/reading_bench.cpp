@@ -30,6 +30,10 @@
 //     whole text; seconds, the growth of peak memory while streaming, the
 //     words cached, and whether the streamed result equals the whole one
 //
+//   lirno_reading hard
+//     the dictionary stage's time for one word at its worst: the slowest of
+//     20,000 made-up words full of shch, ts, kh, ya, ... and the mean
+//
 //   lirno_reading whole FILE OUT
 //     the rule chain and then the dictionary stage on the whole of FILE at
 //     once, the system's dictionary, written to OUT: what lirno-convert's
@@ -626,16 +630,81 @@ int Whole(const fs::path& file, const fs::path& out) {
   return WriteFile(out, Utf8(result)) ? 0 : 1;
 }
 
+// The dictionary stage's search for one word at its worst: 20,000 made-up
+// words full of the spellings that the lattice reads many ways (shch, ts,
+// kh, ya, y, ...), each read by the rules and then searched for as the
+// stage does for a word it has not met; the best of three runs of each
+// word, then the slowest word and the mean, in microseconds.
+int Hard() {
+  lirno::RuleTable rules;
+  rules.SetDefaultRules(0);
+  constexpr std::u32string_view kParts[] = {
+      U"shch", U"ts", U"kh", U"sch", U"ya", U"yu", U"ye", U"y",  U"i",
+      U"a",    U"o",  U"sh", U"tch", U"zh", U"ie", U"iu", U"yo", U"x"};
+  constexpr std::size_t kWords = 20000;
+  std::vector<std::u32string> words;
+  std::uint32_t seed = 12345;
+  const auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  for (std::size_t i = 0; i < kWords; ++i) {
+    std::u32string latin;
+    const std::size_t parts = 2 + next() % 10;
+    for (std::size_t k = 0; k < parts; ++k) {
+      latin += kParts[next() % std::size(kParts)];
+    }
+    if (next() % 2 == 0) latin[0] = lirno::ToUpper(latin[0]);
+    words.push_back(lirno::Translate(rules, latin, true));
+  }
+  lirno::Lexicon lexicon;
+  std::string error;
+  if (!lexicon.Open(fs::path(kNamesDictionary).replace_extension(".aff"),
+                    kNamesDictionary, error)) {
+    std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
+    return 1;
+  }
+  // The search that the stage runs for a word it has not met: its scheme
+  // marks read, the lattice over the lexicon, the letter model when no
+  // word form is found.
+  const auto search = [&](std::u32string_view word) {
+    std::u32string lower = lirno::ToLower(word);
+    if (lirno::HasSchemeMarks(lower)) lower = lirno::ReadSchemeMarks(lower);
+    const std::vector<lirno::Reading> readings =
+        lirno::ReadLattice(lexicon, lower, 7, 35);
+    if (!readings.empty()) return readings[0].word;
+    return lirno::ReadUnknown(lexicon.LetterModel(), lower, 35);
+  };
+  std::vector<double> best(kWords, 1e9);
+  for (int run = 0; run < 3; ++run) {
+    for (std::size_t i = 0; i < kWords; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      const std::u32string answer = search(words[i]);
+      const std::chrono::duration<double, std::micro> took =
+          std::chrono::steady_clock::now() - start;
+      best[i] = std::min(best[i], took.count());
+    }
+  }
+  double sum = 0;
+  for (const double us : best) sum += us;
+  const std::size_t slowest = static_cast<std::size_t>(
+      std::max_element(best.begin(), best.end()) - best.begin());
+  std::fprintf(stderr, "slowest\t%s\n", Utf8(words[slowest]).c_str());
+  std::printf("hard words\t%zu\nslowest word\t%.1f us\nmean word\t%.1f us\n",
+              kWords, *std::max_element(best.begin(), best.end()),
+              sum / kWords);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "whole") return Whole(args[1], args[2]);
   if (args.size() == 3 && args[0] == "make") return Make(args[1], args[2]);
   if (args.size() == 2 && args[0] == "score") return ScoreAll(args[1]);
   if (args.size() == 2 && args[0] == "time") return Time(args[1]);
+  if (args.size() == 1 && args[0] == "hard") return Hard();
   std::fprintf(stderr,
                "Usage: lirno_reading make FORTUNE_DIR OUT_DIR\n"
                "       lirno_reading score OUT_DIR\n"
                "       lirno_reading time FILE\n"
+               "       lirno_reading hard\n"
                "       lirno_reading whole FILE OUT\n");
   return 2;
 }
