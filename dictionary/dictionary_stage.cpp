@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
+#include <sstream>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -792,7 +794,15 @@ bool DictionaryStage::Load(std::string_view path, std::string& error) {
   } else if (!fs::is_regular_file(aff, missing) ||
              !fs::is_regular_file(dic, missing)) {
     error = "no dictionary at " + aff.string() + " and " + dic.string();
-  } else if (!words.lexicon.Open(aff, dic, notExpanded, progress)) {
+  } else if (words.lexicon.Open(aff, dic, notExpanded, progress)) {
+    // The user's own words: those the stage knows besides the dictionary's.
+    std::ifstream personal(PersonalWordsFile(), std::ios::binary);
+    if (personal) {
+      std::ostringstream text;
+      text << personal.rdbuf();
+      words.lexicon.AddWords(text.str());
+    }
+  } else {
     // A dictionary that the lexicon cannot hold goes to the spell checker.
     try {
       words.dict = std::make_unique<nuspell::Dictionary>();

@@ -44,8 +44,10 @@ class DictionaryStage {
   // path loads ru_RU from the folders where Hunspell dictionaries live (or
   // from those that kDictionaryDirsVariable names, when it is set);
   // otherwise the path names an .aff or .dic file or the base name of the
-  // pair. Returns false, with a message in error, when it cannot be found
-  // or read; the stage then has no dictionary.
+  // pair. The words of the user's own list (PersonalWordsFile in
+  // dictionary/lexicon.h, one a line) are known too. Returns false, with a
+  // message in error, when it cannot be found or read; the stage then has
+  // no dictionary.
   bool Load(std::string_view path, std::string& error);
 
   // Lines that tell of slow work while a dictionary loads (the first

@@ -307,6 +307,17 @@ bool ExpandWordForms(std::string_view aff, std::string_view dic,
   return true;
 }
 
+fs::path PersonalWordsFile() {
+  if (const char* data = std::getenv("XDG_DATA_HOME");
+      data != nullptr && data[0] == '/') {
+    return fs::path(data) / "lirno" / "words";
+  }
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home) {
+    return fs::path(home) / ".local" / "share" / "lirno" / "words";
+  }
+  return {};
+}
+
 fs::path LexiconCacheFolder() {
   if (const char* cache = std::getenv("XDG_CACHE_HOME");
       cache != nullptr && cache[0] == '/') {
@@ -326,6 +337,9 @@ struct Lexicon::Data {
   std::string memory;
   const std::uint8_t* cases = nullptr;
   std::span<const float> model;
+  // Words added to the compiled ones, lowercase and sorted, with their
+  // LexiconCase bits.
+  std::vector<std::pair<std::string, std::uint8_t>> added;
   std::size_t keys = 0;
   fs::path file;
 
@@ -517,19 +531,67 @@ bool Lexicon::Open(const fs::path& aff, const fs::path& dic, std::string& error,
   return true;
 }
 
+std::size_t Lexicon::AddWords(std::string_view text) {
+  if (!m_data) return 0;
+  std::size_t count = 0;
+  auto& added = m_data->added;
+  ForEachLine(text, [&](std::string_view line) {
+    const std::vector<std::string_view> fields = Fields(line);
+    if (fields.size() != 1 || fields[0].starts_with('#')) return;
+    const std::u32string word = Decode(fields[0]);
+    if (word.empty()) return;
+    added.emplace_back(Encode(ToLower(word)), CaseBits(word));
+    ++count;
+  });
+  std::sort(added.begin(), added.end());
+  // One entry a word, with the cases of all its lines.
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < added.size(); ++i) {
+    if (kept > 0 && added[kept - 1].first == added[i].first) {
+      added[kept - 1].second |= added[i].second;
+    } else {
+      if (kept != i) added[kept] = std::move(added[i]);
+      ++kept;
+    }
+  }
+  added.resize(kept);
+  return count;
+}
+
 bool Lexicon::IsOpen() const { return m_data != nullptr; }
 
 std::uint8_t Lexicon::Cases(std::string_view lower) const {
   if (!m_data) return 0;
+  std::uint8_t cases = 0;
+  const auto& added = m_data->added;
+  if (!added.empty()) {
+    const auto at =
+        std::lower_bound(added.begin(), added.end(), lower,
+                         [](const auto& entry, std::string_view key) {
+                           return entry.first < key;
+                         });
+    if (at != added.end() && at->first == lower) cases = at->second;
+  }
   marisa::Agent agent;
   agent.set_query(lower.data(), lower.size());
-  if (!m_data->trie.lookup(agent)) return 0;
+  if (!m_data->trie.lookup(agent)) return cases;
   const std::size_t id = agent.key().id();
-  return id < m_data->keys ? m_data->cases[id] : 0;
+  return cases | (id < m_data->keys ? m_data->cases[id] : 0);
 }
 
 bool Lexicon::HasPrefix(std::string_view lower) const {
   if (!m_data) return false;
+  const auto& added = m_data->added;
+  if (!added.empty()) {
+    const auto at =
+        std::lower_bound(added.begin(), added.end(), lower,
+                         [](const auto& entry, std::string_view key) {
+                           return entry.first < key;
+                         });
+    if (at != added.end() && std::string_view(at->first).starts_with(lower)) {
+      return true;
+    }
+  }
   marisa::Agent agent;
   agent.set_query(lower.data(), lower.size());
   return m_data->trie.predictive_search(agent);

@@ -39,6 +39,10 @@ bool ExpandWordForms(std::string_view aff, std::string_view dic,
 // ~/.cache/lirno.
 std::filesystem::path LexiconCacheFolder();
 
+// The user's own word list: $XDG_DATA_HOME/lirno/words, or
+// ~/.local/share/lirno/words.
+std::filesystem::path PersonalWordsFile();
+
 // A lexicon, open or not. Lookups take lowercase UTF-8 and may be made from
 // any thread at the same time.
 class Lexicon {
@@ -61,6 +65,11 @@ class Lexicon {
 
   // Exchanges this lexicon with another.
   void Swap(Lexicon& other) { m_data.swap(other.m_data); }
+
+  // Adds the words of a plain text, one a line (UTF-8; blank lines and
+  // lines that start with '#' are skipped, spaces around a word too), to
+  // the open lexicon, in the case they are written in. Returns how many.
+  std::size_t AddWords(std::string_view text);
 
   // True when a lexicon is open.
   bool IsOpen() const;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "core/utf8.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_translation.h"
+#include "dictionary/lexicon.h"
 #include "romanize/romanize.h"
 
 namespace lirno {
@@ -289,6 +291,35 @@ TEST(DictionaryLoad, ReportsFailure) {
   ASSERT_TRUE(stage.Load(kFixtures + "/tiny.aff", error)) << error;
   EXPECT_FALSE(stage.Load(kFixtures + "/broken.dic", error));
   EXPECT_FALSE(stage.Loaded());
+}
+
+// The user's own word list: its words are known, in the case they are
+// written in, and the stage reads other words as them.
+TEST(DictionaryLoad, KnowsThePersonalWords) {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(data, nullptr);
+  const std::filesystem::path file = PersonalWordsFile();
+  ASSERT_EQ(file, std::filesystem::path(data) / "lirno" / "words");
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "# names\n  Цветаева  \n\nхрень\nдва слова\n";
+  DictionaryStage stage;
+  std::string error;
+  ASSERT_TRUE(stage.Load(kFixtures + "/tiny", error)) << error;
+  std::filesystem::remove(file);
+  const Row rows[] = {
+      {U"Тсветаева и хрен", U"Цветаева и хрень"},
+      {U"Цветаева хрень", U"Цветаева хрень"},
+      // A name is known capitalised, not in lowercase.
+      {U"тсветаева", U"тсветаева"},
+      // A line of two words is none.
+      {U"два", U"два"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(Utf8(stage.Correct(row.text)), Utf8(row.expected))
+        << Utf8(row.text);
+  }
+  EXPECT_TRUE(stage.Knows(U"ЦВЕТАЕВА"));
+  EXPECT_FALSE(stage.Knows(U"слова"));
 }
 
 // With LIRNO_DICTIONARY_DIRS set, the default dictionary is ru_RU from the
