@@ -340,6 +340,15 @@ struct Lexicon::Data {
   // Words added to the compiled ones, lowercase and sorted, with their
   // LexiconCase bits.
   std::vector<std::pair<std::string, std::uint8_t>> added;
+
+  // The first added word not below the key, or nullptr.
+  const std::pair<std::string, std::uint8_t>* FirstAdded(
+      std::string_view key) const {
+    const auto at = std::lower_bound(
+        added.begin(), added.end(), key,
+        [](const auto& entry, std::string_view k) { return entry.first < k; });
+    return at == added.end() ? nullptr : &*at;
+  }
   std::size_t keys = 0;
   fs::path file;
 
@@ -563,14 +572,9 @@ bool Lexicon::IsOpen() const { return m_data != nullptr; }
 std::uint8_t Lexicon::Cases(std::string_view lower) const {
   if (!m_data) return 0;
   std::uint8_t cases = 0;
-  const auto& added = m_data->added;
-  if (!added.empty()) {
-    const auto at =
-        std::lower_bound(added.begin(), added.end(), lower,
-                         [](const auto& entry, std::string_view key) {
-                           return entry.first < key;
-                         });
-    if (at != added.end() && at->first == lower) cases = at->second;
+  {
+    const auto* at = m_data->FirstAdded(lower);
+    if (at != nullptr && at->first == lower) cases = at->second;
   }
   marisa::Agent agent;
   agent.set_query(lower.data(), lower.size());
@@ -581,14 +585,9 @@ std::uint8_t Lexicon::Cases(std::string_view lower) const {
 
 bool Lexicon::HasPrefix(std::string_view lower) const {
   if (!m_data) return false;
-  const auto& added = m_data->added;
-  if (!added.empty()) {
-    const auto at =
-        std::lower_bound(added.begin(), added.end(), lower,
-                         [](const auto& entry, std::string_view key) {
-                           return entry.first < key;
-                         });
-    if (at != added.end() && std::string_view(at->first).starts_with(lower)) {
+  {
+    const auto* at = m_data->FirstAdded(lower);
+    if (at != nullptr && std::string_view(at->first).starts_with(lower)) {
       return true;
     }
   }
