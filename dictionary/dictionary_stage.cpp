@@ -11,6 +11,7 @@
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -38,7 +39,7 @@ constexpr int kMaxWeight = 35;
 // Longer words are left alone: no Russian word needs that many letters.
 constexpr std::size_t kMaxWord = 40;
 // The cache forgets everything when it grows beyond this many words.
-constexpr std::size_t kMaxCached = 100'000;
+constexpr std::size_t kMaxCached = 50'000;
 // Distinct new words per thread before a piece uses more threads.
 constexpr std::size_t kWordsPerThread = 48;
 // Characters of a part of a piece, the work that one thread takes at a time
@@ -419,9 +420,15 @@ void RunParallel(std::size_t count, const Job& job) {
   const auto work = [&] {
     for (std::size_t k; (k = next++) < count;) job(k);
   };
+  // A thread that cannot be started (no memory for its stack) leaves its
+  // jobs to the others.
   std::vector<std::thread> pool;
   for (std::size_t t = 1; t < std::min(count, Cores()); ++t) {
-    pool.emplace_back(work);
+    try {
+      pool.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;
+    }
   }
   work();
   for (std::thread& thread : pool) thread.join();
@@ -643,7 +650,10 @@ void DictionaryStage::State::ResolveMisses(PieceWork& work) {
           work.answers[k] = Search(words, misses[k]);
         }
       });
-  for (std::size_t k = 0; k < misses.size(); ++k) {
+  // The cache takes new words up to its bound, and forgets them all at the
+  // next piece once it is past it.
+  for (std::size_t k = 0; k < misses.size() && cache.size() <= kMaxCached;
+       ++k) {
     cache.emplace(misses[k], work.answers[k]);
   }
 }
