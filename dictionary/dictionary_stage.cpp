@@ -163,6 +163,8 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
   }
   const Case shape = CaseOf(word);
   if (shape == Case::kMixed) return {};
+  // A single letter the dictionary does not know is an initial (Л., Ш.).
+  if (word.size() < 2 && words.lexicon.IsOpen()) return {};
   if (Known(words, word)) return {};
   const std::u32string lower = ToLower(word);
   // A word of capitals with a sign the rules wrote in lowercase.

@@ -448,6 +448,12 @@ std::u32string ReadUnknown(std::span<const float> model,
     here.swap(kept);
     if (p == n) break;
     FittingRules(lower, p, fitting);
+    // Only what the rules read as two letters or more, of a writing that
+    // spells one letter with two (ts, kh, ye): a single letter the rules
+    // read is the writer's own.
+    std::erase_if(fitting, [&](std::size_t r) {
+      return rules[r].from.size() < 2 || rules[r].to.empty();
+    });
     for (std::size_t q = p + 1; q <= n && q <= p + 4; ++q) {
       at[q].reserve(kUnknownBeam * (fitting.size() + 1));
     }

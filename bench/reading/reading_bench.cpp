@@ -375,6 +375,22 @@ int ScoreAll(const fs::path& dir) {
                  Percent(ruled), Percent(dictionary), uconvCell.c_str());
     dictionaryScores.emplace_back("romanized " + id, std::move(dictionary));
   }
+  // Our own Latin: the prose as the rules write it in Latin letters (Check
+  // Spelling off, To Latin), read back.
+  {
+    lirno::TranslateOptions toLatin;
+    toLatin.spellOn = false;
+    toLatin.direction = lirno::Direction::kToLatin;
+    const std::u32string latin = lirno::Translate(rules, ref, toLatin);
+    const Score ruled = ScoreText(ref, lirno::Translate(rules, latin, true));
+    Score dictionary = ScoreText(
+        ref, lirno::TranslateWithDictionary(rules, latin, {}, &stage));
+    std::printf("| lirno (our own Latin) | %.1f | %.1f | - |\n", Percent(ruled),
+                Percent(dictionary));
+    std::fprintf(stderr, "own\tlirno\t%.2f\t%.2f\n", Percent(ruled),
+                 Percent(dictionary));
+    dictionaryScores.emplace_back("our own Latin", std::move(dictionary));
+  }
   // The names, one a line, as each romanization writes them, read back.
   std::u32string names;
   if (ReadText(dir / "names-ref.txt", names) && !names.empty()) {
