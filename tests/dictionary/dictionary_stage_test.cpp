@@ -386,6 +386,14 @@ TEST(RussianDictionary, ResolvesCommonSlips) {
       {U"вес", U"вес"},
       {U"быт", U"быт"},
       {U"Привет, как дела?", U"Привет, как дела?"},
+      // English-style names: -y, ye at the start, tch, kh, y for ь.
+      {U"Ыевгены Тчаиковскы", U"Евгений Чайковский"},
+      {U"подыезд Василыев", U"подъезд Васильев"},
+      // Initials stay; a name the lexicon lacks keeps the letters the rules
+      // read one for one (щ is not ш), and one the letters cannot have
+      // written as they stand is read again (тс for ц).
+      {U"Л. Ш. Кащеев", U"Л. Ш. Кащеев"},
+      {U"Тсветаева", U"Цветаева"},
   };
   for (const Row& row : rows) {
     EXPECT_EQ(Utf8(stage.Correct(row.text)), Utf8(row.expected))
