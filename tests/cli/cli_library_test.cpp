@@ -522,20 +522,19 @@ class CliLibraryTest : public QObject {
   // appears in both, and no synopsis line is wider than 79 columns.
   void usageFromTheTable() {
     const QByteArray usage = QByteArray::fromStdString(UsageText());
-    QCOMPARE(
-        usage,
-        QByteArray("Usage: lirno-convert [--no-spell] [--no-dictionary] "
-                   "[--dictionary PATH]\n"
-                   "                     [--stage "
-                   "guard|transliterate|correct|dictionary|all]\n"
-                   "                     [--direction "
-                   "both|cyrillic|latin] [--keep-links]\n"
-                   "                     [--explain] [--latin-scheme NAME] "
-                   "[--default-rules]\n"
-                   "                     [--rule K=SPELLING]... "
-                   "[-z|--null-data] [--encoding NAME]\n"
-                   "                     [--from NAME] [--to NAME] "
-                   "[FILE]...\n"));
+    QCOMPARE(usage,
+             QByteArray("Usage: lirno-convert [--no-spell] [--no-dictionary] "
+                        "[--dictionary PATH]\n"
+                        "                     [--stage "
+                        "guard|transliterate|correct|dictionary|all]\n"
+                        "                     [--direction "
+                        "both|cyrillic|latin] [--keep-links]\n"
+                        "                     [--explain] "
+                        "[--latin-scheme NAME] [--default-rules]\n"
+                        "                     [--rule K=SPELLING]... "
+                        "[-z|--null-data] [--encoding NAME]\n"
+                        "                     [--from NAME] [--to NAME] "
+                        "[FILE]...\n"));
     const QByteArray help = QByteArray::fromStdString(HelpText());
     QVERIFY(help.startsWith(usage + "\nConverts Russian text"));
     for (const OptionSpec& option : OptionTable()) {
