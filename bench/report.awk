@@ -8,6 +8,9 @@
 #   chat     BYTES MILLISECONDS   (chat translit, the dictionary loaded)
 #   responsive BYTES LONGEST_BUSY_MS CONVERSION_MS
 #   memory   BYTES COPIES OPEN_MS TRANSLATION_MS
+#   threads  CORES SAME(yes|no)   (all cores against one thread)
+#   blocked  OPERATION BYTES LONGEST_BUSY_MS   (open, translate, clear ...)
+#   large    BYTES COPIES   (the peak of those operations together)
 # MB are 10^6 bytes of UTF-8 input.
 
 function mb(bytes, seconds) { return bytes / seconds / 1e6 }
@@ -24,6 +27,13 @@ $1 == "bigdict" { dictBytes = $2; dictPeak = $3 / 1024 }
 $1 == "chat" { chatBytes = $2; chatMs = $3 }
 $1 == "responsive" { busyBytes = $2; busyMs = $3; busyConversion = $4 }
 $1 == "memory" { memoryBytes = $2; memoryCopies = $3 }
+$1 == "threads" { cores = $2; threadsSame = $3 }
+$1 == "blocked" {
+  blockedBytes = $3
+  blockedList = blockedList (blockedList == "" ? "" : ", ") $2 " " $4 " ms"
+  if (blockedWorst == "" || $4 + 0 > blockedWorst + 0) blockedWorst = $4
+}
+$1 == "large" { largeBytes = $2; largeCopies = $3 }
 $1 == "window" {
   windowMs[$2] = $4
   windowBytes[$2] = $3
@@ -120,6 +130,20 @@ END {
          full, verdict(full >= 5)
   printf "| lirno-convert (with the dictionary) at least 3 times uconv -x Latin-Russian/BGN, translit | %.1f times | %s |\n",
          withDict, verdict(withDict >= 3)
+  if (cores != "") {
+    one = rate["lirno-convert --threads 1 --stage all", "translit42"]
+    all = rate["lirno-convert --stage all", "translit42"]
+    uconv = rate[peer["translit"], "translit42"]
+    wanted = 0.7 * (cores < 8 ? cores : 8)
+    printf "| the rule chain on one thread (--threads 1 --stage all) at least 10 times uconv -x Latin-Russian/BGN, 42 MB of translit | %.1f times (%.1f MB/s) | %s |\n",
+           one / uconv, one, verdict(one >= 10 * uconv)
+    printf "| on all %d cores at least %.1f times the one-thread speed (0.7 x min(cores, 8)) | %.1f times (%.1f MB/s) | %s |\n",
+           cores, wanted, all / one, all, verdict(all >= wanted * one)
+    printf "| all cores write the bytes of one thread, on every text and switch | %s | %s |\n",
+           threadsSame == "yes" ? "identical" : "different", verdict(threadsSame == "yes")
+  } else {
+    print "| the rule chain on one thread at least 10 times uconv; all cores 0.7 x min(cores, 8) times one | not measured | FAIL |"
+  }
   printf "| lirno-convert under 64 MB of memory on %.0f MB | %.1f MB | %s |\n",
          bigBytes / 1e6, bigPeak, verdict(bigPeak < 64)
   printf "| its output equals the whole text translated at once | %s | %s |\n",
@@ -138,4 +162,8 @@ END {
          busyBytes == "" ? "not measured" : sprintf("%.1f ms", busyMs), verdict(busyBytes != "" && busyMs <= 50)
   printf "| a 50 MB text takes at most 10 copies of its size at the peak | %s | %s |\n",
          memoryBytes == "" ? "not measured" : sprintf("%.1f copies", memoryCopies), verdict(memoryBytes != "" && memoryCopies <= 10)
+  printf "| 50 MB opened, translated, cleared, undone and pasted: the window never busy for more than 250 ms | %s | %s |\n",
+         blockedBytes == "" ? "not measured" : blockedList, verdict(blockedBytes != "" && blockedWorst <= 250)
+  printf "| those operations on 50 MB take at most 8 copies of its size at the peak | %s | %s |\n",
+         largeBytes == "" ? "not measured" : sprintf("%.1f copies", largeCopies), verdict(largeBytes != "" && largeCopies <= 8)
 }

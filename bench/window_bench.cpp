@@ -13,6 +13,11 @@
 //   - responsiveness: 10 MB of big.txt converting while a timer ticks every
 //     millisecond on the GUI thread; the longest the GUI thread was busy
 //     between two ticks, apart from setting the output pane's text;
+//   - large texts: 50 MB of big.txt opened, translated, cleared, brought
+//     back with Undo and pasted, each while a timer ticks every millisecond;
+//     the longest the GUI thread was busy between two ticks in each, and
+//     the peak resident memory's growth, in copies of the text (the peak is
+//     the process's: name the function alone to have its own);
 //   - 1 MB of each text, and 1 MB of the prose typed in the chat scheme:
 //     from the end of the pause (the tenth tick of Timer1 after the last
 //     edit) to the output pane showing its last line, the best of the runs.
@@ -21,10 +26,13 @@
 //   chat<TAB>BYTES<TAB>MILLISECONDS
 //   responsive<TAB>BYTES<TAB>LONGEST_BUSY_MS<TAB>CONVERSION_MS
 //   memory<TAB>BYTES<TAB>COPIES<TAB>OPEN_MS<TAB>TRANSLATION_MS
+//   blocked<TAB>OPERATION<TAB>BYTES<TAB>LONGEST_BUSY_MS
+//   large<TAB>BYTES<TAB>COPIES
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -34,6 +42,7 @@
 #include <QTimer>
 #include <QtTest>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,6 +52,7 @@
 #include "settings/autostart.h"
 #include "settings/settings_store.h"
 #include "ui/main_window.h"
+#include "ui/pane_text.h"
 #include "ui/translation_controller.h"
 #include "ui/tray_controller.h"
 
@@ -57,7 +67,7 @@ constexpr int kRuns = 5;
 // The benchmark leaves the desktop's autostart entry alone.
 class NoAutostart : public lirno::Autostart {
  public:
-  bool Enable(const QString&) override { return true; }
+  bool Enable(const QString&, const QStringList&) override { return true; }
   bool Disable() override { return true; }
 };
 
@@ -107,6 +117,18 @@ struct Window {
 
   lirno::TranslationController& translation() { return window->translation(); }
 
+  // Writes the bytes to a file that the Open dialog then chooses.
+  bool offerFile(const QByteArray& bytes) {
+    const QString path = dir.filePath(QStringLiteral("offered.txt"));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+      return false;
+    window->dialogs().askOpenFileName = [path](QWidget*, const QString&) {
+      return path;
+    };
+    return true;
+  }
+
   // An edit, then nine ticks of the pause: the next tick translates.
   void editAndPause(const QString& text) {
     text2->clear();
@@ -123,7 +145,7 @@ struct Window {
     QSignalSpy translated(&translation(),
                           &lirno::TranslationController::translated);
     QMetaObject::invokeMethod(timer1, "timeout");
-    while (translated.isEmpty()) {
+    while (translated.isEmpty() || lirno::PaneFilling(text2)) {
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     QApplication::processEvents();
@@ -151,16 +173,8 @@ class WindowBench : public QObject {
     const QByteArray bytes = FirstBytes(QStringLiteral("big"), 50 * kMegabyte);
     QVERIFY(bytes.size() > 40 * kMegabyte);
     Window w;
-    const QString path = w.dir.filePath(QStringLiteral("fifty.txt"));
-    {
-      QFile file(path);
-      QVERIFY(file.open(QIODevice::WriteOnly));
-      QCOMPARE(file.write(bytes), bytes.size());
-    }
+    QVERIFY(w.offerFile(bytes));
     const qsizetype size = bytes.size();
-    w.window->dialogs().askOpenFileName = [path](QWidget*, const QString&) {
-      return path;
-    };
     QApplication::processEvents();
     const qint64 before = ResidentBytes();
 
@@ -224,7 +238,7 @@ class WindowBench : public QObject {
     clock.start();
     ticker.start();
     QMetaObject::invokeMethod(w.timer1, "timeout");
-    while (shownAfter < 0) {
+    while (shownAfter < 0 || lirno::PaneFilling(w.text2)) {
       QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     }
     ticker.stop();
@@ -237,6 +251,97 @@ class WindowBench : public QObject {
                    .arg(bytes.size())
                    .arg(longestMs, 0, 'f', 1)
                    .arg(conversionMs, 0, 'f', 0);
+  }
+
+  // 50 MB through the commands a user runs on a large text, one after
+  // another: for each, the longest stretch in which the GUI thread did not
+  // get to a timer that ticks every millisecond, from the command until the
+  // window has settled.
+  void largeTextsKeepTheWindowAnswering() {
+    const QByteArray bytes = FirstBytes(QStringLiteral("big"), 50 * kMegabyte);
+    QVERIFY(bytes.size() > 40 * kMegabyte);
+    Window w;
+    QVERIFY(w.offerFile(bytes));
+    const qsizetype size = bytes.size();
+    auto action = [&w](const char* name) {
+      return w.window->findChild<QAction*>(QString::fromLatin1(name));
+    };
+    QApplication::processEvents();
+    const qint64 before = ResidentBytes();
+
+    // Runs the step from the event loop and ticks until `done`, then for
+    // another 100 ms; returns the longest gap between two ticks.
+    const auto longestBusy = [](const std::function<void()>& step,
+                                const std::function<bool()>& done) {
+      QElapsedTimer clock;
+      qint64 last = 0;
+      qint64 longest = 0;
+      QTimer ticker;
+      ticker.setInterval(1);
+      QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const qint64 now = clock.nsecsElapsed();
+        longest = std::max(longest, now - last);
+        last = now;
+      });
+      clock.start();
+      ticker.start();
+      QTimer::singleShot(0, step);
+      QApplication::processEvents();
+      while (!done()) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+      }
+      const qint64 settled = clock.nsecsElapsed();
+      while (clock.nsecsElapsed() - settled < 100'000'000) {
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+      }
+      return longest / 1e6;
+    };
+    // While a text goes in or out, the pane counts 0 characters (an empty
+    // one counts 1).
+    const auto inputSize = [&w] {
+      return lirno::PaneFilling(w.text1)
+                 ? 0
+                 : w.text1->document()->characterCount();
+    };
+    const auto outputSize = [&w] {
+      return lirno::PaneFilling(w.text2)
+                 ? 0
+                 : w.text2->document()->characterCount();
+    };
+    QList<QPair<QString, double>> blocked;
+    blocked << qMakePair(QStringLiteral("open"),
+                         longestBusy([&] { action("mnuOpen")->trigger(); },
+                                     [&] { return inputSize() > size / 4; }));
+    blocked << qMakePair(QStringLiteral("translate"),
+                         longestBusy([&] { action("mnuSrazu")->trigger(); },
+                                     [&] { return outputSize() > size / 4; }));
+    blocked << qMakePair(
+        QStringLiteral("clear"),
+        longestBusy([&] { action("Command3")->trigger(); },
+                    [&] { return inputSize() == 1 && outputSize() == 1; }));
+    blocked << qMakePair(QStringLiteral("undo"),
+                         longestBusy([&] { w.text1->undo(); },
+                                     [&] { return inputSize() > size / 4; }));
+    QGuiApplication::clipboard()->setText(
+        QString::fromUtf8(bytes).append(QStringLiteral("pasted\n")));
+    blocked << qMakePair(QStringLiteral("paste"),
+                         longestBusy([&] { action("mnuPaste")->trigger(); },
+                                     [&] {
+                                       return inputSize() > size / 4 &&
+                                              !w.translation().isTranslating();
+                                     }));
+    QGuiApplication::clipboard()->clear();
+    const double copies = double(PeakResidentBytes() - before) / double(size);
+    std::printf("50 MB:");
+    for (const auto& [operation, ms] : blocked) {
+      std::printf(" %s blocked %.0f ms;", qPrintable(operation), ms);
+      m_lines << QStringLiteral("blocked\t%1\t%2\t%3")
+                     .arg(operation)
+                     .arg(size)
+                     .arg(ms, 0, 'f', 0);
+    }
+    std::printf(" peak %.1f copies of the text\n", copies);
+    m_lines << QStringLiteral("large\t%1\t%2").arg(size).arg(copies, 0, 'f', 2);
   }
 
   void translateOneMegabyte_data() {

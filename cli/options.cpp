@@ -27,6 +27,13 @@ of a text, so nothing carries over from one file to the next (a "<" passage
 left open ends with its file). The results follow each other in the order of
 the files, with nothing added between them.
 
+The switches start as the window's defaults: Check Spelling and the dictionary
+on, both directions, Lirno's spellings, Keep Links and Keep Lone Brackets on.
+The window's saved switches are read only with --window-settings, so that a
+script gives the same result for every user. With --stage or --no-spell every
+switch that the command line does not name is off, and the result is the
+rules' exact bytes.
+
 Options:
 )";
 
@@ -100,7 +107,8 @@ bool ParseLetter(std::string_view digits, int& letter) {
 }
 
 Parsed HandleNoSpell(std::string_view, Options& options, std::string&) {
-  options.spellOn = false;
+  options.translation.checkSpelling = false;
+  options.named |= kNamedSpell;
   return Parsed::kNext;
 }
 
@@ -119,7 +127,7 @@ Parsed HandleStage(std::string_view value, Options& options,
   };
   for (const Choice& choice : kStages) {
     if (value == choice.name) {
-      options.stage = choice.stage;
+      options.translation.stage = choice.stage;
       return Parsed::kNext;
     }
   }
@@ -129,7 +137,27 @@ Parsed HandleStage(std::string_view value, Options& options,
 }
 
 Parsed HandleNoDictionary(std::string_view, Options& options, std::string&) {
-  options.dictionaryOn = false;
+  options.translation.dictionaryOn = false;
+  options.named |= kNamedDictionary;
+  return Parsed::kNext;
+}
+
+Parsed HandleThreads(std::string_view value, Options& options,
+                     std::string& error) {
+  unsigned threads = 0;
+  bool ok = !value.empty() && value.size() <= 4;
+  for (const char c : value) {
+    ok = ok && c >= '0' && c <= '9';
+    if (ok) threads = threads * 10 + static_cast<unsigned>(c - '0');
+  }
+  if (!ok || threads < 1 || threads > 1024) {
+    error =
+        "the number of threads must be a whole number from 1 to 1024, "
+        "not " +
+        Quoted(value);
+    return Parsed::kWrong;
+  }
+  options.threads = threads;
   return Parsed::kNext;
 }
 
@@ -156,7 +184,8 @@ Parsed HandleDirection(std::string_view value, Options& options,
   };
   for (const Choice& choice : kDirections) {
     if (value == choice.name) {
-      options.direction = choice.direction;
+      options.translation.direction = choice.direction;
+      options.named |= kNamedDirection;
       return Parsed::kNext;
     }
   }
@@ -170,18 +199,46 @@ Parsed HandleExplain(std::string_view, Options& options, std::string&) {
 }
 
 Parsed HandleKeepLinks(std::string_view, Options& options, std::string&) {
-  options.keepLinks = true;
+  options.translation.keepLinks = true;
+  options.named |= kNamedKeepLinks;
+  return Parsed::kNext;
+}
+
+Parsed HandleNoKeepLinks(std::string_view, Options& options, std::string&) {
+  options.translation.keepLinks = false;
+  options.named |= kNamedKeepLinks;
+  return Parsed::kNext;
+}
+
+Parsed HandleKeepLoneBrackets(std::string_view, Options& options,
+                              std::string&) {
+  options.translation.keepLoneBrackets = true;
+  options.named |= kNamedKeepLoneBrackets;
+  return Parsed::kNext;
+}
+
+Parsed HandleNoKeepLoneBrackets(std::string_view, Options& options,
+                                std::string&) {
+  options.translation.keepLoneBrackets = false;
+  options.named |= kNamedKeepLoneBrackets;
+  return Parsed::kNext;
+}
+
+Parsed HandleWindowSettings(std::string_view, Options& options, std::string&) {
+  options.windowSettings = true;
   return Parsed::kNext;
 }
 
 Parsed HandleLatinScheme(std::string_view value, Options& options,
                          std::string& error) {
   if (value == "lirno") {
-    options.latinScheme = nullptr;
+    options.translation.latinScheme = nullptr;
+    options.named |= kNamedLatinScheme;
     return Parsed::kNext;
   }
   if (const LatinScheme* scheme = FindLatinScheme(value); scheme != nullptr) {
-    options.latinScheme = scheme;
+    options.translation.latinScheme = scheme;
+    options.named |= kNamedLatinScheme;
     return Parsed::kNext;
   }
   error = "unknown scheme " + Quoted(value) + " (lirno";
@@ -397,8 +454,28 @@ const std::vector<OptionSpec>& OptionTable() {
        "leave web addresses (http://, https://, ftp://, www.),\n"
        "e-mail addresses and file paths (/usr/..., ~/..., ./...,\n"
        "C:\\...) as they are; punctuation right after one is not\n"
-       "part of it",
+       "part of it (on by default, as in the window)",
        HandleKeepLinks},
+      {"--no-keep-links", nullptr, nullptr, nullptr, false, true,
+       "read links like any other text", HandleNoKeepLinks},
+      {"--keep-lone-brackets", nullptr, nullptr, nullptr, false, true,
+       "leave a \">\" that closes no passage, a \"<\" whose next\n"
+       "bracket is no \">\" (\"5 > 3\", \"<3\") and markup tags\n"
+       "(\"<b>\", \"</b>\", \"<br/>\", \"<a href=...>\") as they\n"
+       "are; a \"<...>\" pair still keeps its Latin and loses\n"
+       "its brackets (on by default, as in the window)",
+       HandleKeepLoneBrackets},
+      {"--no-keep-lone-brackets", nullptr, nullptr, nullptr, false, true,
+       "every \"<\" and \">\" is an escape marker, as the rules\n"
+       "read them",
+       HandleNoKeepLoneBrackets},
+      {"--window-settings", nullptr, nullptr, nullptr, false, true,
+       "take the switches that the command line does not name\n"
+       "from the window's saved ones: Check Spelling,\n"
+       "Dictionary, Direction, Latin Scheme, Keep Links and Keep\n"
+       "Lone Brackets (by default they are not read, so that a\n"
+       "script gives the same result for every user)",
+       HandleWindowSettings},
       {"--explain", nullptr, nullptr, nullptr, false, true,
        "for each word the dictionary stage changes, write to\n"
        "standard error a line of three fields separated by tabs:\n"
@@ -428,6 +505,10 @@ const std::vector<OptionSpec>& OptionTable() {
        "three characters, in the locale's encoding (UTF-8)\n"
        "whatever the encoding of the input",
        HandleRule},
+      {"--threads", nullptr, "N", nullptr, false, true,
+       "translate on N threads (default: one a core; 1 translates\n"
+       "on one thread); the result is the same for every N",
+       HandleThreads},
       {"--null-data", "-z", nullptr, nullptr, false, true,
        "the input is a list of records ended by NUL characters;\n"
        "each record is converted on its own and written followed\n"
@@ -503,7 +584,37 @@ bool ParseCommandLine(const std::vector<std::string_view>& args,
         return false;
     }
   }
+  if (!options.windowSettings) ResolveSwitches(options, nullptr);
   return true;
+}
+
+void ResolveSwitches(Options& options, const StoredSwitches* stored) {
+  lirno::Options& translation = options.translation;
+  const auto named = [&options](unsigned bit) {
+    return (options.named & bit) != 0;
+  };
+  // The window's switches: the stored ones, or their defaults.
+  const lirno::Options window =
+      OptionsFromStored(stored != nullptr ? *stored : StoredSwitches{});
+  if (stored != nullptr) {
+    if (!named(kNamedSpell)) translation.checkSpelling = window.checkSpelling;
+    if (!named(kNamedDictionary))
+      translation.dictionaryOn = window.dictionaryOn;
+    if (!named(kNamedDirection)) translation.direction = window.direction;
+    if (!named(kNamedLatinScheme)) translation.latinScheme = window.latinScheme;
+  }
+  // Without stored values our switches follow the window's defaults in the
+  // default translation and are off for the rules' bytes.
+  const bool windowsOwn =
+      stored != nullptr ||
+      (translation.stage == Stage::kFull && !named(kNamedSpell));
+  if (!named(kNamedKeepLinks)) {
+    translation.keepLinks = windowsOwn && window.keepLinks;
+  }
+  if (!named(kNamedKeepLoneBrackets)) {
+    translation.keepLoneBrackets = windowsOwn && window.keepLoneBrackets;
+  }
+  // Keep English Words resolves here in the same way.
 }
 
 std::string UsageText() {
@@ -554,15 +665,6 @@ int ReportUsageError(const std::string& message) {
                "Try 'lirno-convert --help' for more information.\n",
                message.c_str(), UsageText().c_str());
   return kExitUsage;
-}
-
-TranslateOptions TranslationOptions(const Options& options) {
-  TranslateOptions translation;
-  translation.spellOn = options.spellOn;
-  translation.direction = options.direction;
-  translation.keepLinks = options.keepLinks;
-  translation.scheme = options.latinScheme;
-  return translation;
 }
 
 std::string LatinSchemesText() {

@@ -2,13 +2,17 @@
 // options that both reads it and writes the usage text.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "corrector/translate.h"
+#include "translation/options.h"
 
 namespace lirno::cli {
+
+using lirno::Stage;
+using lirno::StoredSwitches;
 
 // Exit statuses: success, a failed input or output, a wrong command line.
 inline constexpr int kExitOk = 0;
@@ -21,19 +25,6 @@ inline constexpr std::string_view kAutoEncoding = "auto";
 // Whether the name asks for detection ("auto", in any case).
 bool IsAutoEncoding(std::string_view name);
 
-// What is run over each text.
-enum class Stage {
-  kFull,           // the default: the whole translation, then the dictionary
-  kAll,            // the whole translation, the rule chain alone
-  kGuard,          // GuardSh alone
-  kTransliterate,  // Transliterate alone
-  kCorrect,        // CorrectSpelling alone
-  kDictionary,     // the dictionary stage alone
-};
-
-// The longest spelling that the converter reads back as its letter.
-inline constexpr std::size_t kMaxSpelling = 3;
-
 // One --rule K=SPELLING: the letter number and the spelling, read from the
 // command line as text in the locale's encoding (UTF-8).
 struct RuleOption {
@@ -41,25 +32,39 @@ struct RuleOption {
   std::u32string spelling;
 };
 
+// The switches of ours that the command line names; the others are set by
+// ResolveSwitches.
+enum NamedSwitch : unsigned {
+  kNamedSpell = 1u << 0,
+  kNamedDictionary = 1u << 1,
+  kNamedDirection = 1u << 2,
+  kNamedLatinScheme = 1u << 3,
+  kNamedKeepLinks = 1u << 4,
+  kNamedKeepLoneBrackets = 1u << 5,
+  // Keep English Words takes the next bit.
+};
+
 // Everything the command line asks for.
 struct Options {
-  Stage stage = Stage::kFull;
-  // Check Spelling for the whole translation; single stages ignore it.
-  // Without it the default runs no dictionary stage either.
-  bool spellOn = true;
-  // The dictionary stage after the default translation.
-  bool dictionaryOn = true;
+  // What runs over each text and how: the stage, Check Spelling (single
+  // stages ignore it; without it the default runs no dictionary stage
+  // either), the dictionary stage, the direction, Keep Links and the Latin
+  // scheme.
+  lirno::Options translation;
   // The dictionary to load (--dictionary); empty: the stored setting, else
   // the system's ru_RU.
   std::string dictionaryPath;
   // Each word the dictionary stage changes, with the reading that came
   // next, on standard error (--explain).
   bool explain = false;
-  // The translation's direction, Keep Links and the standard scheme that
-  // writes the Cyrillic (nullptr: the rule table's spellings).
-  Direction direction = Direction::kBoth;
-  bool keepLinks = false;
-  const LatinScheme* latinScheme = nullptr;
+  // The threads that translate the blocks of an input (--threads); 0: one
+  // a core.
+  unsigned threads = 0;
+  // The NamedSwitch bits of the switches that the command line names.
+  unsigned named = 0;
+  // --window-settings: the switches that the command line does not name
+  // come from the window's stored ones.
+  bool windowSettings = false;
   // Start from the built-in spellings instead of the user's stored ones.
   bool defaultRules = false;
   // Applied in order after the rule table is filled.
@@ -77,8 +82,11 @@ struct Options {
   bool listLatinSchemes = false;
 };
 
-// The options of the whole translation that the command line asks for.
-TranslateOptions TranslationOptions(const Options& options);
+// Sets every switch of `options.translation` that the command line does
+// not name: from `stored` when it is given (--window-settings); else off
+// after --stage or --no-spell, so that they give the rules' bytes; else the
+// window's defaults (Keep Links, Keep Lone Brackets and Dictionary on).
+void ResolveSwitches(Options& options, const StoredSwitches* stored);
 
 // The built-in romanization schemes, one a line: id, name and the example
 // line, separated by tabs.
@@ -113,7 +121,8 @@ struct OptionSpec {
 // The options in the order of the synopsis and the help.
 const std::vector<OptionSpec>& OptionTable();
 
-// Reads the arguments (without the program name) into options. Returns false
+// Reads the arguments (without the program name) into options and, without
+// --window-settings, resolves the switches (ResolveSwitches). Returns false
 // with a message naming the fault when the command line is wrong.
 bool ParseCommandLine(const std::vector<std::string_view>& args,
                       Options& options, std::string& error);

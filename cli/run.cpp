@@ -8,6 +8,8 @@
 #include "build_info.h"
 #include "cli/options.h"
 #include "cli/stream_converter.h"
+#include "settings/settings_store.h"
+#include "settings/stored_switches.h"
 
 namespace lirno::cli {
 namespace {
@@ -32,6 +34,10 @@ int RunCommandLine(const std::vector<std::string_view>& args) {
   if (options.showHelp) return WriteInfo(HelpText());
   if (options.showVersion) {
     return WriteInfo(std::string("lirno-convert ") + build::kVersion + "\n");
+  }
+  if (options.windowSettings) {
+    const StoredSwitches stored = ReadStoredSwitches(SettingsStore());
+    ResolveSwitches(options, &stored);
   }
   return RunConverter(options);
 }

@@ -12,6 +12,8 @@
 #include <deque>
 #include <exception>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <new>
 #include <optional>
@@ -22,16 +24,14 @@
 
 #include "cli/line_cutter.h"
 #include "cli/text_codec.h"
-#include "core/converter.h"
-#include "core/guard.h"
 #include "core/rule_table.h"
 #include "core/utf8.h"
-#include "corrector/chunked.h"
 #include "dictionary/dictionary_stage.h"
-#include "dictionary/dictionary_translation.h"
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
 #include "textio/encoding_guess.h"
+#include "translation/blocks.h"
+#include "translation/pipeline.h"
 
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -56,9 +56,16 @@ constexpr std::size_t kDetectSample = std::size_t{1} << 16;
 constexpr std::size_t kLongLine = 16;
 constexpr std::size_t kLongLineBlock = std::size_t{1} << 16;
 
-void Report(const std::string& name, const std::string& message) {
-  std::fprintf(stderr, "lirno-convert: %s: %s\n", name.c_str(),
+void Report(std::FILE* messages, const std::string& name,
+            const std::string& message) {
+  std::fprintf(messages, "lirno-convert: %s: %s\n", name.c_str(),
                message.c_str());
+}
+
+// Whether the stage ends with the dictionary stage, which the second half
+// of the conversion runs.
+bool ForDictionary(Stage stage) {
+  return stage == Stage::kFull || stage == Stage::kDictionary;
 }
 
 std::string CodePoint(char32_t c) {
@@ -95,6 +102,12 @@ struct Block {
   bool last = false;
   bool failed = false;
   std::string message;
+  // With the blocks translated on several threads: done when the block's
+  // result is ready, and then, in UTF-8 output, the result's bytes when
+  // every character could be encoded.
+  std::shared_future<void> translated;
+  std::string bytes;
+  bool encoded = false;
 };
 
 // The text of one input on its way through the chosen stage, in pieces cut
@@ -117,6 +130,33 @@ class InputText {
   // Whether a byte-order mark at the start goes out: not when the output
   // encoding cannot write it.
   void keepMark(bool keep) { m_keepMark = keep; }
+
+  // Takes up the input at a block that starts right after a line break, on
+  // a text of its own while the blocks before it are translated elsewhere:
+  // `first` for the input's first block, `recordOpen` as the blocks before
+  // left it, and the start that the scanner found.
+  void resume(const Options& options, const RuleTable& rules, Stage stage,
+              bool first, bool keepMark, bool recordOpen,
+              const BlockStart& start) {
+    reset(options, rules, stage);
+    m_first = first;
+    m_keepMark = keepMark;
+    m_recordOpen = recordOpen;
+    if (start.textStart) return;
+    m_newText = false;
+    lirno::Options translation = m_options->translation;
+    translation.stage = m_stage;
+    m_half.emplace(*m_rules, translation, m_stage == Stage::kFull, start);
+  }
+
+  // The block ends right after a line break, and the input goes on: the
+  // stages write all they hold, which the next block does not need.
+  void endBlock(Block& block) {
+    m_block = &block;
+    const std::size_t before = block.result.size();
+    m_half->Finish(block.result);
+    if (ForDictionary(m_stage)) addSegment(before, block.result.size(), false);
+  }
 
   // The text ends before the fault of its block: the rest of what the
   // stages hold goes out.
@@ -165,77 +205,22 @@ class InputText {
     m_newText = true;
     // Before the dictionary stage the chain leaves the escape markers and
     // the spans' marks in its result; the stage finishes the text.
-    const TranslateOptions options = TranslationOptions(*m_options);
-    m_translator.emplace(
-        *m_rules,
-        m_stage == Stage::kFull ? ChainOptionsBeforeStage(options) : options,
-        m_stage == Stage::kFull ? ChainEnd::kBeforeMarkers : ChainEnd::kFinal);
-    m_corrector.emplace();
-    m_guard.emplace();
-    m_converter.emplace(*m_rules);
+    lirno::Options translation = m_options->translation;
+    translation.stage = m_stage;
+    m_half.emplace(*m_rules, translation, m_stage == Stage::kFull);
   }
 
   // The text ends: the stages that hold back characters write them.
   void finishText(std::u32string& out) {
-    switch (m_stage) {
-      case Stage::kGuard:
-        m_guard->Finish(out);
-        return;
-      case Stage::kTransliterate:
-        m_converter->Finish(out);
-        return;
-      case Stage::kCorrect:
-        m_corrector->Finish(out);
-        return;
-      case Stage::kAll:
-        m_translator->Finish(out);
-        return;
-      case Stage::kFull: {
-        const std::size_t before = out.size();
-        m_translator->Finish(out);
-        addSegment(before, out.size(), true);
-        return;
-      }
-      case Stage::kDictionary:
-        addSegment(out.size(), out.size(), true);
-        return;
-    }
+    const std::size_t before = out.size();
+    m_half->Finish(out);
+    if (ForDictionary(m_stage)) addSegment(before, out.size(), true);
   }
 
   void piece(std::u32string_view text, std::u32string& out) {
     const std::size_t before = out.size();
-    switch (m_stage) {
-      case Stage::kGuard:
-        m_guard->Feed(text, out);
-        return;
-      case Stage::kTransliterate:
-        m_converter->Feed(text, out);
-        return;
-      case Stage::kCorrect:
-        m_corrector->Feed(text, out);
-        return;
-      case Stage::kAll:
-        feedInPieces(text, out);
-        return;
-      case Stage::kFull:
-        feedInPieces(text, out);
-        addSegment(before, out.size(), false);
-        return;
-      case Stage::kDictionary:
-        out += text;
-        addSegment(before, out.size(), false);
-        return;
-    }
-  }
-
-  // The chain in pieces of the size that stays in the processor's cache,
-  // however large the block.
-  void feedInPieces(std::u32string_view text, std::u32string& out) {
-    for (std::size_t start = 0; start < text.size();) {
-      const std::size_t end = FeedPieceEnd(text, start);
-      m_translator->Feed(text.substr(start, end - start), out);
-      start = end;
-    }
+    m_half->Feed(text, out);
+    if (ForDictionary(m_stage)) addSegment(before, out.size(), false);
   }
 
   // A segment of the block for the dictionary stage, with the spans that
@@ -248,12 +233,10 @@ class InputText {
     segment.endText = endText;
     m_newText = false;
     m_block->segments.push_back(segment);
-    if (m_stage == Stage::kFull) {
-      SpanQueue& spans = m_translator->Spans();
-      for (std::u32string& span : spans)
-        m_block->spans.push_back(std::move(span));
-      spans.clear();
-    }
+    SpanQueue& spans = m_half->Spans();
+    for (std::u32string& span : spans)
+      m_block->spans.push_back(std::move(span));
+    spans.clear();
   }
 
   const Options* m_options = nullptr;
@@ -264,22 +247,22 @@ class InputText {
   bool m_keepMark = true;
   bool m_recordOpen = false;
   bool m_newText = true;
-  std::optional<PieceTranslator> m_translator;
-  std::optional<PieceCorrector> m_corrector;
-  std::optional<PieceGuard> m_guard;
-  std::optional<PieceConverter> m_converter;
+  std::optional<RuleHalf> m_half;
 };
 
-// The blocks between the two halves of the conversion when they run on two
-// threads: at most kDepth wait, so that memory stays bounded.
+// The blocks between the two halves of the conversion when they run on
+// two threads or more: at most `depth` wait, so that memory stays bounded.
+template <typename Item>
 class BlockQueue {
  public:
-  static constexpr std::size_t kDepth = 2;
+  explicit BlockQueue(std::size_t depth) : m_depth(depth) {}
 
-  // Waits for room and adds the block; false when the taker has stopped.
-  bool put(Block block) {
+  // Waits for room and adds the block; false, leaving the block, when the
+  // taker has stopped.
+  bool put(Item&& block) {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_stopped || m_blocks.size() < kDepth; });
+    m_changed.wait(lock,
+                   [&] { return m_stopped || m_blocks.size() < m_depth; });
     if (m_stopped) return false;
     m_blocks.push_back(std::move(block));
     m_changed.notify_all();
@@ -287,13 +270,19 @@ class BlockQueue {
   }
 
   // Waits for the next block.
-  Block take() {
+  Item take() {
     std::unique_lock lock(m_mutex);
     m_changed.wait(lock, [&] { return !m_blocks.empty(); });
-    Block block = std::move(m_blocks.front());
+    Item block = std::move(m_blocks.front());
     m_blocks.pop_front();
     m_changed.notify_all();
     return block;
+  }
+
+  // Takes the blocks that wait.
+  std::deque<Item> drain() {
+    std::lock_guard lock(m_mutex);
+    return std::move(m_blocks);
   }
 
   // The taker takes no more: a waiting put returns false.
@@ -304,9 +293,10 @@ class BlockQueue {
   }
 
  private:
+  const std::size_t m_depth;
   std::mutex m_mutex;
   std::condition_variable m_changed;
-  std::deque<Block> m_blocks;
+  std::deque<Item> m_blocks;
   bool m_stopped = false;
 };
 
@@ -322,22 +312,27 @@ class Converter {
   // writes the block before.
   Converter(const Options& options, const RuleTable& rules,
             const TextCodec* from, const TextCodec& to, Stage stage,
-            DictionarySource dictionary, std::size_t block)
-      : m_options(options),
+            DictionarySource dictionary, std::size_t block, unsigned threads,
+            const Streams& streams)
+      : m_streams(streams),
+        m_options(options),
         m_rules(rules),
         m_from(from),
         m_to(to),
         m_stage(stage),
         m_dictionarySource(std::move(dictionary)),
         m_block(block) {
-    // After the chain the stage sees its escape markers and the marks of
-    // its spans; alone it reads the text as it is.
-    if (stage == Stage::kFull) {
-      const TranslateOptions translate =
-          ChainOptionsBeforeStage(TranslationOptions(options));
-      m_input.markers = translate.spellOn;
-      m_input.mark = UsesSpans(translate) ? SpanMark(rules) : 0;
-    }
+    lirno::Options translation = options.translation;
+    translation.stage = stage;
+    // Blocks that start after a line break are translated on all the
+    // threads, where the text allows it. The dictionary stage finds the
+    // words of its large blocks on all cores by itself, and its blocks
+    // take too much memory to have many in flight: with it, the rule chain
+    // runs on the reading thread.
+    if (threads != 1 && !m_dictionarySource &&
+        TranslatesInBlocks(rules, translation))
+      m_pool = std::make_unique<WorkPool>(threads);
+    m_input = DictionaryInputFor(rules, translation);
   }
 
   int run() {
@@ -365,12 +360,14 @@ class Converter {
     const bool standardInput = file == "-";
     const std::string name = standardInput ? "standard input" : file;
     errno = 0;
-    std::FILE* stream = standardInput ? stdin : std::fopen(file.c_str(), "rb");
+    std::FILE* stream =
+        standardInput ? m_streams.in : std::fopen(file.c_str(), "rb");
     if (stream == nullptr) {
-      Report(name, std::strerror(errno));
+      Report(m_streams.err, name, std::strerror(errno));
       return Outcome::kInputFailed;
     }
-    const Outcome outcome = m_dictionarySource
+    const Outcome outcome = m_pool ? convertInBlocks(stream, name)
+                            : m_dictionarySource
                                 ? convertOnTwoThreads(stream, name)
                                 : convertOnOneThread(stream, name);
     if (!standardInput) std::fclose(stream);
@@ -389,7 +386,7 @@ class Converter {
 
   Outcome convertOnTwoThreads(std::FILE* stream, const std::string& name) {
     startInput(stream);
-    BlockQueue queue;
+    BlockQueue<Block> queue(2);
     // Memory that runs out on the reading thread ends the input there; the
     // failure is raised again on this thread once both have stopped.
     std::exception_ptr readFailure;
@@ -426,6 +423,125 @@ class Converter {
     return outcome;
   }
 
+  // The blocks of the input on the pool's threads: this thread takes them
+  // in order, resolves them with the dictionary and writes them, while the
+  // reading thread reads, decodes and hands out the blocks after them.
+  Outcome convertInBlocks(std::FILE* stream, const std::string& name) {
+    startInput(stream);
+    BlockQueue<std::unique_ptr<Block>> queue(2 * m_pool->Threads() + 2);
+    // Waits for the block's translation; what it threw is thrown here.
+    const auto translated = [](Block& block) {
+      if (block.translated.valid()) block.translated.get();
+    };
+    std::exception_ptr readFailure;
+    std::thread reader([&] {
+      std::unique_ptr<Block> block;
+      try {
+        for (bool last = false; !last;) {
+          block = std::make_unique<Block>();
+          readBlock(*block);
+          last = block->last;
+          if (!queue.put(std::move(block))) break;
+        }
+      } catch (const std::bad_alloc&) {
+        readFailure = std::current_exception();
+      }
+      // A block that is not written may still be being translated.
+      if (m_lastTranslated.valid()) m_lastTranslated.wait();
+      if (readFailure) {
+        block = std::make_unique<Block>();
+        block->last = true;
+        queue.put(std::move(block));
+      }
+    });
+    Outcome outcome = Outcome::kDone;
+    std::exception_ptr writeFailure;
+    try {
+      for (;;) {
+        std::unique_ptr<Block> block = queue.take();
+        translated(*block);
+        outcome = writeBlock(*block, name);
+        if (outcome != Outcome::kDone || block->last) break;
+      }
+    } catch (const std::bad_alloc&) {
+      writeFailure = std::current_exception();
+    }
+    queue.stop();
+    reader.join();
+    // No translation may outlive its block.
+    for (std::unique_ptr<Block>& block : queue.drain()) {
+      if (block->translated.valid()) block->translated.wait();
+    }
+    if (m_lastTranslated.valid()) m_lastTranslated.wait();
+    if (writeFailure) std::rethrow_exception(writeFailure);
+    if (readFailure) std::rethrow_exception(readFailure);
+    return outcome;
+  }
+
+  // Translates the block that readBlock has decoded: at once on one thread,
+  // or on the pool, each block that starts after a line break from what
+  // the scanner finds. `end`: the input ends with the block; `fault`: it
+  // ends before the fault of the block.
+  void translateBlock(Block& block, bool end, bool fault) {
+    if (!m_pool) {
+      m_text.translate(block, end);
+      if (fault) m_text.finish(block);
+      // The second half needs only the translation.
+      block.chars = std::u32string();
+      return;
+    }
+    // The byte-order mark is no part of the text.
+    std::u32string_view text = block.chars;
+    const bool first = m_firstBlock;
+    m_firstBlock = false;
+    if (first && !text.empty() && text.front() == kByteOrderMark)
+      text.remove_prefix(1);
+    const BlockStart start = m_scanner.Next(text);
+    const bool recordOpen = m_recordOpen;
+    if (m_options.nullData) {
+      const std::size_t nul = text.rfind(U'\0');
+      m_recordOpen = nul != std::u32string_view::npos
+                         ? nul + 1 < text.size()
+                         : m_recordOpen || !text.empty();
+    }
+    // A block that starts within a line goes on with the text of the one
+    // before, once that one is done.
+    std::shared_ptr<InputText> input;
+    if (m_continued) {
+      m_lastTranslated.wait();
+      input = m_continued;
+    } else {
+      input = std::make_shared<InputText>();
+      input->resume(m_options, m_rules, m_stage, first, m_keepMark, recordOpen,
+                    start);
+    }
+    const char32_t back = block.chars.empty() ? 0 : block.chars.back();
+    const bool lineEnd =
+        back == U'\n' ||
+        (m_options.nullData && !block.chars.empty() && back == U'\0');
+    const bool goesOn = !end && !fault && !lineEnd;
+    m_continued = goesOn ? input : nullptr;
+    Block* target = &block;
+    // UTF-8 is encoded on the block's thread too: it carries nothing from
+    // one block to the next.
+    const bool utf8 = m_outputCodec.isUtf8();
+    const auto job = [input, target, end, fault, goesOn, utf8] {
+      input->translate(*target, end);
+      if (fault) {
+        input->finish(*target);
+      } else if (!end && !goesOn) {
+        input->endBlock(*target);
+      }
+      target->chars = std::u32string();
+      if (utf8 && target->segments.empty()) {
+        target->encoded = EncodeUtf8(target->result, target->bytes) == kUtf8Ok;
+        if (!target->encoded) target->bytes = std::string();
+      }
+    };
+    m_lastTranslated = m_pool->Submit(job).share();
+    block.translated = m_lastTranslated;
+  }
+
   void startInput(std::FILE* stream) {
     m_stream = stream;
     m_pending.clear();
@@ -433,6 +549,11 @@ class Converter {
     m_offset = 0;
     m_searched = 0;
     m_started = false;
+    m_scanner = BlockScanner(m_options.nullData);
+    m_firstBlock = true;
+    m_recordOpen = false;
+    m_continued = nullptr;
+    m_lastTranslated = {};
   }
 
   // The first half: reads the input up to its next cut and translates it.
@@ -472,7 +593,9 @@ class Converter {
           return;
         }
         block.output = m_to.forOutput(m_codec);
-        m_text.keepMark(!block.output->encodedChar(kByteOrderMark).empty());
+        m_outputCodec = *block.output;
+        m_keepMark = !block.output->encodedChar(kByteOrderMark).empty();
+        m_text.keepMark(m_keepMark);
         // A line longer than kLongLine blocks is cut between characters.
         m_cutter = LineCutter(m_codec, m_options.nullData, true,
                               kLongLine * std::min(m_block, kLongLineBlock));
@@ -489,8 +612,7 @@ class Converter {
       if (bad != kNoFault) {
         // The lines before the fault still go out.
         block.chars.resize(lastLineEnd(block.chars));
-        m_text.translate(block, false);
-        m_text.finish(block);
+        translateBlock(block, false, true);
         std::string message = "invalid " + m_codec.name() + " at byte offset " +
                               std::to_string(m_offset + bad);
         if (m_from == nullptr) {
@@ -502,9 +624,7 @@ class Converter {
         fail(block, message);
         return;
       }
-      m_text.translate(block, end);
-      // The second half needs only the translation.
-      block.chars = std::u32string();
+      translateBlock(block, end, false);
       block.last = end;
       m_pending.erase(0, cut);
       m_offset += cut;
@@ -556,11 +676,14 @@ class Converter {
       resolve(block);
       result = &m_resolved;
     }
-    if (!result->empty()) {
-      const Outcome written = encodeAndWrite(*result, name);
+    if (block.encoded) {
+      // UTF-8 carries no state to end with the text.
+      if (!write(block.bytes)) return Outcome::kWriteFailed;
+    } else if (!result->empty() || block.last) {
+      const Outcome written = encodeAndWrite(*result, block.last, name);
       if (written != Outcome::kDone) return written;
     }
-    if (!block.message.empty()) Report(name, block.message);
+    if (!block.message.empty()) Report(m_streams.err, name, block.message);
     return block.failed ? Outcome::kInputFailed : Outcome::kDone;
   }
 
@@ -613,26 +736,59 @@ class Converter {
       line += '\t';
       EncodeUtf8(change.runnerUp, line);
       line += '\n';
-      std::fwrite(line.data(), 1, line.size(), stderr);
+      std::fwrite(line.data(), 1, line.size(), m_streams.err);
     }
     m_changes.clear();
   }
 
-  // Encodes the text and writes it. A character that the encoding cannot
-  // represent ends the input: the lines before it still go out.
-  Outcome encodeAndWrite(std::u32string_view text, const std::string& name) {
+  // Encodes the text and writes it; `end`: the input ends with it. A
+  // character that the encoding cannot represent ends the input: the lines
+  // before it still go out. A stateful encoding is back in its initial
+  // state at the end of the input and, with -z, before and after each NUL.
+  Outcome encodeAndWrite(std::u32string_view text, bool end,
+                         const std::string& name) {
     m_bytes.clear();
-    const std::size_t bad = m_output.encode(text, m_bytes);
+    std::size_t record = 0;
+    const std::size_t bad = encodeRecords(text, record);
     if (bad == kNoFault) {
+      if (end) m_output.finishText(m_bytes);
       return write(m_bytes) ? Outcome::kDone : Outcome::kWriteFailed;
     }
     const char32_t c = text[bad];
-    m_bytes.clear();
-    m_output.encode(text.substr(0, lastLineEnd(text.substr(0, bad))), m_bytes);
+    const std::size_t lines = lastLineEnd(text.substr(0, bad));
+    if (lines > record) {
+      m_output.encode(text.substr(record, lines - record), m_bytes);
+    }
+    m_output.finishText(m_bytes);
     if (!write(m_bytes)) return Outcome::kWriteFailed;
-    Report(name, "the result holds " + CodePoint(c) + ", which " +
-                     m_output.name() + " cannot represent");
+    Report(m_streams.err, name,
+           "the result holds " + CodePoint(c) + ", which " + m_output.name() +
+               " cannot represent");
     return Outcome::kInputFailed;
+  }
+
+  // Encodes the text into m_bytes and returns kNoFault, or the index of the
+  // first character that the output cannot represent; then m_bytes holds
+  // the records before the one with that character, which starts at
+  // `record`.
+  std::size_t encodeRecords(std::u32string_view text, std::size_t& record) {
+    record = 0;
+    if (m_options.nullData) {
+      for (std::size_t nul = text.find(U'\0', record);
+           nul != std::u32string_view::npos; nul = text.find(U'\0', record)) {
+        std::size_t bad =
+            m_output.encode(text.substr(record, nul - record), m_bytes);
+        if (bad != kNoFault) return record + bad;
+        m_output.finishText(m_bytes);
+        if (m_output.encode(text.substr(nul, 1), m_bytes) != kNoFault) {
+          return nul;
+        }
+        m_output.finishText(m_bytes);
+        record = nul + 1;
+      }
+    }
+    const std::size_t bad = m_output.encode(text.substr(record), m_bytes);
+    return bad == kNoFault ? kNoFault : record + bad;
   }
 
   // The length of the text up to and with its last line feed (or NUL with
@@ -647,15 +803,17 @@ class Converter {
   bool write(std::string_view bytes) {
     if (bytes.empty()) return true;
     errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() ||
-        std::fflush(stdout) != 0) {
-      std::fprintf(stderr, "lirno-convert: write error: %s\n",
+    if (std::fwrite(bytes.data(), 1, bytes.size(), m_streams.out) !=
+            bytes.size() ||
+        std::fflush(m_streams.out) != 0) {
+      std::fprintf(m_streams.err, "lirno-convert: write error: %s\n",
                    std::strerror(errno != 0 ? errno : EIO));
       return false;
     }
     return true;
   }
 
+  const Streams m_streams;
   const Options& m_options;
   const RuleTable& m_rules;
   const TextCodec* m_from;
@@ -671,8 +829,19 @@ class Converter {
   std::size_t m_offset = 0;    // bytes of the input before m_pending
   std::size_t m_searched = 0;  // bytes of m_pending that hold no cut
   bool m_started = false;
+  bool m_keepMark = true;
   TextCodec m_codec;
+  TextCodec m_outputCodec;
   LineCutter m_cutter;
+  // With the pool: the blocks' starts, the records of -z, the text that a
+  // block cut within a line leaves to the next, and the last translation
+  // handed out.
+  std::unique_ptr<WorkPool> m_pool;
+  BlockScanner m_scanner;
+  bool m_firstBlock = true;
+  bool m_recordOpen = false;
+  std::shared_ptr<InputText> m_continued;
+  std::shared_future<void> m_lastTranslated;
 
   // The second half's state, and buffers kept from one block to the next.
   TextCodec m_output;
@@ -680,7 +849,7 @@ class Converter {
   DictionaryStage m_noDictionary;
   DictionaryInput m_input;
   bool m_dictionaryAsked = false;
-  std::optional<DictionaryPieces> m_pieces;
+  std::optional<DictionaryHalf> m_pieces;
   std::vector<DictionaryChange> m_changes;
   std::size_t m_piecesWritten = 0;  // what m_pieces wrote since it began
   SpanQueue m_spans;
@@ -690,12 +859,12 @@ class Converter {
 
 // The bytes read at a time: small blocks for the rule chain alone, large
 // ones for the dictionary stage, which looks up each block's words on all
-// cores at once. LIRNO_CONVERT_CHUNK sets another number, for the tests: 1
+// cores at once. LIRNO_CONVERT_BLOCK sets another number, for the tests: 1
 // converts one line at a time.
 std::size_t BlockSize(bool dictionary) {
   const std::size_t kBlock =
       dictionary ? std::size_t{1} << 20 : std::size_t{1} << 16;
-  const char* setting = std::getenv("LIRNO_CONVERT_CHUNK");
+  const char* setting = std::getenv("LIRNO_CONVERT_BLOCK");
   if (setting == nullptr) return kBlock;
   char* end = nullptr;
   const unsigned long long value = std::strtoull(setting, &end, 10);
@@ -721,6 +890,33 @@ void WarnAboutLongSpellings(const RuleTable& rules) {
   }
 }
 
+// The stage that runs: the default runs the dictionary stage after the
+// rule chain when Check Spelling and the stage are on.
+Stage EffectiveStage(const Options& options) {
+  const lirno::Options& translation = options.translation;
+  if (translation.stage == Stage::kFull &&
+      (!translation.checkSpelling || !translation.dictionaryOn))
+    return Stage::kAll;
+  return translation.stage;
+}
+
+// Converts every input of the options. Memory that cannot be had ends the
+// conversion with a message; what has been written stays.
+int Convert(const Options& options, Stage stage, const RuleTable& rules,
+            const TextCodec* from, const TextCodec& to,
+            DictionarySource dictionary, std::size_t block,
+            const Streams& streams) {
+  Converter converter(options, rules, from, to, stage, std::move(dictionary),
+                      block, ThreadCount(options.threads), streams);
+  try {
+    return converter.run();
+  } catch (const std::bad_alloc&) {
+    std::fflush(streams.out);
+    std::fprintf(streams.err, "lirno-convert: out of memory\n");
+    return kExitFailure;
+  }
+}
+
 }  // namespace
 
 int RunConverter(const Options& options) {
@@ -733,6 +929,7 @@ int RunConverter(const Options& options) {
     }
     return kExitOk;
   }
+  const Stage stage = EffectiveStage(options);
 #ifdef __GLIBC__
   // The dictionary stage's threads would each get a heap of their own,
   // which keeps what they free; a few shared heaps keep the peak memory
@@ -751,24 +948,12 @@ int RunConverter(const Options& options) {
   if (!to.open(options.to))
     return ReportUsageError("unknown encoding '" + options.to + "'");
 
-  // The same table as the window's startup: the saved spellings, then the
-  // defaults; the store is only read.
+  // The user's settings, which are only read.
   const SettingsStore store;
-  RuleTable rules;
-  if (!options.defaultRules) LoadRules(rules, store);
-  rules.SetDefaultRules(0);
-  for (const RuleOption& rule : options.rules)
-    rules.SetLatinRule(rule.letter, rule.spelling);
-  WarnAboutLongSpellings(rules);
 
-  // The default runs the dictionary stage after the rule chain when Check
-  // Spelling and the stage are on and a dictionary is found. A dictionary
-  // that the user named must load before anything is read; the system's
-  // loads while the first block is read and translated.
-  Stage stage = options.stage;
-  if (stage == Stage::kFull && (!options.spellOn || !options.dictionaryOn))
-    stage = Stage::kAll;
-  const bool wanted = stage == Stage::kFull || stage == Stage::kDictionary;
+  // A dictionary that the user named must load before anything is read;
+  // the system's loads while the first block is read and translated.
+  const bool wanted = ForDictionary(stage);
   DictionaryStage dictionary;
   std::string error;
   bool loaded = false;
@@ -811,22 +996,36 @@ int RunConverter(const Options& options) {
     }
     return loaded ? &dictionary : nullptr;
   };
-
-  Converter converter(
-      options, rules, detect ? nullptr : &from, to, stage,
-      wanted ? DictionarySource(awaitDictionary) : DictionarySource(),
-      BlockSize(wanted));
-  // Memory that cannot be had ends the conversion with a message; what has
-  // been written stays.
-  int status = kExitFailure;
-  try {
-    status = converter.run();
-  } catch (const std::bad_alloc&) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "lirno-convert: out of memory\n");
-  }
+  // The same table as the window's startup: the saved spellings, then the
+  // defaults.
+  RuleTable rules;
+  if (!options.defaultRules) LoadRules(rules, store);
+  rules.SetDefaultRules(0);
+  for (const RuleOption& rule : options.rules)
+    rules.SetLatinRule(rule.letter, rule.spelling);
+  WarnAboutLongSpellings(rules);
+  const int status =
+      Convert(options, stage, rules, detect ? nullptr : &from, to,
+              wanted ? DictionarySource(awaitDictionary) : DictionarySource(),
+              BlockSize(wanted), {stdin, stdout, stderr});
   awaitDictionary();
   return status;
+}
+
+int ConvertStreams(const Options& options, const RuleTable& rules,
+                   DictionaryStage* dictionary, std::size_t block,
+                   const Streams& streams) {
+  const Stage stage = EffectiveStage(options);
+  TextCodec from;
+  TextCodec to;
+  const bool detect = IsAutoEncoding(options.from);
+  if ((!detect && !from.open(options.from)) || !to.open(options.to))
+    return kExitUsage;
+  const bool wanted = ForDictionary(stage);
+  return Convert(options, stage, rules, detect ? nullptr : &from, to,
+                 wanted ? DictionarySource([dictionary] { return dictionary; })
+                        : DictionarySource(),
+                 block, streams);
 }
 
 }  // namespace lirno::cli

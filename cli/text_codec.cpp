@@ -1,41 +1,41 @@
 #include "cli/text_codec.h"
 
+#include <unicode/ucnv.h>
+
 #include <QString>
 #include <QSysInfo>
 #include <optional>
 
 #include "core/utf8.h"
+#include "textio/qstring_utf16.h"
 
 namespace lirno::cli {
 namespace {
 
-// Text to Qt's form and back, character for character. (QString's own UCS-4
-// conversions drop a leading U+FEFF as a byte-order mark.)
-QString ToQString(std::u32string_view text) {
-  QString result;
-  result.reserve(qsizetype(text.size()));
-  for (const char32_t c : text) {
-    if (QChar::requiresSurrogates(c)) {
-      result += QChar(QChar::highSurrogate(c));
-      result += QChar(QChar::lowSurrogate(c));
-    } else {
-      result += QChar(char16_t(c));
-    }
-  }
-  return result;
-}
-
-void AppendText(const QString& text, std::u32string& out) {
-  const qsizetype n = text.size();
-  for (qsizetype i = 0; i < n; ++i) {
-    const char16_t c = text[i].unicode();
-    if (QChar::isHighSurrogate(c) && i + 1 < n &&
-        QChar::isLowSurrogate(text[i + 1].unicode())) {
-      out += QChar::surrogateToUcs4(c, text[i + 1].unicode());
-      ++i;
-    } else {
-      out += c;
-    }
+// Runs the converter over the UTF-16 text into out (appended), to its end
+// or to the first character it cannot write; `flush` ends the text. Returns
+// the index of the UTF-16 unit where that character starts, or -1.
+qsizetype FromUnicode(UConverter* converter, const char16_t* text,
+                      qsizetype size, bool flush, std::string& out) {
+  const UChar* source = reinterpret_cast<const UChar*>(text);
+  const UChar* const begin = source;
+  const UChar* const limit = source + size;
+  std::size_t written = out.size();
+  for (;;) {
+    out.resize(written + std::size_t(limit - source) * 4 + 32);
+    char* target = out.data() + written;
+    UErrorCode error = U_ZERO_ERROR;
+    ucnv_fromUnicode(converter, &target, out.data() + out.size(), &source,
+                     limit, nullptr, flush, &error);
+    written = std::size_t(target - out.data());
+    out.resize(written);
+    if (error == U_BUFFER_OVERFLOW_ERROR) continue;
+    if (!U_FAILURE(error)) return -1;
+    UChar invalid[8];
+    int8_t length = 8;
+    UErrorCode ignored = U_ZERO_ERROR;
+    ucnv_getInvalidUChars(converter, invalid, &length, &ignored);
+    return qsizetype(source - begin) - (U_FAILURE(ignored) ? 1 : length);
   }
 }
 
@@ -75,9 +75,14 @@ std::size_t FindInvalidUtf32(std::string_view bytes, bool bigEndian) {
   return units == bytes.size() ? kNoFault : units;
 }
 
+void TextCodec::ConverterCloser::operator()(UConverter* converter) const {
+  ucnv_close(converter);
+}
+
 bool TextCodec::open(const std::string& name) {
   m_name = name;
   m_qtName.clear();
+  m_state.converter.reset();
   const std::optional<QStringConverter::Encoding> builtin =
       QStringConverter::encodingForName(name.c_str());
   if (builtin) {
@@ -246,7 +251,7 @@ std::size_t TextCodec::decode(std::string_view bytes,
     QStringDecoder before = decoder(QStringConverter::Flag::Stateless);
     text = before.decode(QByteArrayView(bytes.data(), qsizetype(bad)));
   }
-  AppendText(text, out);
+  AppendCodePoints(text, out);
   return bad;
 }
 
@@ -264,17 +269,20 @@ std::size_t TextCodec::unit() const {
 }
 
 std::string TextCodec::encodedChar(char32_t c) const {
+  TextCodec fresh = *this;
   std::string bytes;
-  if (encode(std::u32string(1, c), bytes) != kNoFault) bytes.clear();
+  if (fresh.encode(std::u32string(1, c), bytes) != kNoFault) return {};
+  fresh.finishText(bytes);
   return bytes;
 }
 
-std::size_t TextCodec::encode(std::u32string_view text,
-                              std::string& out) const {
+std::size_t TextCodec::encode(std::u32string_view text, std::string& out) {
   if (m_form == Form::kUtf8) {
     const std::size_t bad = EncodeUtf8(text, out);
     return bad == kUtf8Ok ? kNoFault : bad;
   }
+  if (!m_qtName.isEmpty()) return encodeByName(text, out);
+  // Qt's own encoders keep no state between texts.
   QStringEncoder whole = encoder();
   const QByteArray bytes = whole.encode(ToQString(text));
   if (whole.hasError()) {
@@ -288,6 +296,48 @@ std::size_t TextCodec::encode(std::u32string_view text,
   }
   out.append(bytes.constData(), std::size_t(bytes.size()));
   return kNoFault;
+}
+
+// ICU's converter stops at the first character it cannot write; the state
+// before the piece is kept aside until the piece has gone through, so that
+// a refused piece leaves the encoder as it was.
+std::size_t TextCodec::encodeByName(std::u32string_view text,
+                                    std::string& out) {
+  if (!m_state.converter) {
+    UErrorCode error = U_ZERO_ERROR;
+    m_state.converter.reset(ucnv_open(m_qtName.constData(), &error));
+    if (U_FAILURE(error) || !m_state.converter) {
+      m_state.converter.reset();
+      return 0;
+    }
+    error = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(m_state.converter.get(), UCNV_FROM_U_CALLBACK_STOP,
+                          nullptr, nullptr, nullptr, &error);
+  }
+  UErrorCode error = U_ZERO_ERROR;
+  Converter before(ucnv_clone(m_state.converter.get(), &error));
+  if (U_FAILURE(error)) before.reset();
+  const QString utf16 = ToQString(text);
+  const std::size_t start = out.size();
+  const qsizetype bad = FromUnicode(
+      m_state.converter.get(), reinterpret_cast<const char16_t*>(utf16.utf16()),
+      utf16.size(), false, out);
+  if (bad < 0) return kNoFault;
+  out.resize(start);
+  m_state.converter = std::move(before);
+  // The index in characters: the pairs of surrogates before it count once.
+  std::size_t index = 0;
+  for (qsizetype i = 0; i < bad; ++i) {
+    if (!utf16[i].isLowSurrogate()) ++index;
+  }
+  return index;
+}
+
+void TextCodec::finishText(std::string& out) {
+  if (!m_state.converter) return;
+  static constexpr char16_t kNothing[1] = {};
+  FromUnicode(m_state.converter.get(), kNothing, 0, true, out);
+  ucnv_resetFromUnicode(m_state.converter.get());
 }
 
 QStringDecoder TextCodec::decoder(QStringConverter::Flags flags) const {

@@ -7,9 +7,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+
+struct UConverter;
 
 namespace lirno::cli {
 
@@ -72,8 +75,16 @@ class TextCodec {
 
   // Appends the text in the encoding to out and returns kNoFault, or
   // returns the index of the first character that the encoding cannot
-  // represent; then nothing is appended.
-  std::size_t encode(std::u32string_view text, std::string& out) const;
+  // represent; then nothing is appended. A text may come in pieces: a
+  // stateful encoding (UTF-7, ISO-2022-JP) keeps its state from one piece
+  // to the next, and finishText ends the text. A copy of the codec starts
+  // in the initial state.
+  std::size_t encode(std::u32string_view text, std::string& out);
+
+  // Appends what brings the encoder back to its initial state at the end of
+  // a text (UTF-7's last digits and its "-", ISO-2022-JP's switch back to
+  // ASCII); nothing for a stateless encoding.
+  void finishText(std::string& out);
 
  private:
   enum class Form {
@@ -90,11 +101,34 @@ class TextCodec {
   QStringDecoder decoder(QStringConverter::Flags flags = {}) const;
   QStringEncoder encoder() const;
   std::size_t locateDecodeError(std::string_view bytes) const;
+  std::size_t encodeByName(std::u32string_view text, std::string& out);
+
+  // The state of an encoding that Qt knows by name only, kept by ICU (whose
+  // converters Qt uses for them, but never flushes). Opened at the first
+  // use; a copy starts afresh.
+  struct ConverterCloser {
+    void operator()(UConverter* converter) const;
+  };
+  using Converter = std::unique_ptr<UConverter, ConverterCloser>;
+  class EncoderState {
+   public:
+    EncoderState() = default;
+    EncoderState(const EncoderState&) {}
+    EncoderState& operator=(const EncoderState&) {
+      converter.reset();
+      return *this;
+    }
+    EncoderState(EncoderState&&) = default;
+    EncoderState& operator=(EncoderState&&) = default;
+    ~EncoderState() = default;
+    Converter converter;
+  };
 
   std::string m_name;
   Form m_form = Form::kUtf8;
   QStringConverter::Encoding m_encoding = QStringConverter::Utf8;
   QByteArray m_qtName;  // set for the encodings that Qt knows by name only
+  EncoderState m_state;
 };
 
 }  // namespace lirno::cli

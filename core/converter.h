@@ -36,6 +36,10 @@ class PieceConverter {
   // The text ends: appends the rest.
   void Finish(std::u32string& out);
 
+  // For a converter that takes up a text where a "<" passage is open (or
+  // not), before its first piece.
+  void StartInPassage(bool passage) { m_passthrough = passage; }
+
  private:
   void Run(std::u32string_view piece, std::u32string& out, bool last);
 

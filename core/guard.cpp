@@ -49,11 +49,14 @@ std::size_t GuardScan(std::u32string_view text, std::size_t from,
   const char32_t* const s = text.data();
   std::size_t i = from;
   while (i < limit) {
-    // Every group starts with "sh" in either case: eight characters without
-    // an "s" are passed over at once, the others looked at one by one.
-    if (limit - i >= 8) {
+    // Every group starts with "sh" in either case: eight positions where
+    // none starts an "sh" are passed over at once, the others looked at one
+    // by one.
+    if (limit - i >= 8 && i + 8 < n) {
       bool any = false;
-      for (std::size_t k = 0; k < 8; ++k) any |= (s[i + k] | 0x20) == U's';
+      for (std::size_t k = 0; k < 8; ++k) {
+        any |= ((s[i + k] | 0x20) == U's') & ((s[i + k + 1] | 0x20) == U'h');
+      }
       if (!any) {
         i += 8;
         continue;

@@ -75,7 +75,7 @@ void RuleTable::Rebuild() {
   }
   for (int k = 1; k <= kLetterCount; ++k) {
     const std::u32string& rule = m_latin[k - 1];
-    if (!rule.empty() && rule.size() <= 3) {
+    if (!rule.empty() && rule.size() <= kMaxSpelling) {
       const std::uint64_t key = Pack(rule);
       const bool known =
           std::any_of(m_byKey.begin(), m_byKey.end(),
@@ -165,7 +165,8 @@ void RuleTable::RebuildSteps() {
   std::uint8_t codes = 0;
   for (int k = 1; k <= kLetterCount; ++k) {
     const std::u32string& rule = m_latin[k - 1];
-    if (rule.size() < 2 || rule.size() > 3 || rule[0] >= kDirect) continue;
+    if (rule.size() < 2 || rule.size() > kMaxSpelling || rule[0] >= kDirect)
+      continue;
     if (ToLower(rule) != rule || FindLatin(rule) != k) continue;
     if (rule[1] >= kDirect) {
       general[rule[0]] = true;
@@ -223,7 +224,7 @@ void RuleTable::RebuildSteps() {
 }
 
 int RuleTable::FindLatin(std::u32string_view lower) const {
-  if (lower.empty() || lower.size() > 3) return 0;
+  if (lower.empty() || lower.size() > kMaxSpelling) return 0;
   const std::uint64_t key = Pack(lower);
   if (key == 0) {
     for (const auto& [rule, k] : m_unpacked) {

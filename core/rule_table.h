@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -13,6 +14,10 @@
 namespace lirno {
 
 inline constexpr int kLetterCount = 33;
+
+// The longest Latin spelling that the converter reads back as its letter; a
+// longer one is written for its letter, but never read as it.
+inline constexpr std::size_t kMaxSpelling = 3;
 
 // The lowercase Russian alphabet; letter k is kAlphabet[k - 1].
 inline constexpr std::u32string_view kAlphabet =

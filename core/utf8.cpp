@@ -124,16 +124,18 @@ std::size_t EncodeUtf8(std::u32string_view text, std::string& out) {
       if (EncodedLength(text[i]) == 0) return i;
     }
   }
+  // One byte to spare: a character below U+0800 writes two bytes and
+  // keeps one or both, without a branch between ASCII and the letters of
+  // two bytes that a text mixes at every word.
   const std::size_t start = out.size();
-  out.resize(start + size);
+  out.resize(start + size + 1);
   auto* dst = reinterpret_cast<unsigned char*>(out.data() + start);
   for (const char32_t c : text) {
-    if (c < 0x80) {
-      *dst++ = static_cast<unsigned char>(c);
-    } else if (c < 0x800) {
-      dst[0] = static_cast<unsigned char>(0xC0 | c >> 6);
+    if (c < 0x800) {
+      const bool two = c >= 0x80;
+      dst[0] = static_cast<unsigned char>(two ? 0xC0 | c >> 6 : c);
       dst[1] = static_cast<unsigned char>(0x80 | (c & 0x3F));
-      dst += 2;
+      dst += 1 + two;
     } else if (c < 0x10000) {
       dst[0] = static_cast<unsigned char>(0xE0 | c >> 12);
       dst[1] = static_cast<unsigned char>(0x80 | (c >> 6 & 0x3F));
@@ -147,6 +149,7 @@ std::size_t EncodeUtf8(std::u32string_view text, std::string& out) {
       dst += 4;
     }
   }
+  out.resize(start + size);
   return kUtf8Ok;
 }
 

@@ -109,6 +109,14 @@ void PieceTranslator::Translate(std::u32string_view piece,
   Run(piece, out, true);
 }
 
+void PieceTranslator::Resume(bool passage, std::u32string_view before) {
+  m_protector.StartInPassage(passage);
+  m_converter.StartInPassage(passage);
+  std::u32string left;
+  Translate(before, left);
+  m_queue.clear();
+}
+
 void PieceTranslator::Run(std::u32string_view piece, std::u32string& out,
                           bool last) {
   if (!m_spans) {

@@ -148,6 +148,14 @@ class PieceTranslator {
   // (CanTranslateInPieces), or end the text.
   void Translate(std::u32string_view piece, std::u32string& out);
 
+  // Takes up a text after `before`, the characters right before the next
+  // piece, at whose start a "<" passage is open when `passage`: they are
+  // translated whole and left out, so that what the stages carry across
+  // them (the passage, the characters they look back at) stands as in the
+  // whole text. Called first; `before` ends right after a line feed, with
+  // a table that allows it (CanTranslateInPieces).
+  void Resume(bool passage, std::u32string_view before);
+
  private:
   void Run(std::u32string_view piece, std::u32string& out, bool last);
   void RunChain(std::u32string_view piece, std::u32string& out, bool last);

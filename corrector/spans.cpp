@@ -196,7 +196,7 @@ std::size_t LinkLength(const Reader& r) {
 }
 
 bool IsWordChar(char32_t c) {
-  return IsAsciiLetter(c) || (c >= U'0' && c <= U'9') || c == U'_';
+  return IsAsciiLetter(c) || IsAsciiDigit(c) || c == U'_';
 }
 
 // The emoticons left as they are, longest first where one starts another.
@@ -209,10 +209,13 @@ constexpr std::u32string_view kEmoticons[] = {
 // with an underscore, or letters and then digits), that starts here, or 0.
 // It stands apart: no letter or digit touches it. A word with a capital
 // inside (WhatsApp) is not taken: Russian wordplay writes those too
-// (КотТедж, вЗАГСос).
-std::size_t ForeignLength(const Reader& r, char32_t before) {
+// (КотТедж, вЗАГСос). Without Keep Lone Brackets every "<" is the rules'
+// escape marker, that of <3 too.
+std::size_t ForeignLength(const Reader& r, char32_t before,
+                          bool keepLoneBrackets) {
   if (IsWordChar(before)) return 0;
   for (const std::u32string_view emoticon : kEmoticons) {
+    if (emoticon.front() == U'<' && !keepLoneBrackets) continue;
     std::size_t same = 0;
     while (same < emoticon.size() && r.At(same) == emoticon[same]) ++same;
     if (same == emoticon.size() && !IsWordChar(r.At(same))) return same;
@@ -238,6 +241,81 @@ std::size_t ForeignLength(const Reader& r, char32_t before) {
   return underscore || (digitsAfterLetters && !lettersAfterDigits) ? k : 0;
 }
 
+// The names of the HTML elements, in lowercase and in order, that make a
+// "<name>" a tag; with attributes or "/>" any name does.
+constexpr std::u32string_view kElements[] = {
+    U"a",       U"abbr",    U"address",    U"article", U"aside",  U"audio",
+    U"b",       U"big",     U"blockquote", U"body",    U"br",     U"button",
+    U"caption", U"center",  U"cite",       U"code",    U"col",    U"dd",
+    U"del",     U"details", U"dfn",        U"div",     U"dl",     U"dt",
+    U"em",      U"figure",  U"font",       U"footer",  U"form",   U"h1",
+    U"h2",      U"h3",      U"h4",         U"h5",      U"h6",     U"head",
+    U"header",  U"hr",      U"html",       U"i",       U"img",    U"ins",
+    U"kbd",     U"li",      U"main",       U"mark",    U"nav",    U"nobr",
+    U"ol",      U"p",       U"pre",        U"q",       U"s",      U"samp",
+    U"script",  U"section", U"small",      U"span",    U"strike", U"strong",
+    U"style",   U"sub",     U"summary",    U"sup",     U"table",  U"tbody",
+    U"td",      U"tfoot",   U"th",         U"thead",   U"tr",     U"tt",
+    U"u",       U"ul",      U"var",        U"wbr",
+};
+static_assert(std::is_sorted(std::begin(kElements), std::end(kElements)));
+
+constexpr bool IsNameChar(char32_t c) {
+  return IsAsciiLetter(c) || IsAsciiDigit(c) || c == U'-' || c == U':';
+}
+
+constexpr bool IsBlank(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r';
+}
+
+// The length of the markup tag that starts here with "<", or 0: "</name>",
+// "<name/>", "<name attr=...>", "<!...>" and "<name>" of an HTML element.
+std::size_t TagLength(const Reader& r) {
+  std::size_t k = 1;
+  // The end of the tag: the first ">" from k on, before any "<".
+  const auto close = [&r](std::size_t from) -> std::size_t {
+    for (std::size_t j = from; j < r.Size(); ++j) {
+      if (r.At(j) == U'>') return j + 1;
+      if (r.At(j) == U'<') return 0;
+    }
+    return 0;
+  };
+  if (r.At(1) == U'!') {
+    return r.At(2) == U'-' || IsAsciiLetter(r.At(2)) ? close(2) : 0;
+  }
+  const bool closing = r.At(1) == U'/';
+  if (closing) ++k;
+  if (!IsAsciiLetter(r.At(k))) return 0;
+  std::u32string name;
+  while (k < r.Size() && IsNameChar(r.At(k))) name += r.LowerAt(k++);
+  if (closing) {
+    while (IsBlank(r.At(k))) ++k;
+    return r.At(k) == U'>' ? k + 1 : 0;
+  }
+  const bool element =
+      std::binary_search(std::begin(kElements), std::end(kElements), name);
+  if (r.At(k) == U'>') return element ? k + 1 : 0;
+  if (r.At(k) == U'/' && r.At(k + 1) == U'>') return k + 2;
+  if (!IsBlank(r.At(k))) return 0;
+  const std::size_t end = close(k);
+  if (end == 0) return 0;
+  bool attributes = element;
+  for (std::size_t j = k; j + 1 < end && !attributes; ++j) {
+    attributes = r.At(j) == U'=' || (r.At(j) == U'/' && j + 2 == end);
+  }
+  return attributes ? end : 0;
+}
+
+// Whether the "<" here opens a passage: the next bracket after it, within
+// the characters in view, is a ">".
+bool OpensPassage(const Reader& r) {
+  for (std::size_t j = 1; j < r.Size(); ++j) {
+    if (r.At(j) == U'>') return true;
+    if (r.At(j) == U'<') return false;
+  }
+  return false;
+}
+
 // The length of the run of characters that pass the test, up to the limit.
 template <typename Test>
 std::size_t RunLength(std::u32string_view s, std::size_t i, Test test) {
@@ -251,7 +329,8 @@ std::size_t RunLength(std::u32string_view s, std::size_t i, Test test) {
 
 bool UsesSpans(const TranslateOptions& options) {
   return options.direction != Direction::kBoth || options.keepLinks ||
-         options.scheme != nullptr || options.keepForeign;
+         options.scheme != nullptr || options.keepLoneBrackets ||
+         options.keepForeign;
 }
 
 char32_t SpanMark(const RuleTable& rules) {
@@ -316,7 +395,8 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
     }
     if (!m_passage && m_options.keepForeign) {
       if (const std::size_t length =
-              ForeignLength(Reader(s, i, kMaxSpan), i > 0 ? s[i - 1] : kNoChar);
+              ForeignLength(Reader(s, i, kMaxSpan), i > 0 ? s[i - 1] : kNoChar,
+                            m_options.keepLoneBrackets);
           length > 0) {
         span(i, length);
         i += length;
@@ -335,6 +415,26 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
       span(i, run);
       i += run;
       continue;
+    }
+    if (m_options.keepLoneBrackets && !m_passage) {
+      // A tag, a ">" that closes nothing and a "<" that nothing closes stay.
+      std::size_t bracket = 0;
+      if (c == U'>') {
+        bracket = 1;
+      } else if (c == U'<') {
+        const Reader r(s, i, kMaxSpan);
+        bracket = TagLength(r);
+        if (bracket == 0 && !OpensPassage(r)) bracket = 1;
+      }
+      if (bracket > 0) {
+        // With spelling on, in a passage of its own, so that the corrector
+        // sees the brackets' word boundaries, and removes only the passage's.
+        if (m_options.spellOn) out += U'<';
+        span(i, bracket);
+        if (m_options.spellOn) out += U'>';
+        i += bracket;
+        continue;
+      }
     }
     if (c == U'<') m_passage = true;
     if (c == U'>') m_passage = false;

@@ -23,6 +23,12 @@
 //   written by the scheme;
 // - in To Latin, a run of the characters that are neither Cyrillic letters,
 //   nor spaces and control characters, nor the marker signs < > & %.
+// - with Keep Lone Brackets, a markup tag ("<b>", "</b>", "<br/>",
+//   "<a href=...>", "<!-- -->"; "<name>" only for an HTML element's name),
+//   a ">" that closes no passage and a "<" whose next bracket is no ">"
+//   within kMaxSpan characters; with spelling on the mark stands in a
+//   passage of its own ("<" mark ">"), so that the corrector sees the word
+//   boundaries that the brackets make and removes only that passage's.
 // A span is at most kMaxSpan characters long: a longer run or link is taken
 // as several spans, in the whole text and in pieces alike.
 #pragma once
@@ -64,6 +70,10 @@ class SpanProtector {
 
   // The text ends: appends the rest.
   void Finish(std::u32string& out, SpanQueue& spans);
+
+  // For a protector that takes up a text where a "<" passage is open (or
+  // not), before its first piece.
+  void StartInPassage(bool passage) { m_passage = passage; }
 
  private:
   void Run(std::u32string_view piece, std::u32string& out, SpanQueue& spans,

@@ -33,6 +33,10 @@ struct TranslateOptions {
   // <3, ^_^) and identifiers (snake_case, python3). The dictionary stage's
   // chain turns it on.
   bool keepForeign = false;
+  // A "<" or ">" that opens or closes no passage, and markup tags, come out
+  // as typed (corrector/spans.h tells which); a "<...>" pair is a passage
+  // as ever.
+  bool keepLoneBrackets = false;
 };
 
 // Returns the translation of the text: with spelling on, GuardSh, then

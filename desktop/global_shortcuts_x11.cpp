@@ -70,7 +70,10 @@ class X11GlobalShortcuts final : public GlobalShortcuts,
     const std::uint8_t type = event->response_type & 0x7f;
     if (type != XCB_KEY_PRESS && type != XCB_KEY_RELEASE) return false;
     const auto* key = static_cast<const xcb_key_press_event_t*>(message);
-    if (!IsRoot(key->event)) return false;
+    // The grabs report to the root window; a release may still reach one
+    // of our windows (the key went down before the grab took it), and it
+    // ends the press all the same.
+    if (type == XCB_KEY_PRESS && !IsRoot(key->event)) return false;
     const std::uint16_t modifiers = key->state & m_relevant;
     bool ours = false;
     for (std::size_t i = 0; i < m_grabs.size(); ++i) {
@@ -78,7 +81,7 @@ class X11GlobalShortcuts final : public GlobalShortcuts,
       if (grab.keycode == 0 || grab.keycode != key->detail) continue;
       if (type == XCB_KEY_RELEASE) {
         grab.pressed = false;
-        ours = true;
+        ours = IsRoot(key->event);
       } else if (modifiers == grab.modifiers) {
         if (!grab.pressed) activateLater(Command(i));
         grab.pressed = true;
@@ -163,8 +166,10 @@ class X11GlobalShortcuts final : public GlobalShortcuts,
     std::vector<xcb_void_cookie_t> cookies;
     for (const xcb_window_t root : m_roots) {
       for (const std::uint16_t modifiers : Variants(grab)) {
+        // Without owner events every event of the grab goes to the root
+        // window, also while one of our windows has the focus.
         cookies.push_back(
-            xcb_grab_key_checked(m_connection, 1, root, modifiers, grab.keycode,
+            xcb_grab_key_checked(m_connection, 0, root, modifiers, grab.keycode,
                                  XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
       }
     }

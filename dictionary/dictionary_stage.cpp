@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -269,6 +270,26 @@ fs::path DefaultAff() {
   return {};
 }
 
+// Whether the file holds a control character that no text holds (a NUL
+// among them): random bytes or another program's data named .aff or .dic,
+// which Nuspell reads without complaint as a dictionary of no words.
+bool HoldsBinaryData(const fs::path& file) {
+  std::FILE* stream = std::fopen(file.c_str(), "rb");
+  if (stream == nullptr) return false;
+  char buffer[65536];
+  bool binary = false;
+  for (std::size_t got;
+       !binary && (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
+    binary = std::any_of(buffer, buffer + got, [](char c) {
+      const auto byte = static_cast<unsigned char>(c);
+      return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' &&
+             byte != '\f';
+    });
+  }
+  std::fclose(stream);
+  return binary;
+}
+
 // The .aff file that a given path stands for.
 fs::path AffOf(std::string_view path) {
   fs::path aff(path);
@@ -416,21 +437,24 @@ std::size_t Cores() {
 // Runs job(0) .. job(count - 1) on up to one thread per core, each thread
 // taking the next job as it finishes one, so that a core that another
 // thread of the program shares holds back no more than its own jobs.
+bool Cancelled(const std::atomic<bool>* cancel) {
+  return cancel != nullptr && cancel->load();
+}
+
 template <typename Job>
 void RunParallel(std::size_t count, const Job& job) {
   std::atomic<std::size_t> next{0};
   const auto work = [&] {
     for (std::size_t k; (k = next++) < count;) job(k);
   };
-  // A thread that cannot be started (no memory for its stack) leaves its
-  // jobs to the others.
   std::vector<std::thread> pool;
-  for (std::size_t t = 1; t < std::min(count, Cores()); ++t) {
-    try {
+  // Where the system gives fewer threads (a limit on memory or processes),
+  // the ones there are take all the jobs.
+  try {
+    for (std::size_t t = 1; t < std::min(count, Cores()); ++t) {
       pool.emplace_back(work);
-    } catch (const std::system_error&) {
-      break;
     }
+  } catch (const std::system_error&) {
   }
   work();
   for (std::thread& thread : pool) thread.join();
@@ -512,7 +536,7 @@ struct DictionaryStage::State {
                             DictionaryPieces::Scan& scan, PieceWork& work);
   void LookUpCached(std::u32string_view text, PieceWork& work) const;
   static void CollectMisses(PieceWork& work);
-  void ResolveMisses(PieceWork& work);
+  bool ResolveMisses(PieceWork& work, const std::atomic<bool>* cancel);
   void RestoreSigns(std::u32string_view text, DictionaryPieces::Scan& scan,
                     PieceWork& work) const;
   static void WriteParts(std::u32string_view text, bool markers, char32_t mark,
@@ -553,7 +577,7 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
     LookUpCached(text, work);
   }
   CollectMisses(work);
-  ResolveMisses(work);
+  if (!ResolveMisses(work, input.cancel)) return;
   if (words.Loaded()) RestoreSigns(text, scan, work);
   WriteParts(text, input.markers, mark, changes != nullptr, spans, scan, work);
   for (std::size_t k = 0; k < work.Count(); ++k) {
@@ -639,25 +663,30 @@ void DictionaryStage::State::CollectMisses(PieceWork& work) {
 }
 
 // The new words, resolved on several threads when there are many, and
-// remembered.
-void DictionaryStage::State::ResolveMisses(PieceWork& work) {
+// remembered. Returns false, remembering nothing, once *cancel is true: the
+// words not searched must not be remembered as answered.
+bool DictionaryStage::State::ResolveMisses(PieceWork& work,
+                                           const std::atomic<bool>* cancel) {
   const std::vector<std::u32string_view>& misses = work.misses;
   work.answers.resize(misses.size());
-  if (misses.empty()) return;
+  if (misses.empty()) return !Cancelled(cancel);
   std::atomic<std::size_t> next{0};
   RunParallel(
       std::clamp<std::size_t>(misses.size() / kWordsPerThread, 1, Cores()),
       [&](std::size_t) {
         for (std::size_t k; (k = next++) < misses.size();) {
+          if (Cancelled(cancel)) break;
           work.answers[k] = Search(words, misses[k]);
         }
       });
+  if (Cancelled(cancel)) return false;
   // The cache takes new words up to its bound, and forgets them all at the
   // next piece once it is past it.
   for (std::size_t k = 0; k < misses.size() && cache.size() <= kMaxCached;
        ++k) {
     cache.emplace(misses[k], work.answers[k]);
   }
+  return true;
 }
 
 // Where the words so far show a writer who leaves out soft signs, a known
@@ -806,6 +835,11 @@ bool DictionaryStage::Load(std::string_view path, std::string& error) {
   } else if (!fs::is_regular_file(aff, missing) ||
              !fs::is_regular_file(dic, missing)) {
     error = "no dictionary at " + aff.string() + " and " + dic.string();
+  } else if (const fs::path* binary = HoldsBinaryData(aff)   ? &aff
+                                      : HoldsBinaryData(dic) ? &dic
+                                                             : nullptr) {
+    error = binary->string() +
+            " is not a Hunspell dictionary: it holds binary data";
   } else if (words.lexicon.Open(aff, dic, notExpanded, progress)) {
     // The user's own words: those the stage knows besides the dictionary's.
     std::ifstream personal(PersonalWordsFile(), std::ios::binary);

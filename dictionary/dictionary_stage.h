@@ -3,6 +3,7 @@
 // confusions lead to.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -93,6 +94,9 @@ struct DictionaryInput {
   // The character that stands for each span the chain took out (0: none).
   // A word that touches one stays, and the stage puts the spans back.
   char32_t mark = 0;
+  // The stage stops between two words once *cancel is true; what it
+  // writes then is of no use.
+  const std::atomic<bool>* cancel = nullptr;
 };
 
 // The stage over one text that arrives in pieces cut anywhere. It holds
@@ -106,6 +110,10 @@ class DictionaryPieces {
  public:
   explicit DictionaryPieces(DictionaryStage& stage, DictionaryInput input = {})
       : m_stage(stage), m_input(input) {}
+
+  // The work stops between two words once *cancel is true (it may be set
+  // from any thread); the result of the text is then of no use.
+  void SetCancel(const std::atomic<bool>* cancel) { m_input.cancel = cancel; }
 
   // Resolves what can be decided of the text so far and appends it to out.
   // spans holds the texts of the spans whose marks the pieces so far hold,

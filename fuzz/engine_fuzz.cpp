@@ -36,14 +36,14 @@
 #include "corrector/translate.h"
 #include "romanize/romanize.h"
 #include "tests/core/reference_converter.h"
-#include "tests/corrector/fed.h"
+#include "tests/corrector/reference_pass.h"
+#include "tests/support/fed.h"
 
 namespace {
 
 using lirno::RuleTable;
 using lirno::corrector::Pass;
-using lirno::corrector::Rule;
-using lirno::corrector::Window;
+using lirno::test::ReferencePass;
 
 void Require(bool ok, const char* what) {
   if (!ok) {
@@ -211,8 +211,8 @@ void CheckConverter(const RuleTable& rules, std::u32string_view text) {
           "Transliterate agrees with the plain converter");
 }
 
-// The reference helpers stay out of the coverage feedback: only the engine's
-// own branches should steer the fuzzer.
+// The helpers of the checks stay out of the coverage feedback: only the
+// engine's own branches should steer the fuzzer.
 #define LIRNO_NO_COVERAGE __attribute__((no_sanitize("coverage")))
 
 // Removes "&&" pairs left to right, as the corrector's last pass does.
@@ -224,68 +224,6 @@ LIRNO_NO_COVERAGE std::u32string WithoutAmpersandPairs(
       ++i;
     } else {
       out += text[i];
-    }
-  }
-  return out;
-}
-
-// The patterns of each rule of a pass, split once.
-using PatternLists = std::vector<std::vector<std::u32string_view>>;
-
-LIRNO_NO_COVERAGE PatternLists SplitPatterns(const Pass& pass) {
-  PatternLists lists;
-  for (const Rule& rule : pass.rules) {
-    std::vector<std::u32string_view>& list = lists.emplace_back();
-    std::u32string_view rest = rule.patterns;
-    while (!rest.empty()) {
-      const std::size_t bar = rest.find(U'|');
-      list.push_back(rest.substr(0, bar));
-      rest = bar == std::u32string_view::npos ? std::u32string_view{}
-                                              : rest.substr(bar + 1);
-    }
-  }
-  return lists;
-}
-
-// The plain scan: the rules tried in table order, each pattern compared with
-// the lowercased window.
-LIRNO_NO_COVERAGE std::u32string ReferenceRun(const Pass& pass,
-                                              const PatternLists& patterns,
-                                              std::u32string_view source) {
-  std::u32string out;
-  const std::size_t w = pass.width;
-  const std::size_t n = source.size();
-  const char32_t* text = source.data();
-  char32_t lower[5];
-  std::size_t i = 0;
-  while (i < n) {
-    const Rule* fired = nullptr;
-    if (n - i >= w) {
-      for (std::size_t k = 0; k < w; ++k)
-        lower[k] = lirno::ToLower(text[i + k]);
-      const Window window(source, i, w);
-      for (std::size_t r = 0; r < pass.rules.size() && fired == nullptr; ++r) {
-        const Rule& rule = pass.rules[r];
-        // Raw pointers keep the library's bounds checks out of the loops.
-        for (std::u32string_view pattern : patterns[r]) {
-          const char32_t* chars = pattern.data();
-          bool same = pattern.size() == w;
-          for (std::size_t k = 0; same && k < w; ++k) {
-            same = chars[k] == lower[k];
-          }
-          if (same && (rule.condition == nullptr || rule.condition(window))) {
-            fired = &rule;
-            break;
-          }
-        }
-      }
-    }
-    if (fired != nullptr) {
-      lirno::corrector::AppendOutput(*fired, Window(source, i, w), out);
-      i += w;
-    } else {
-      out += text[i];
-      ++i;
     }
   }
   return out;
@@ -320,10 +258,10 @@ void CheckCorrector(std::u32string_view text, bool withReference) {
 
   if (!withReference) return;
   // Each pass of the chain: the indexed scan agrees with the plain one.
-  static const std::vector<PatternLists> patterns = [] {
-    std::vector<PatternLists> all;
+  static const std::vector<ReferencePass> references = [] {
+    std::vector<ReferencePass> all;
     for (const Pass* pass : lirno::corrector::kChainPasses) {
-      all.push_back(SplitPatterns(*pass));
+      all.emplace_back(*pass);
     }
     return all;
   }();
@@ -331,8 +269,7 @@ void CheckCorrector(std::u32string_view text, bool withReference) {
   std::u32string source(text);
   for (std::size_t k = 0; k < chain.size(); ++k) {
     std::u32string next = chain[k].Run(source);
-    Require(next == ReferenceRun(*lirno::corrector::kChainPasses[k],
-                                 patterns[k], source),
+    Require(next == references[k].Run(source),
             "the indexed scan agrees with the rule table");
     source = std::move(next);
   }
@@ -390,6 +327,7 @@ void CheckPieces(std::u32string_view text, std::u32string_view converted,
   options.keepLinks = (selector & 32) != 0;
   options.scheme =
       (selector & 64) != 0 ? lirno::LatinSchemes()[selector % 6] : nullptr;
+  options.keepLoneBrackets = selector % 5 < 3;
   const std::u32string whole = lirno::Translate(rules, text, options);
   Require(Fed<lirno::PieceTranslator>(pieces, rules, options) == whole,
           "the translation with options in pieces gives the whole result");

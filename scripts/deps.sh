@@ -4,8 +4,10 @@
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev
-  libnuspell-dev libmarisa-dev hunspell-ru help2man groff-base libuchardet-dev libxcb1-dev
+  libnuspell-dev libmarisa-dev hunspell-ru help2man groff-base libuchardet-dev
+  libxcb1-dev libicu-dev
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
+  libibus-1.0-dev libfcitx5core-dev libfcitx5utils-dev libfcitx5config-dev
 )
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
@@ -14,6 +16,8 @@ TEST_PACKAGES=(
   openbox trayer xdotool x11-utils
   dpkg-dev appstream lintian bash-completion man-db
   weston qt6-wayland x11-xkb-utils dbus-daemon
+  ibus ibus-gtk3 python3-gi gir1.2-gtk-3.0
+  fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6
 )
 BENCH_PACKAGES=(
   libbenchmark-dev icu-devtools time fortunes-ru

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 namespace lirno {
@@ -14,11 +15,17 @@ class Autostart {
  public:
   virtual ~Autostart() = default;
 
-  // Makes the desktop start the executable at every logon; false when the
+  // Makes the desktop start the executable, with the arguments after it, at
+  // every logon; false when the
   // entry could not be written, or could not name the executable (an empty
   // path, or one the entry's encoding cannot hold), which leaves an
   // existing entry as it was.
-  virtual bool Enable(const QString& executablePath) = 0;
+  virtual bool Enable(const QString& executablePath,
+                      const QStringList& arguments) = 0;
+  // The same without arguments.
+  bool Enable(const QString& executablePath) {
+    return Enable(executablePath, QStringList());
+  }
 
   // Stops the desktop from starting the program at logon; false when an
   // existing entry could not be removed.

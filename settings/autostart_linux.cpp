@@ -59,7 +59,12 @@ QString ExecArgument(const QString& path) {
   return value;
 }
 
-QByteArray EntryText(const QString& executablePath) {
+QByteArray EntryText(const QString& executablePath,
+                     const QStringList& arguments) {
+  QString exec = ExecArgument(executablePath);
+  for (const QString& argument : arguments) {
+    exec += u' ' + ExecArgument(argument);
+  }
   const QString text =
       QStringLiteral(
           "[Desktop Entry]\n"
@@ -68,7 +73,7 @@ QByteArray EntryText(const QString& executablePath) {
           "Comment=Converts Russian text between Latin letters and "
           "Cyrillic\n"
           "Exec=") +
-      ExecArgument(executablePath) +
+      exec +
       QStringLiteral(
           "\n"
           "Icon=org.velmor.Lirno\n"
@@ -92,11 +97,16 @@ class XdgAutostart : public Autostart {
  public:
   // An entry that cannot name the executable is not written, so a good one
   // stays.
-  bool Enable(const QString& executablePath) override {
+  using Autostart::Enable;
+  bool Enable(const QString& executablePath,
+              const QStringList& arguments) override {
     if (!CanBeNamed(executablePath)) return false;
+    for (const QString& argument : arguments) {
+      if (argument.contains(QChar::ReplacementCharacter)) return false;
+    }
     const QString path = EntryPath();
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
-    return WriteFileAtomically(path, EntryText(executablePath)).ok;
+    return WriteFileAtomically(path, EntryText(executablePath, arguments)).ok;
   }
 
   bool Disable() override {

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
@@ -70,9 +71,32 @@ void SettingsStore::load() {
   }
   if (!QFileInfo::exists(m_file)) return;
   const QSettings reader(m_file, QSettings::IniFormat);
+  m_values.clear();
   for (const QString& path : reader.allKeys()) {
     m_values.insert(path, reader.value(path));
   }
+}
+
+// The file as it is now, with this store's changes merged in; then the
+// values as the file holds them, another program's changes included.
+bool SettingsStore::writeFile() {
+  QDir().mkpath(QFileInfo(m_file).absolutePath());
+  QByteArray current;
+  if (QFileInfo(m_file).isFile()) {
+    QFile file(m_file);
+    if (!file.open(QIODevice::ReadOnly)) {
+      m_reason = file.errorString();
+      return false;
+    }
+    current = file.readAll();
+  }
+  const WriteResult result =
+      WriteFileAtomically(m_file, MergeIniText(current, m_changes));
+  m_reason = result.error;
+  if (!result.ok) return false;
+  m_changes.clear();
+  load();
+  return true;
 }
 
 QString SettingsStore::FileName() const {
@@ -85,6 +109,7 @@ void SettingsStore::SetProblemHandler(std::function<void()> handler) {
 
 void SettingsStore::setPath(const QString& path, const QVariant& value) {
   m_values.insert(path, value);
+  m_changes.insert(path, value);
   if (m_native) m_native->setValue(path, value);
   m_dirty = true;
   scheduleSync();
@@ -92,6 +117,7 @@ void SettingsStore::setPath(const QString& path, const QVariant& value) {
 
 void SettingsStore::removePath(const QString& path) {
   if (m_values.remove(path) == 0) return;
+  m_changes.insert(path, std::nullopt);
   if (m_native) m_native->remove(path);
   m_dirty = true;
   scheduleSync();
@@ -216,16 +242,14 @@ bool SettingsStore::Sync() {
     if (m_native->status() == QSettings::NoError) {
       m_problem = Problem::kNone;
       m_reason.clear();
+      m_changes.clear();
     } else {
       m_problem = Problem::kNotSaved;
       m_reason = QCoreApplication::translate(
           "lirno::SettingsStore", "the settings could not be written");
     }
   } else {
-    QDir().mkpath(QFileInfo(m_file).absolutePath());
-    const WriteResult result = WriteFileAtomically(m_file, IniText(m_values));
-    m_problem = result.ok ? Problem::kNone : Problem::kNotSaved;
-    m_reason = result.error;
+    m_problem = writeFile() ? Problem::kNone : Problem::kNotSaved;
   }
   if (m_problem != Problem::kNone) {
     if (m_problemHandler) m_problemHandler();

@@ -20,9 +20,13 @@ namespace lirno {
 // empty are the same: a key that holds "" reads as not set. Values are
 // stored as text in their row's format.
 //
-// An INI file is read once, when the store opens, and written whole, in
-// QSettings' INI format, through an all-or-nothing write: a write that
-// fails (a full disk) leaves the previous file as it was. A path that is
+// An INI file is read when the store opens. A write takes the file as it
+// is at that moment, changes the lines of the keys this store changed
+// (adding or removing them) and leaves every other line as it is, byte for
+// byte, then writes it whole through an all-or-nothing write: what another
+// program or the user put in the file meanwhile stays, and a write that
+// fails (a full disk) leaves the previous file as it was. The values are
+// read back from the file as written. A path that is
 // not a regular file (a pipe, a folder, a device, also through a link) is
 // neither read nor written: the store then holds the fallbacks and what
 // the program writes for this run only.
@@ -113,11 +117,15 @@ class SettingsStore {
   void setPath(const QString& path, const QVariant& value);
   void removePath(const QString& path);
   void load();
+  bool writeFile();
   void scheduleSync();
 
   QString m_file;  // the INI file; "" for the native store
   std::unique_ptr<QSettings> m_native;
   QMap<QString, QVariant> m_values;  // by "Section/Key"
+  // What this store changed since its last write: a new value, or nothing
+  // for a key removed.
+  QMap<QString, std::optional<QVariant>> m_changes;
   bool m_dirty = false;
   bool m_syncScheduled = false;
   Problem m_problem = Problem::kNone;

@@ -48,6 +48,11 @@ enum class SettingId : int {
   kLatinScheme,
   kShortcutConvertClipboard,
   kShortcutConvertSelection,
+  kImeFixLayout,
+  kImeConvertKey,
+  kKeepLoneBrackets,
+  kStartInTray,
+  kScrollTogether,
 };
 
 // One stored value. `fallback` is what a read gives when the key is not set,
@@ -64,7 +69,7 @@ inline constexpr char kInfoSection[] = "Info";
 inline constexpr char kPositionSection[] = "Position";
 
 // clang-format off
-inline constexpr std::array<SettingRow, 24> kSettingRows = {{
+inline constexpr std::array<SettingRow, 29> kSettingRows = {{
     {SettingId::kAutoStart,        kInfoSection,     "AutoStart",   SettingFormat::kBool,   "False"},
     {SettingId::kStarts,           kInfoSection,     "Starts",      SettingFormat::kCount,  nullptr},
     {SettingId::kSpell,            kInfoSection,     "Spell",       SettingFormat::kBool,   "True"},
@@ -89,6 +94,11 @@ inline constexpr std::array<SettingRow, 24> kSettingRows = {{
     {SettingId::kLatinScheme,      kInfoSection,     "LatinScheme", SettingFormat::kText,   nullptr},
     {SettingId::kShortcutConvertClipboard, kInfoSection, "ShortcutConvertClipboard", SettingFormat::kText, nullptr},
     {SettingId::kShortcutConvertSelection, kInfoSection, "ShortcutConvertSelection", SettingFormat::kText, nullptr},
+    {SettingId::kImeFixLayout,     kInfoSection,     "ImeFixLayout", SettingFormat::kBool,  "True"},
+    {SettingId::kImeConvertKey,    kInfoSection,     "ImeConvertKey", SettingFormat::kText, "Ctrl+Shift+T"},
+    {SettingId::kKeepLoneBrackets, kInfoSection,     "KeepLoneBrackets", SettingFormat::kBool, "True"},
+    {SettingId::kStartInTray,      kInfoSection,     "StartInTray", SettingFormat::kBool,   "False"},
+    {SettingId::kScrollTogether,   kInfoSection,     "ScrollTogether", SettingFormat::kBool, "True"},
 }};
 // clang-format on
 
@@ -149,6 +159,10 @@ consteval Setting<T> Typed(SettingId id) {
 namespace settings {
 
 inline constexpr auto kAutoStart = Typed<bool>(SettingId::kAutoStart);
+// The output pane follows the line that the input pane shows.
+inline constexpr auto kScrollTogether = Typed<bool>(SettingId::kScrollTogether);
+// Auto Start starts the program in the tray (with --minimized).
+inline constexpr auto kStartInTray = Typed<bool>(SettingId::kStartInTray);
 inline constexpr auto kStarts = Typed<qint16>(SettingId::kStarts);
 inline constexpr auto kSpell = Typed<bool>(SettingId::kSpell);
 inline constexpr auto kAutoTranslate = Typed<bool>(SettingId::kAutoTranslate);
@@ -163,12 +177,21 @@ inline constexpr auto kDictionaryPath =
 inline constexpr auto kDirection = Typed<QString>(SettingId::kDirection);
 inline constexpr auto kKeepLinks = Typed<bool>(SettingId::kKeepLinks);
 inline constexpr auto kLatinScheme = Typed<QString>(SettingId::kLatinScheme);
+// Whether a "<" or ">" that makes no passage, and markup tags, stay as typed.
+inline constexpr auto kKeepLoneBrackets =
+    Typed<bool>(SettingId::kKeepLoneBrackets);
 // The global shortcuts of Convert Clipboard and Convert Selection, as
 // QKeySequence's portable text; not set: none.
 inline constexpr auto kShortcutConvertClipboard =
     Typed<QString>(SettingId::kShortcutConvertClipboard);
 inline constexpr auto kShortcutConvertSelection =
     Typed<QString>(SettingId::kShortcutConvertSelection);
+// The input method's switches: words typed on the wrong layout repaired on
+// Space, and the key that converts in place (a chord such as
+// "Ctrl+Shift+T").
+inline constexpr auto kImeFixLayout = Typed<bool>(SettingId::kImeFixLayout);
+inline constexpr auto kImeConvertKey =
+    Typed<QString>(SettingId::kImeConvertKey);
 
 // The font of one pane.
 struct FontSettings {

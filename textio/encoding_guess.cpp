@@ -179,6 +179,13 @@ Utf8Count CountUtf8(const QByteArray& bytes) {
   return count;
 }
 
+bool MostlyUtf8(const QByteArray& bytes) {
+  const Utf8Count count = CountUtf8(bytes);
+  if (count.multiByte == 0) return false;
+  const bool shortText = count.multiByte + count.invalid < kShortText;
+  return count.invalid * (shortText ? 2 : 10) <= count.multiByte;
+}
+
 QString DecodeUtf8Replacing(const QByteArray& bytes) {
   const std::string_view view = View(bytes);
   QString text;

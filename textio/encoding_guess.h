@@ -42,6 +42,13 @@ struct Utf8Count {
 };
 Utf8Count CountUtf8(const QByteArray& bytes);
 
+// Returns whether bytes that are not all valid UTF-8 are still UTF-8 with a
+// few bad bytes: at most one bad byte for every ten bytes of valid
+// multi-byte characters, and in a short text (fewer than kShortText bytes
+// beyond ASCII) one for every two. A text in a legacy code page hardly ever
+// holds valid multi-byte sequences at all.
+bool MostlyUtf8(const QByteArray& bytes);
+
 // Returns the bytes read as UTF-8, each byte that belongs to no valid
 // sequence shown as U+FFFD.
 QString DecodeUtf8Replacing(const QByteArray& bytes);

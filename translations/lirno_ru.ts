@@ -16,32 +16,8 @@
         <translation>Гений</translation>
     </message>
     <message>
-        <source>Посетите страничку Лирно !!!</source>
-        <translation>Посетите страничку Lirno!!!</translation>
-    </message>
-    <message>
-        <source>Голубая мечта моего детства - рулон туалетной бумаги !!!</source>
-        <translation>Голубая мечта моего детства&#xa0;— рулон туалетной бумаги!!!</translation>
-    </message>
-    <message>
         <source>Version %1.%2.%3</source>
         <translation>Версия %1.%2.%3</translation>
-    </message>
-    <message>
-        <source>Если вы хотите написать слово без исправления программы, то поставьте между буквами, которые не должны исправляться  &amp;&amp; или %%, и программа пройдёт этот участок текста без исправления.Например, если вам надо перевести слово &apos;&apos;maja&apos;&apos; не на &apos;&apos;мая&apos;&apos;, а на &apos;&apos;майя&apos;&apos;, то напишите &apos;&apos;maj&amp;&amp;ja&apos;&apos;.
-
-Если вам надо оставить какое-либо слово написаным латиницей, просто заключите его в ломаные скобки. Например, если вам надо напечатать слово &apos;&apos;Windows&apos;&apos;, просто введите &apos;&apos;&lt;Windows&gt;&apos;&apos;.
-
-Если вы переводите весь текст с русского на транслит, то советую отключить проверку слов в меню &apos;&apos;Rules | Check Spelling&apos;&apos;. Русский текст будет переводится намного быстрее.
-
-Вы можете отключить автоматический перевод в Options | Auto Translation.</source>
-        <translation>Если вы хотите, чтобы программа не исправляла слово, поставьте между буквами, которые не должны исправляться, &amp;&amp; или %%&#xa0;— и программа пропустит этот участок текста без исправления. Например, если слово «maja» нужно перевести не как «мая», а как «майя», напишите «maj&amp;&amp;ja».
-
-Если какое-либо слово нужно оставить написанным латиницей, просто заключите его в угловые скобки. Например, чтобы напечатать слово «Windows», введите «&lt;Windows&gt;».
-
-Если вы переводите весь текст с русского на транслит, советую отключить проверку слов в меню «Правила&#xa0;|&#xa0;Проверка&#xa0;орфографии»: русский текст будет переводиться намного быстрее.
-
-Автоматический перевод можно отключить в меню «Параметры&#xa0;|&#xa0;Автоперевод».</translation>
     </message>
 </context>
 <context>
@@ -98,6 +74,51 @@
     </message>
 </context>
 <context>
+    <name>lirno::InputMethodDialog</name>
+    <message>
+        <source>&lt;p&gt;&lt;b&gt;GNOME:&lt;/b&gt; Settings › Keyboard › Input Sources › + › Russian › Lirno.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;KDE Plasma:&lt;/b&gt; System Settings › Keyboard › Virtual Keyboard: choose Fcitx 5; then add Lirno in fcitx5-configtool.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;Any desktop with IBus:&lt;/b&gt; run &lt;code&gt;ibus engine lirno&lt;/code&gt;, or add Lirno in ibus-setup.&lt;/p&gt;
+&lt;p&gt;Type translit as usual: the word shows as Lirno reads it and goes in with Space, punctuation or Enter. Tab shows the other readings, Escape keeps the Latin, Shift+Space turns Lirno off and on. The input method reads these settings when it starts.&lt;/p&gt;</source>
+        <translation>&lt;p&gt;&lt;b&gt;GNOME:&lt;/b&gt; Настройки › Клавиатура › Источники ввода › + › Русский › Lirno.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;KDE Plasma:&lt;/b&gt; Параметры системы › Клавиатура › Виртуальная клавиатура: выберите Fcitx 5, затем добавьте Lirno в fcitx5-configtool.&lt;/p&gt;
+&lt;p&gt;&lt;b&gt;Любой рабочий стол с IBus:&lt;/b&gt; выполните &lt;code&gt;ibus engine lirno&lt;/code&gt; или добавьте Lirno в ibus-setup.&lt;/p&gt;
+&lt;p&gt;Набирайте транслит как обычно: слово показывается так, как его читает Lirno, и вставляется пробелом, знаком препинания или Enter. Tab показывает другие прочтения, Escape оставляет латиницу, Shift+Пробел выключает и включает Lirno. Метод ввода читает эти настройки при запуске.&lt;/p&gt;</translation>
+    </message>
+    <message>
+        <source>Input Method</source>
+        <translation>Метод ввода</translation>
+    </message>
+    <message>
+        <source>The Lirno input method is installed for IBus and Fcitx 5.</source>
+        <translation>Метод ввода Lirno установлен для IBus и Fcitx 5.</translation>
+    </message>
+    <message>
+        <source>The Lirno input method is installed for %1.</source>
+        <translation>Метод ввода Lirno установлен для %1.</translation>
+    </message>
+    <message>
+        <source>The Lirno input method is not installed.</source>
+        <translation>Метод ввода Lirno не установлен.</translation>
+    </message>
+    <message>
+        <source>%1 is running.</source>
+        <translation>%1 запущен.</translation>
+    </message>
+    <message>
+        <source>Neither IBus nor Fcitx 5 is running.</source>
+        <translation>Ни IBus, ни Fcitx 5 не запущен.</translation>
+    </message>
+    <message>
+        <source>Fix Wrong &amp;Layout</source>
+        <translation>Исправлять неверную &amp;раскладку</translation>
+    </message>
+    <message>
+        <source>&amp;Convert in place:</source>
+        <translation>&amp;Преобразовать на месте:</translation>
+    </message>
+</context>
+<context>
     <name>lirno::LatinScheme</name>
     <message>
         <source>Passport (ICAO Doc 9303)</source>
@@ -131,6 +152,34 @@
         <translation>Текстовые файлы (*.txt)</translation>
     </message>
     <message>
+        <source>%1 · %2</source>
+        <translation>%1 · %2</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n word(s)</source>
+        <translation>
+            <numerusform>%n слово</numerusform>
+            <numerusform>%n слова</numerusform>
+            <numerusform>%n слов</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Converting… %1%</source>
+        <translation>Перевод… %1%</translation>
+    </message>
+    <message>
+        <source>Text files, %1 (*.txt)</source>
+        <translation>Текстовые файлы, %1 (*.txt)</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n character(s) cannot be written in %1 and would become &quot;?&quot;. Save anyway?</source>
+        <translation>
+            <numerusform>%n знак нельзя записать в кодировке %1, он станет «?». Всё равно сохранить?</numerusform>
+            <numerusform>%n знака нельзя записать в кодировке %1, они станут «?». Всё равно сохранить?</numerusform>
+            <numerusform>%n знаков нельзя записать в кодировке %1, они станут «?». Всё равно сохранить?</numerusform>
+        </translation>
+    </message>
+    <message>
         <source>Velmor&apos;s Lirno</source>
         <translation>Velmor&apos;s Lirno</translation>
     </message>
@@ -143,7 +192,7 @@
         <translation>&amp;Файл</translation>
     </message>
     <message>
-        <source>&amp;Open</source>
+        <source>&amp;Open...</source>
         <translation>&amp;Открыть…</translation>
     </message>
     <message>
@@ -163,16 +212,28 @@
         <translation>&amp;Правка</translation>
     </message>
     <message>
+        <source>&amp;Undo</source>
+        <translation>Отм&amp;енить</translation>
+    </message>
+    <message>
+        <source>&amp;Redo</source>
+        <translation>&amp;Повторить</translation>
+    </message>
+    <message>
         <source>&amp;Copy</source>
         <translation>&amp;Копировать</translation>
     </message>
     <message>
-        <source>Paste</source>
-        <translation>Вставить</translation>
+        <source>&amp;Paste</source>
+        <translation>Вст&amp;авить</translation>
     </message>
     <message>
         <source>C&amp;lear</source>
         <translation>&amp;Очистить</translation>
+    </message>
+    <message>
+        <source>Select &amp;All</source>
+        <translation>В&amp;ыделить всё</translation>
     </message>
     <message>
         <source>Convert Clip&amp;board</source>
@@ -191,6 +252,10 @@
         <translation>&amp;Автозапуск</translation>
     </message>
     <message>
+        <source>Start in the &amp;Tray</source>
+        <translation>Запускать в &amp;трее</translation>
+    </message>
+    <message>
         <source>&amp;Enabled</source>
         <translation>&amp;Включено</translation>
     </message>
@@ -199,12 +264,12 @@
         <translation>&amp;Шрифт</translation>
     </message>
     <message>
-        <source>&amp;Input text</source>
-        <translation>&amp;Исходный текст</translation>
+        <source>&amp;Input text...</source>
+        <translation>&amp;Исходный текст…</translation>
     </message>
     <message>
-        <source>&amp;Output text</source>
-        <translation>Текст &amp;перевода</translation>
+        <source>&amp;Output text...</source>
+        <translation>Текст &amp;перевода…</translation>
     </message>
     <message>
         <source>A&amp;uto Translation</source>
@@ -219,12 +284,24 @@
         <translation>Не переводить &amp;ссылки</translation>
     </message>
     <message>
+        <source>Keep Lone &amp;Brackets</source>
+        <translation>Оставлять одиночные ско&amp;бки</translation>
+    </message>
+    <message>
+        <source>Scroll To&amp;gether</source>
+        <translation>Прокручивать &amp;вместе</translation>
+    </message>
+    <message>
         <source>Shor&amp;tcuts...</source>
         <translation>&amp;Горячие клавиши…</translation>
     </message>
     <message>
         <source>&amp;Rules</source>
         <translation>Пра&amp;вила</translation>
+    </message>
+    <message>
+        <source>&amp;Rules...</source>
+        <translation>Пра&amp;вила…</translation>
     </message>
     <message>
         <source>Check &amp;Spelling</source>
@@ -251,28 +328,16 @@
         <translation>&amp;Правила перевода</translation>
     </message>
     <message>
-        <source>&amp;About</source>
-        <translation>&amp;О программе</translation>
+        <source>&amp;About...</source>
+        <translation>&amp;О программе…</translation>
     </message>
     <message>
-        <source>Maximize</source>
-        <translation>Развернуть</translation>
+        <source>&amp;Maximize</source>
+        <translation>&amp;Развернуть</translation>
     </message>
     <message>
-        <source>Restore</source>
-        <translation>Восстановить</translation>
-    </message>
-    <message>
-        <source>About</source>
-        <translation>О программе</translation>
-    </message>
-    <message>
-        <source>Convert Clipboard</source>
-        <translation>Преобразовать буфер обмена</translation>
-    </message>
-    <message>
-        <source>Convert Selection</source>
-        <translation>Преобразовать выделенный текст</translation>
+        <source>&amp;Restore</source>
+        <translation>Во&amp;сстановить</translation>
     </message>
     <message>
         <source>Put right the words that the rules alone get wrong, with the Russian dictionary.</source>
@@ -331,10 +396,6 @@
         </translation>
     </message>
     <message>
-        <source>Введите текст для перевода и копирования.</source>
-        <translation>Введите текст для перевода и копирования.</translation>
-    </message>
-    <message>
         <source>Start at logon could not be set.</source>
         <translation>Не удалось настроить запуск при входе в систему.</translation>
     </message>
@@ -365,6 +426,14 @@
     <message>
         <source>Do you want to quit?</source>
         <translation>Вы действительно хотите выйти?</translation>
+    </message>
+    <message>
+        <source>&amp;Input Method...</source>
+        <translation>&amp;Метод ввода…</translation>
+    </message>
+    <message>
+        <source>The dictionary cannot be used: %1.</source>
+        <translation>Словарь нельзя использовать: %1.</translation>
     </message>
 </context>
 <context>
@@ -429,10 +498,6 @@
     <message>
         <source>These are the spellings of the Lirno scheme; Rules › Latin Scheme chooses another for Cyrillic.</source>
         <translation>Это написания схемы Lirno; другую схему для кириллицы можно выбрать в меню «Правила&#xa0;›&#xa0;Схема&#xa0;латиницы».</translation>
-    </message>
-    <message>
-        <source>Все буквы пишите маленькими. Большая буква будет писаться точно так же как и маленькая, но начинаться ,если это комбинация, с большой, а если это одна буква, то она будет  такой же, но заглавной (кто понял, что я сказал, поднимите руку). Например, если вы хотите писать букву &quot;щ&quot; не &quot;shc&quot; ,а &quot;sch&quot;, то напишите это маленькими буквами в соответствующем поле, большая &quot;Щ&quot; будет писаться &quot;Sch&quot; .</source>
-        <translation>Все буквы пишите строчными. Заглавная буква будет писаться так же, как строчная, но если это сочетание букв, то оно начнётся с заглавной, а если одна буква&#xa0;— она станет заглавной (кто понял, что я сказал, поднимите руку). Например, если вы хотите писать букву «щ» не как «shc», а как «sch», впишите «sch» строчными буквами в её поле&#xa0;— заглавная «Щ» будет писаться «Sch».</translation>
     </message>
 </context>
 <context>

@@ -40,10 +40,11 @@ void ClipboardCommands::convertClipboard() {
                               : tr("The clipboard holds no text to convert."));
     return;
   }
-  const QString converted = m_convert(text);
-  clipboard->setText(converted, QClipboard::Clipboard);
-  emit reported(false,
-                tr("Converted on the clipboard: %1").arg(preview(converted)));
+  m_convert(text, this, [this](const QString& converted) {
+    QGuiApplication::clipboard()->setText(converted, QClipboard::Clipboard);
+    emit reported(false,
+                  tr("Converted on the clipboard: %1").arg(preview(converted)));
+  });
 }
 
 void ClipboardCommands::convertSelection() {
@@ -52,11 +53,12 @@ void ClipboardCommands::convertSelection() {
     emit reported(true, selection.message);
     return;
   }
-  const QString converted = m_convert(selection.text);
-  QGuiApplication::clipboard()->setText(converted, QClipboard::Clipboard);
-  emit reported(false, tr("The selection, converted, is on the clipboard, "
-                          "ready to paste over it: %1")
-                           .arg(preview(converted)));
+  m_convert(selection.text, this, [this](const QString& converted) {
+    QGuiApplication::clipboard()->setText(converted, QClipboard::Clipboard);
+    emit reported(false, tr("The selection, converted, is on the clipboard, "
+                            "ready to paste over it: %1")
+                             .arg(preview(converted)));
+  });
 }
 
 bool ClipboardCommands::selectionOffered() {

@@ -16,17 +16,20 @@ namespace lirno {
 class SettingsStore;
 
 // Runs Convert Clipboard and Convert Selection through a converter it is
-// given (the window's chain with its switches), puts the result on the
-// clipboard and reports what it did as a sentence for the user. Holds the
-// global shortcuts of the two commands and their stored combinations. No
-// widgets.
+// given (the window's chain with its switches, on its worker), puts the
+// result on the clipboard once it comes and reports what it did as a
+// sentence for the user. Holds the global shortcuts of the two commands and
+// their stored combinations. No widgets.
 class ClipboardCommands : public QObject {
   Q_OBJECT
 
  public:
   using Command = GlobalShortcuts::Command;
-  // Returns the converted text.
-  using Converter = std::function<QString(const QString&)>;
+  // Converts the text and hands the result to `done` later, on this
+  // thread, unless the commands have gone by then (`context`).
+  using Converter =
+      std::function<void(const QString& text, QObject* context,
+                         std::function<void(const QString&)> done)>;
   // One combination per command, in the order of Command.
   using Shortcuts = std::array<QKeySequence, GlobalShortcuts::kCommandCount>;
 
@@ -39,9 +42,11 @@ class ClipboardCommands : public QObject {
                     QObject* parent = nullptr);
   ~ClipboardCommands() override;
 
-  // Converts the clipboard's text and puts the result back on it.
+  // Converts the clipboard's text and puts the result back on it, once the
+  // converter hands it back.
   void convertClipboard();
-  // Converts the primary selection and puts the result on the clipboard.
+  // Converts the primary selection and puts the result on the clipboard,
+  // once the converter hands it back.
   void convertSelection();
 
   // Whether this desktop has a primary selection, and when it has none, a

@@ -1,24 +1,14 @@
 #include "ui/conversion_options.h"
 
 #include <QCoreApplication>
-#include <array>
 #include <string>
 
 #include "romanize/romanize.h"
 #include "settings/settings_store.h"
+#include "settings/stored_switches.h"
 
 namespace lirno {
 namespace {
-
-struct DirectionRow {
-  Direction direction;
-  const char* name;
-};
-constexpr std::array<DirectionRow, 3> kDirections = {{
-    {Direction::kBoth, "both"},
-    {Direction::kToCyrillic, "cyrillic"},
-    {Direction::kToLatin, "latin"},
-}};
 
 // The schemes' names as the menu shows them, listed here for the
 // translations; the names themselves come with the schemes.
@@ -35,17 +25,12 @@ constexpr char kSchemeContext[] = "lirno::LatinScheme";
 }  // namespace
 
 QString DirectionName(Direction direction) {
-  for (const DirectionRow& row : kDirections) {
-    if (row.direction == direction) return QString::fromLatin1(row.name);
-  }
-  return QString::fromLatin1(kDirections[0].name);
+  const std::string_view name = DirectionText(direction);
+  return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
 Direction DirectionNamed(const QString& name) {
-  for (const DirectionRow& row : kDirections) {
-    if (name == QLatin1String(row.name)) return row.direction;
-  }
-  return Direction::kBoth;
+  return DirectionFromText(name.toStdString());
 }
 
 QList<LatinSchemeChoice> LatinSchemeChoices() {
@@ -67,12 +52,15 @@ const LatinScheme* LatinSchemeWithId(const QString& id) {
 }
 
 ConversionSwitches ReadConversionSwitches(const SettingsStore& store) {
+  const StoredSwitches stored = ReadStoredSwitches(store);
+  const Options options = OptionsFromStored(stored);
   ConversionSwitches switches;
-  switches.direction =
-      DirectionNamed(store.Read(settings::kDirection).value_or(QString()));
-  switches.keepLinks = store.Read(settings::kKeepLinks).value_or(true);
-  const QString scheme = store.Read(settings::kLatinScheme).value_or(QString());
-  if (LatinSchemeWithId(scheme) != nullptr) switches.latinScheme = scheme;
+  switches.direction = options.direction;
+  switches.keepLinks = options.keepLinks;
+  switches.keepLoneBrackets = options.keepLoneBrackets;
+  if (options.latinScheme != nullptr) {
+    switches.latinScheme = QString::fromStdString(*stored.latinScheme);
+  }
   return switches;
 }
 

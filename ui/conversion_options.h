@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-#include "corrector/translate.h"
+#include "translation/options.h"
 
 namespace lirno {
 
@@ -18,10 +18,6 @@ QString DirectionName(Direction direction);
 // Returns the direction that the stored name stands for; any other text
 // (nothing stored among it) is both ways.
 Direction DirectionNamed(const QString& name);
-
-// The id that stands for Lirno's own spellings (the Rules editor's boxes)
-// among the Latin schemes.
-inline constexpr char kLirnoSchemeId[] = "lirno";
 
 // One item of Rules > Latin Scheme: the stored id, the caption and the
 // scheme (nullptr for Lirno's own spellings).
@@ -43,12 +39,14 @@ const LatinScheme* LatinSchemeWithId(const QString& id);
 struct ConversionSwitches {
   Direction direction = Direction::kBoth;
   bool keepLinks = true;
+  bool keepLoneBrackets = true;
   // The id of a built-in scheme, or kLirnoSchemeId.
   QString latinScheme = QString::fromLatin1(kLirnoSchemeId);
 };
 
 // Returns the stored switches; a value that is not set or cannot be read
-// gives the default (both ways, links kept, Lirno's spellings).
+// gives the default (both ways, links and lone brackets kept, Lirno's
+// spellings).
 ConversionSwitches ReadConversionSwitches(const SettingsStore& store);
 
 }  // namespace lirno

@@ -5,15 +5,22 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QScrollArea>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "core/rule_table.h"
@@ -22,8 +29,10 @@
 #include "ui/output_marks.h"
 #include "ui/pane_text.h"
 #include "ui/placement.h"
+#include "ui/text_file.h"
 #include "ui/translation_controller.h"
 #include "ui/tray_controller.h"
+#include "ui/window_states.h"
 #include "windows/about_window.h"
 #include "windows/app_icon.h"
 #include "windows/hidden_phrase.h"
@@ -57,11 +66,34 @@ QFont DesignPaneFont() {
 
 QString FileFilter() { return MainWindow::tr("Text files (*.txt)"); }
 
-// Whether the window is on Qt's Wayland platform, where the compositor
-// places the windows and never tells a program whether it is minimized.
-bool OnWayland() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
+// What a window frame and a panel may take of the screen's free area.
+const QSize kFrameRoom(16, 48);
+
+// A message too large for the screen: its text scrolls, and the OK button
+// stays in view.
+class ScrolledMessage : public QDialog {
+ public:
+  ScrolledMessage(QWidget* parent, const QString& title, const QString& text,
+                  const QSize& room)
+      : QDialog(parent) {
+    setObjectName(QStringLiteral("message"));
+    setWindowTitle(title);
+    auto* label = new QLabel(text);
+    label->setWordWrap(true);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    label->setContentsMargins(12, 12, 12, 12);
+    auto* scroll = new QScrollArea;
+    scroll->setWidget(label);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(scroll);
+    layout->addWidget(buttons);
+    resize(room.boundedTo(QSize(std::min(room.width(), 640), room.height())));
+  }
+};
 
 }  // namespace
 
@@ -70,19 +102,47 @@ MainWindowDialogs StandardDialogs() {
   dialogs.askOpenFileName = [](QWidget* parent, const QString& last) {
     return QFileDialog::getOpenFileName(parent, QString(), last, FileFilter());
   };
-  dialogs.askSaveFileName = [](QWidget* parent, const QString& last) {
-    return QFileDialog::getSaveFileName(parent, QString(), last, FileFilter());
+  // One filter per encoding, the chosen one first; the filter the user
+  // leaves chosen names the encoding.
+  dialogs.askSaveFileName = [](QWidget* parent, const QString& proposed,
+                               QByteArray& encoding) {
+    QStringList filters;
+    QString chosen;
+    for (const char* name : kReopenEncodings) {
+      const QString filter =
+          MainWindow::tr("Text files, %1 (*.txt)").arg(EncodingCaption(name));
+      filters << filter;
+      if (encoding == name) chosen = filter;
+    }
+    const QString fileName = QFileDialog::getSaveFileName(
+        parent, QString(), proposed, filters.join(QStringLiteral(";;")),
+        &chosen);
+    const qsizetype index = filters.indexOf(chosen);
+    if (index >= 0) encoding = kReopenEncodings[std::size_t(index)];
+    return fileName;
   };
   // Qt's own dialog, which every desktop shows alike, without the effects
   // (underline, strikeout) that the panes do not keep.
   dialogs.askFont = [](QWidget* parent,
                        const QFont& shown) -> std::optional<QFont> {
-    QFontDialog dialog(shown, parent);
+    // The family the pane really shows, so that the list has it chosen.
+    QFont start = shown;
+    start.setFamily(QFontInfo(shown).family());
+    QFontDialog dialog(start, parent);
     dialog.setOption(QFontDialog::DontUseNativeDialog);
     for (QCheckBox* effect : dialog.findChildren<QCheckBox*>()) {
       effect->hide();
       auto* group = qobject_cast<QGroupBox*>(effect->parentWidget());
       if (group != nullptr) group->hide();
+    }
+    // The Sample box shared its rows with the effects: without them it
+    // keeps room for its text.
+    for (QLineEdit* sample : dialog.findChildren<QLineEdit*>()) {
+      auto* group = qobject_cast<QGroupBox*>(sample->parentWidget());
+      if (group == nullptr) continue;
+      const int line = dialog.fontMetrics().height();
+      sample->setMinimumHeight(3 * line);
+      group->setMinimumHeight(5 * line);
     }
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     QFont font = dialog.selectedFont();
@@ -100,7 +160,16 @@ MainWindowDialogs StandardDialogs() {
   dialogs.tell = [](QWidget* parent, QMessageBox::Icon icon,
                     const QString& title, const QString& text) {
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-    box.exec();
+    box.setObjectName(QStringLiteral("message"));
+    const QScreen* screen =
+        parent != nullptr ? parent->screen() : QGuiApplication::primaryScreen();
+    const QSize room = screen->availableGeometry().size() - kFrameRoom;
+    const QSize wanted = box.sizeHint();
+    if (wanted.width() <= room.width() && wanted.height() <= room.height()) {
+      box.exec();
+      return;
+    }
+    ScrolledMessage(parent, title, text, room).exec();
   };
   dialogs.trayAvailable = [] {
     return QSystemTrayIcon::isSystemTrayAvailable();
@@ -115,6 +184,8 @@ MainWindow::MainWindow(RuleTable& rules, SettingsStore& store,
       m_store(store),
       m_autostart(autostart),
       m_dialogs(StandardDialogs()) {
+  m_states = new WindowStates(
+      this, [this] { return m_tray->hasIcon() && isTrayAvailable(); }, this);
   setObjectName(QStringLiteral("Form1"));
   setWindowTitle(tr("Velmor's Lirno"));
   setWindowIcon(LirnoIcon());
@@ -124,6 +195,8 @@ MainWindow::MainWindow(RuleTable& rules, SettingsStore& store,
   createMenus();
   createReopenMenu();
   createConversionCommands();
+  createStatusBar();
+  createEditCommands();
 
   move(TwipsToPixels(kDesignLeft, dpiX()), TwipsToPixels(kDesignTop, dpiY()));
   resize(TwipsToPixels(kDesignWidth, dpiX()),
@@ -182,8 +255,11 @@ void MainWindow::createPanes() {
 void MainWindow::createControllers() {
   m_translation = new TranslationController(
       m_rules, [this] { return PaneText(m_input); }, this);
-  connect(m_input, &QPlainTextEdit::textChanged, m_translation,
-          &TranslationController::inputChanged);
+  // The pieces of a large text after its first are no new edits: the text
+  // the translation reads is already the whole of it.
+  connect(m_input, &QPlainTextEdit::textChanged, m_translation, [this] {
+    if (!PaneFilling(m_input)) m_translation->inputChanged();
+  });
   connect(m_translation, &TranslationController::translated, this,
           &MainWindow::showTranslation);
   connect(m_translation, &TranslationController::dictionaryLoaded, this,
@@ -218,40 +294,51 @@ void MainWindow::createMenus() {
     QAction* MainWindow::*keep;
   };
   static constexpr Setting<bool> kAutoStart = settings::kAutoStart;
+  static constexpr Setting<bool> kStartInTray = settings::kStartInTray;
   static constexpr Setting<bool> kAutoTranslate = settings::kAutoTranslate;
   static constexpr Setting<bool> kSpell = settings::kSpell;
   static constexpr Setting<bool> kKeepLinks = settings::kKeepLinks;
+  static constexpr Setting<bool> kKeepBrackets = settings::kKeepLoneBrackets;
+  static constexpr Setting<bool> kScrollTogether = settings::kScrollTogether;
   static constexpr Setting<bool> kDictionary = settings::kDictionary;
   constexpr QKeyCombination kNone{};
   using M = MainWindow;
   // clang-format off
   static constexpr Row kRows[] = {
     {"",             "mnuFile",      QT_TR_NOOP("&File"),              Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {"mnuFile",      "mnuOpen",      QT_TR_NOOP("&Open"),              Kind::kItem,      kNone,               nullptr,         &M::openFile,           nullptr,                  nullptr},
+    {"mnuFile",      "mnuOpen",      QT_TR_NOOP("&Open..."),           Kind::kItem,      Qt::CTRL | Qt::Key_O,             nullptr,         &M::openFile,           nullptr,                  nullptr},
     {"mnuFile",      "mnuReopen",    QT_TR_NOOP("Reopen with &Encoding"), Kind::kMenu,   kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {"mnuFile",      "mnuSave",      QT_TR_NOOP("&Save..."),           Kind::kItem,      kNone,               nullptr,         &M::saveFile,           nullptr,                  nullptr},
+    {"mnuFile",      "mnuSave",      QT_TR_NOOP("&Save..."),           Kind::kItem,      Qt::CTRL | Qt::Key_S,             nullptr,         &M::saveFile,           nullptr,                  nullptr},
     {"mnuFile",      "mnusep2",      "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {"mnuFile",      "Command1",     QT_TR_NOOP("E&xit"),              Kind::kItem,      kNone,               nullptr,         &M::exitCommand,        nullptr,                  nullptr},
+    {"mnuFile",      "Command1",     QT_TR_NOOP("E&xit"),              Kind::kItem,      Qt::CTRL | Qt::Key_Q,             nullptr,         &M::exitCommand,        nullptr,                  nullptr},
     {"",             "mnuEdit",      QT_TR_NOOP("&Edit"),              Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
+    {"mnuEdit",      "mnuUndo",      QT_TR_NOOP("&Undo"),              Kind::kItem,      Qt::CTRL | Qt::Key_Z, nullptr,        &M::undoInput,          nullptr,                  &M::m_undoAction},
+    {"mnuEdit",      "mnuRedo",      QT_TR_NOOP("&Redo"),              Kind::kItem,      Qt::CTRL | Qt::SHIFT | Qt::Key_Z, nullptr, &M::redoInput,      nullptr,                  &M::m_redoAction},
+    {"mnuEdit",      "mnusepUndo",   "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuEdit",      "mnuCo",        QT_TR_NOOP("&Copy"),              Kind::kItem,      Qt::CTRL | Qt::Key_C, nullptr,        &M::copyOutput,         nullptr,                  nullptr},
-    {"mnuEdit",      "mnuPaste",     QT_TR_NOOP("Paste"),              Kind::kItem,      kNone,               nullptr,         &M::pasteInput,         nullptr,                  nullptr},
+    {"mnuEdit",      "mnuPaste",     QT_TR_NOOP("&Paste"),             Kind::kItem,      kNone,               nullptr,         &M::pasteInput,         nullptr,                  nullptr},
     {"mnuEdit",      "Command3",     QT_TR_NOOP("C&lear"),             Kind::kItem,      Qt::CTRL | Qt::Key_L, nullptr,        &M::clearPanes,         nullptr,                  nullptr},
+    {"mnuEdit",      "mnuSelAll",    QT_TR_NOOP("Select &All"),        Kind::kItem,      Qt::CTRL | Qt::Key_A, nullptr,        &M::selectAllInPane,    nullptr,                  nullptr},
     {"mnuEdit",      "mnusepConv",   "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuEdit",      "mnuConvClip",  QT_TR_NOOP("Convert Clip&board"), Kind::kItem,      kNone,               nullptr,         &M::convertClipboard,   nullptr,                  nullptr},
     {"mnuEdit",      "mnuConvSel",   QT_TR_NOOP("Convert &Selection"), Kind::kItem,      kNone,               nullptr,         &M::convertSelection,   nullptr,                  nullptr},
     {"",             "mnuOptions",   QT_TR_NOOP("&Options"),           Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuOptions",   "mnuAUT",       QT_TR_NOOP("&Auto Start"),        Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuAUT",       "mnuEn",        QT_TR_NOOP("&Enabled"),           Kind::kItem,      kNone,               &kAutoStart,     nullptr,                &M::toggleAutoStart,      &M::m_autoStartAction},
+    {"mnuAUT",       "mnuStartTray", QT_TR_NOOP("Start in the &Tray"), Kind::kItem,      kNone,               &kStartInTray,   nullptr,                &M::toggleStartInTray,    &M::m_startInTrayAction},
     {"mnuOptions",   "mnuOpt",       QT_TR_NOOP("&Select Font"),       Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {"mnuOpt",       "mnuIn",        QT_TR_NOOP("&Input text"),        Kind::kItem,      kNone,               nullptr,         &M::chooseInputFont,    nullptr,                  nullptr},
-    {"mnuOpt",       "mnuOut",       QT_TR_NOOP("&Output text"),       Kind::kItem,      kNone,               nullptr,         &M::chooseOutputFont,   nullptr,                  nullptr},
+    {"mnuOpt",       "mnuIn",        QT_TR_NOOP("&Input text..."),      Kind::kItem,      kNone,               nullptr,         &M::chooseInputFont,    nullptr,                  nullptr},
+    {"mnuOpt",       "mnuOut",       QT_TR_NOOP("&Output text..."),      Kind::kItem,      kNone,               nullptr,         &M::chooseOutputFont,   nullptr,                  nullptr},
     {"mnuOptions",   "mnuAUTOtrans", QT_TR_NOOP("A&uto Translation"),  Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuAUTOtrans", "mnuAUEN",      QT_TR_NOOP("&Enabled"),           Kind::kItem,      kNone,               &kAutoTranslate, nullptr,                &M::toggleAutoTranslation, &M::m_autoTranslateAction},
     {"mnuOptions",   "mnuDirection", QT_TR_NOOP("&Direction"),         Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuOptions",   "mnuKeepLinks", QT_TR_NOOP("Keep &Links"),        Kind::kItem,      kNone,               &kKeepLinks,     nullptr,                &M::toggleKeepLinks,      &M::m_keepLinksAction},
+    {"mnuOptions",   "mnuKeepBrackets", QT_TR_NOOP("Keep Lone &Brackets"), Kind::kItem,  kNone,               &kKeepBrackets,  nullptr,                &M::toggleKeepLoneBrackets, &M::m_keepBracketsAction},
+    {"mnuOptions",   "mnuScrollTogether", QT_TR_NOOP("Scroll To&gether"), Kind::kItem,   kNone,               &kScrollTogether, nullptr,               &M::toggleScrollTogether, &M::m_scrollTogetherAction},
     {"mnuOptions",   "mnuShortcuts", QT_TR_NOOP("Shor&tcuts..."),      Kind::kItem,      kNone,               nullptr,         &M::openShortcutsDialog, nullptr,                 nullptr},
+    {"mnuOptions",   "mnuInputMethod", QT_TR_NOOP("&Input Method..."), Kind::kItem,      kNone,               nullptr,         &M::openInputMethodDialog, nullptr,                 nullptr},
     {"",             "mnuRules1",    QT_TR_NOOP("&Rules"),             Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {"mnuRules1",    "mnuRules",     QT_TR_NOOP("&Rules"),             Kind::kItem,      kNone,               nullptr,         &M::openRulesEditor,    nullptr,                  nullptr},
+    {"mnuRules1",    "mnuRules",     QT_TR_NOOP("&Rules..."),          Kind::kItem,      kNone,               nullptr,         &M::openRulesEditor,    nullptr,                  nullptr},
     {"mnuRules1",    "mnuSpelling",  QT_TR_NOOP("Check &Spelling"),    Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuSpelling",  "mnuSEn",       QT_TR_NOOP("&Enabled"),           Kind::kItem,      kNone,               &kSpell,         nullptr,                &M::toggleSpelling,       &M::m_spellingAction},
     {"mnuSpelling",  "mnuDict",      QT_TR_NOOP("&Dictionary"),        Kind::kItem,      kNone,               &kDictionary,    nullptr,                &M::toggleDictionary,     &M::m_dictionaryAction},
@@ -259,14 +346,14 @@ void MainWindow::createMenus() {
     {"",             "mnuSrazu",     QT_TR_NOOP("&Translate"),         Kind::kItem,      kNone,               nullptr,         &M::translateNow,       nullptr,                  &M::m_translateAction},
     {"",             "mnuHelp",      QT_TR_NOOP("&Help"),              Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuHelp",      "mnuTrans",     QT_TR_NOOP("&Translation Rules"), Kind::kItem,      Qt::Key_F1,          nullptr,         &M::showHelp,           nullptr,                  nullptr},
-    {"mnuHelp",      "Command2",     QT_TR_NOOP("&About"),             Kind::kItem,      kNone,               nullptr,         &M::showAboutModal,     nullptr,                  nullptr},
-    {nullptr,        "mnuMax",       QT_TR_NOOP("Maximize"),           Kind::kItem,      kNone,               nullptr,         &M::maximizeCommand,    nullptr,                  &M::m_maximizeAction},
-    {nullptr,        "mnuRes",       QT_TR_NOOP("Restore"),            Kind::kItem,      kNone,               nullptr,         &M::restoreCommand,     nullptr,                  &M::m_restoreAction},
+    {"mnuHelp",      "Command2",     QT_TR_NOOP("&About..."),          Kind::kItem,      kNone,               nullptr,         &M::showAboutModal,     nullptr,                  nullptr},
+    {nullptr,        "mnuMax",       QT_TR_NOOP("&Maximize"),          Kind::kItem,      kNone,               nullptr,         &M::maximizeCommand,    nullptr,                  &M::m_maximizeAction},
+    {nullptr,        "mnuRes",       QT_TR_NOOP("&Restore"),           Kind::kItem,      kNone,               nullptr,         &M::restoreCommand,     nullptr,                  &M::m_restoreAction},
     {nullptr,        "mnusep1",      "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {nullptr,        "mnuAb",        QT_TR_NOOP("About"),              Kind::kItem,      kNone,               nullptr,         &M::showAboutFromTray,  nullptr,                  &M::m_trayAboutAction},
+    {nullptr,        "mnuAb",        QT_TR_NOOP("&About..."),          Kind::kItem,      kNone,               nullptr,         &M::showAboutFromTray,  nullptr,                  &M::m_trayAboutAction},
     {nullptr,        "mnusep",       "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
-    {nullptr,        "mnuTrayConvClip", QT_TR_NOOP("Convert Clipboard"), Kind::kItem,    kNone,               nullptr,         &M::convertClipboard,   nullptr,                  nullptr},
-    {nullptr,        "mnuTrayConvSel", QT_TR_NOOP("Convert Selection"), Kind::kItem,     kNone,               nullptr,         &M::convertSelection,   nullptr,                  nullptr},
+    {nullptr,        "mnuTrayConvClip", QT_TR_NOOP("Convert Clip&board"),Kind::kItem,    kNone,               nullptr,         &M::convertClipboard,   nullptr,                  nullptr},
+    {nullptr,        "mnuTrayConvSel", QT_TR_NOOP("Convert &Selection"),Kind::kItem,     kNone,               nullptr,         &M::convertSelection,   nullptr,                  nullptr},
     {nullptr,        "mnusep3",      "",                               Kind::kSeparator, kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {nullptr,        "mnuE",         QT_TR_NOOP("E&xit"),              Kind::kItem,      kNone,               nullptr,         &M::exitCommand,        nullptr,                  nullptr},
   };
@@ -323,13 +410,11 @@ void MainWindow::startSession() {
   const Session session = StartSession(m_store, m_autostart,
                                        QCoreApplication::applicationFilePath(),
                                        ScreenDpi{dpiX(), dpiY()});
-  m_storedPlacement = session.placement;
   m_autoStartAction->setChecked(session.autoStart);
-  if (session.maximized) {
-    setWindowState(Qt::WindowMaximized);
-    m_restorePending = true;
+  if (session.maximized) m_states->startMaximized(session.placement);
+  if (session.openAt == OpenAt::kStored) {
+    m_states->applyPlacement(session.placement);
   }
-  if (session.openAt == OpenAt::kStored) applyPlacement(session.placement);
 
   // A family that is not installed shows as the system's fixed-width font;
   // the stored family stays until the user picks another.
@@ -355,107 +440,21 @@ void MainWindow::startSession() {
   m_translation->setAutoTranslate(session.autoTranslate);
   showTranslateCommand();
   m_tray->createIcon();
-  if (session.openAt == OpenAt::kScreenQuarter || isOffScreen()) {
-    placeInScreenQuarter();
+  if (session.openAt == OpenAt::kScreenQuarter || m_states->isOffScreen()) {
+    m_states->placeInScreenQuarter();
   }
-  fitToScreen();
+  m_states->fitToScreen();
 
   LoadRules(m_rules, m_store);
   m_rules.SetDefaultRules(0);
 }
 
-// Top, left, height and width, each skipped when it could not be read or
-// lies beyond what a window can take.
-void MainWindow::applyPlacement(const StoredPlacement& placement) {
-  if (placement.top) {
-    if (const auto top = PlaceablePosition(*placement.top, dpiY())) {
-      move(x(), *top);
-    }
-  }
-  if (placement.left) {
-    if (const auto left = PlaceablePosition(*placement.left, dpiX())) {
-      move(*left, y());
-    }
-  }
-  if (placement.height) {
-    if (const auto height = PlaceableExtent(*placement.height, dpiY())) {
-      resize(width(), *height);
-    }
-  }
-  if (placement.width) {
-    if (const auto width = PlaceableExtent(*placement.width, dpiX())) {
-      resize(*width, height());
-    }
-  }
-}
-
-// The window is off the screen when its top lies below the desktop's
-// bottom edge or its left beyond the desktop's right edge.
-bool MainWindow::isOffScreen() const {
-  // A Wayland compositor places the window where it likes and keeps it on
-  // the screen; the position a program has is not the window's.
-  if (OnWayland()) return false;
-  const QScreen* s = screen();
-  if (s == nullptr) return false;
-  const QRect desktop = s->virtualGeometry();
-  const double bottom = PixelsToTwips(desktop.y() + desktop.height(), dpiY());
-  const double right = PixelsToTwips(desktop.x() + desktop.width(), dpiX());
-  return PixelsToTwips(y(), dpiY()) > bottom ||
-         PixelsToTwips(x(), dpiX()) > right;
-}
-
-// Top and left at the screen's corner, width and height half the screen's,
-// in this order (the screen without its panels).
-void MainWindow::placeInScreenQuarter() {
-  const QScreen* s = screen();
-  if (s == nullptr) return;
-  const QRect area = s->availableGeometry();
-  move(x(), area.y());
-  move(area.x(), y());
-  resize(area.width() / 2, height());
-  resize(width(), area.height() / 2);
-}
-
-// A window larger than the screen's free area (the screen without its
-// panels) shrinks to it, and one that crosses an edge moves in, so that
-// the whole window and its title bar are on the screen. Only in the normal
-// state; the frame counts once the window manager has put one around it.
-void MainWindow::fitToScreen() {
-  const QScreen* s = screen();
-  if (s == nullptr ||
-      (windowState() &
-       (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen))) {
-    return;
-  }
-  const QRect outer = frameGeometry();
-  const QRect inner = geometry();
-  const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
-                       outer.right() - inner.right(),
-                       outer.bottom() - inner.bottom());
-  const WindowPlace place{pos(), size()};
-  const WindowPlace fitted = FitToArea(place, frame, s->availableGeometry());
-  if (fitted == place) return;
-  resize(fitted.size);
-  move(fitted.framePos);
-}
-
 // Stores the placement (only in the normal state) and the state, then
-// removes the tray icon. Runs once, whatever closes the window. On Wayland
-// the position is not known to the program (the compositor places the
-// window and says nowhere where): the stored one stays as it was.
+// removes the tray icon. Runs once, whatever closes the window.
 void MainWindow::endSession() {
   if (m_shutDown) return;
   m_shutDown = true;
-  StoredState state = StoredState::kNormal;
-  if (minimizedHere()) {
-    state = StoredState::kMinimized;
-  } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-    state = StoredState::kMaximized;
-  }
-  const TwipsPlacement placement{
-      PixelsToTwips(y(), dpiY()), PixelsToTwips(x(), dpiX()),
-      PixelsToTwips(width(), dpiX()), PixelsToTwips(height(), dpiY())};
-  StorePlacement(m_store, state, placement, !OnWayland());
+  m_states->storePlacement(m_store);
   m_store.Sync();
   m_tray->deleteIcon();
 }
@@ -479,16 +478,27 @@ void MainWindow::toggleSpelling(bool checked) {
 void MainWindow::toggleDictionary(bool checked) {
   m_store.Write(settings::kDictionary, checked);
   m_translation->setUseDictionary(checked);
+  retranslate();
 }
 
-// Without a dictionary the item is disabled and says where one comes from.
-void MainWindow::onDictionaryLoaded(bool found) {
+// Without a dictionary the item is disabled and says where one comes from,
+// or, for the one the user chose, why it cannot be used. Disabled, it shows
+// no check mark; the switch keeps its stored value.
+void MainWindow::onDictionaryLoaded(bool found, const QString& error) {
   m_dictionaryAction->setEnabled(found);
-  m_dictionaryAction->setToolTip(
-      found ? tr("Put right the words that the rules alone get wrong, with "
-                 "the Russian dictionary.")
-            : tr("No Russian dictionary was found. Install the hunspell-ru "
-                 "package for the Russian dictionary."));
+  m_dictionaryAction->setChecked(found && m_translation->useDictionary());
+  if (found) {
+    m_dictionaryAction->setToolTip(
+        tr("Put right the words that the rules alone get wrong, with the "
+           "Russian dictionary."));
+  } else if (m_store.IsSet(SettingId::kDictionaryPath)) {
+    m_dictionaryAction->setToolTip(
+        tr("The dictionary cannot be used: %1.").arg(error));
+  } else {
+    m_dictionaryAction->setToolTip(
+        tr("No Russian dictionary was found. Install the hunspell-ru "
+           "package for the Russian dictionary."));
+  }
 }
 
 void MainWindow::toggleAutoTranslation(bool checked) {
@@ -506,35 +516,33 @@ void MainWindow::showTranslateCommand() {
 
 // Every new text of the output pane is followed by its end coming into
 // view and the focus going back to the input pane.
-void MainWindow::setOutputText(const QString& text) {
+// A large text goes in piece by piece; its end comes into view, and `then`
+// runs, once all of it is in.
+void MainWindow::setOutputText(const QString& text,
+                               std::function<void()> then) {
   m_marks->clear();
-  m_output->setPlainText(text);
-  QTextCursor cursor = m_output->textCursor();
-  cursor.movePosition(QTextCursor::End);
-  m_output->setTextCursor(cursor);
-  m_output->ensureCursorVisible();
+  SetPaneText(m_output, text, [this, then = std::move(then)] {
+    QTextCursor cursor = m_output->textCursor();
+    cursor.movePosition(QTextCursor::End);
+    m_output->setTextCursor(cursor);
+    m_output->ensureCursorVisible();
+    if (then) then();
+  });
   m_input->setFocus(Qt::OtherFocusReason);
 }
 
 // A translation's text, with the words that the dictionary changed marked.
 void MainWindow::showTranslation(const QString& text,
                                  const QList<DictionaryMark>& marks) {
-  setOutputText(text);
-  m_marks->show(marks);
+  setOutputText(text, [this, marks] { m_marks->show(marks); });
 }
 
 // ---------------------------------------------------------------------------
 // Resize handling and window states.
 
-double MainWindow::dpiX() const {
-  const QScreen* s = screen();
-  return s != nullptr ? s->logicalDotsPerInchX() : 96.0;
-}
+double MainWindow::dpiX() const { return m_states->dpiX(); }
 
-double MainWindow::dpiY() const {
-  const QScreen* s = screen();
-  return s != nullptr ? s->logicalDotsPerInchY() : 96.0;
-}
+double MainWindow::dpiY() const { return m_states->dpiY(); }
 
 bool MainWindow::isTrayAvailable() const {
   return m_dialogs.trayAvailable && m_dialogs.trayAvailable();
@@ -545,68 +553,23 @@ void MainWindow::resizeEvent(QResizeEvent* event) {
   onResized();
 }
 
-// The window manager's frame is known from the first move after it framed
-// the window: the window is fitted again with the frame.
 void MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
-  if (!m_frameFitted && frameGeometry() != geometry()) {
-    m_frameFitted = true;
-    fitToScreen();
-  }
+  m_states->moved();
 }
 
 void MainWindow::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
-  if (event->type() != QEvent::WindowStateChange || falseRestore(event)) {
+  if (event->type() != QEvent::WindowStateChange || !m_states->stateChanged()) {
     return;
   }
-  if (OnWayland() && isMinimized()) m_waylandMinimized = true;
   onResized();
-}
-
-bool MainWindow::minimizedHere() const {
-  return isMinimized() || m_waylandMinimized;
-}
-
-// Wayland has no minimized state that a program can read back: once the
-// event loop runs after a minimize, Qt changes the state back to the one
-// before, though the window stays minimized (or in the tray). That change
-// is no restore: it must not show the window again or forget its state.
-// Only the window's Restore and Maximize commands end the minimized state.
-bool MainWindow::falseRestore(const QEvent* event) const {
-  Q_UNUSED(event);
-  return m_waylandMinimized && !isMinimized();
-}
-
-// On Wayland a window that the compositor has minimized comes back only as
-// a new window: it is hidden and shown again.
-void MainWindow::leaveWaylandMinimized() {
-  if (!m_waylandMinimized) return;
-  m_waylandMinimized = false;
-  if (isVisible()) hide();
 }
 
 // Runs after every change of the window's size or state.
 void MainWindow::onResized() {
   if (!isMinimized()) layoutPanes();
-
-  if (isMinimized()) {
-    // Without a tray icon the window stays in the task bar, the one way
-    // back.
-    if (m_tray->hasIcon() && isTrayAvailable()) hide();
-    m_restorePending = false;
-  } else if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) {
-    m_wasMaximized = true;
-    if (isHidden()) show();
-  } else {
-    m_wasMaximized = false;
-    if (m_restorePending) {
-      applyPlacement(m_storedPlacement);
-      m_restorePending = false;
-      fitToScreen();
-    }
-    if (isHidden()) show();
-  }
+  m_states->resized();
 }
 
 // The panes follow the window's size (its outer size as this window knows
@@ -669,7 +632,7 @@ void MainWindow::onTrayLeftClicked() {
     } else {
       setWindowState(windowState() | Qt::WindowMinimized);
     }
-  } else if (m_wasMaximized) {
+  } else if (wasMaximized()) {
     maximizeCommand();
   } else {
     closeAbout();
@@ -685,20 +648,35 @@ void MainWindow::onTrayRightClicked() {
 
 void MainWindow::maximizeCommand() {
   if (m_aboutWindow && m_aboutWindow->isVisible()) closeAbout();
-  leaveWaylandMinimized();
+  m_states->leaveWaylandMinimized();
   setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
   show();
   raise();
   activateWindow();
+  showOpenDialogs();
 }
 
 void MainWindow::restoreCommand() {
-  leaveWaylandMinimized();
+  m_states->leaveWaylandMinimized();
   setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized |
                                    Qt::WindowFullScreen));
   show();
   raise();
   activateWindow();
+  showOpenDialogs();
+}
+
+// A modal dialog that went into the tray with the window (the window
+// manager minimizes it with its window) comes back with it: else the
+// window would wait for a dialog that nobody can see.
+void MainWindow::showOpenDialogs() {
+  for (QDialog* dialog : findChildren<QDialog*>(Qt::FindDirectChildrenOnly)) {
+    if (!dialog->isVisible() || !dialog->isModal()) continue;
+    dialog->setWindowState(dialog->windowState() & ~Qt::WindowMinimized);
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+  }
 }
 
 void MainWindow::bringToFront() {
@@ -710,7 +688,7 @@ void MainWindow::bringToFront() {
   }
   closeAbout();
   if (minimizedHere() || isHidden()) {
-    if (m_wasMaximized) {
+    if (wasMaximized()) {
       maximizeCommand();
     } else {
       restoreCommand();
@@ -722,6 +700,14 @@ void MainWindow::bringToFront() {
   // The window system's activation request, which a desktop honours for a
   // window that was already on the screen.
   if (QWindow* window = windowHandle()) window->requestActivate();
+}
+
+void MainWindow::startInTray() {
+  if (!isTrayAvailable()) {
+    showMinimized();
+    return;
+  }
+  m_states->minimize();
 }
 
 // ---------------------------------------------------------------------------
@@ -778,6 +764,8 @@ void MainWindow::openRulesEditor() {
   m_rulesEditor->setWindowIcon(windowIcon());
   connect(m_rulesEditor, &RulesEditor::opened, this, &QWidget::hide);
   connect(m_rulesEditor, &RulesEditor::closed, this, &QWidget::show);
+  connect(m_rulesEditor, &RulesEditor::rulesChanged, this,
+          &MainWindow::retranslate);
   m_rulesEditor->show();
 }
 

@@ -13,8 +13,10 @@
 #include "settings/settings_table.h"
 #include "ui/conversion_options.h"
 #include "ui/session.h"
+#include "ui/window_states.h"
 
 class QAction;
+class QLabel;
 class QMenu;
 class QPlainTextEdit;
 
@@ -36,9 +38,13 @@ class TrayController;
 // opens.
 struct MainWindowDialogs {
   // The file to open or to save to, or "" when the user cancels; `last` is
-  // the name chosen in the previous file dialog.
+  // the name chosen in the previous file dialog, `proposed` the name that
+  // Save offers. Save also offers the encodings of kReopenEncodings, with
+  // `encoding` chosen at first, and sets it to the user's choice.
   std::function<QString(QWidget* parent, const QString& last)> askOpenFileName;
-  std::function<QString(QWidget* parent, const QString& last)> askSaveFileName;
+  std::function<QString(QWidget* parent, const QString& proposed,
+                        QByteArray& encoding)>
+      askSaveFileName;
   // The chosen font, or nothing when the user cancels; the dialog starts
   // with `shown`, the pane's font.
   std::function<std::optional<QFont>(QWidget* parent, const QFont& shown)>
@@ -82,16 +88,21 @@ class MainWindow : public QMainWindow {
   // The window-state fields of the resize handling: the window was last
   // shown maximized; the stored normal placement waits for the first
   // normal state.
-  bool wasMaximized() const { return m_wasMaximized; }
-  bool restorePending() const { return m_restorePending; }
+  bool wasMaximized() const { return m_states->wasMaximized(); }
+  bool restorePending() const { return m_states->restorePending(); }
   // Minimized, as this window asked for; on Wayland also after Qt has
   // taken the state back, since the compositor never says.
-  bool minimizedHere() const;
+  bool minimizedHere() const { return m_states->minimizedHere(); }
 
   // Brings the program to the user, as a second start asks: the window
   // comes out of the tray or the task bar in its last state (an open Rules
   // editor instead) and goes to the front with the keyboard focus.
   void bringToFront();
+
+  // Starts in the tray instead of showing the window (--minimized): the
+  // window waits there minimized, as if the user had minimized it; without
+  // a tray it is shown minimized.
+  void startInTray();
 
  signals:
   // The window has closed and its shutdown has run.
@@ -112,27 +123,21 @@ class MainWindow : public QMainWindow {
 
   // The session: its start and its end.
   void startSession();
-  void applyPlacement(const StoredPlacement& placement);
-  bool isOffScreen() const;
-  void placeInScreenQuarter();
-  void fitToScreen();
   void endSession();
 
   // Translation.
   void onBusyChanged(bool busy);
   void toggleSpelling(bool checked);
   void toggleDictionary(bool checked);
-  void onDictionaryLoaded(bool found);
+  void onDictionaryLoaded(bool found, const QString& error);
   void toggleAutoTranslation(bool checked);
   void translateNow();
   void showTranslateCommand();
-  void setOutputText(const QString& text);
+  void setOutputText(const QString& text, std::function<void()> then = {});
   void showTranslation(const QString& text, const QList<DictionaryMark>& marks);
 
   // Resize handling, window states and Exit.
   void onResized();
-  bool falseRestore(const QEvent* event) const;
-  void leaveWaylandMinimized();
   void layoutPanes();
   void exitCommand();
   bool isTrayAvailable() const;
@@ -147,20 +152,39 @@ class MainWindow : public QMainWindow {
   void copyOutput();
   void pasteInput();
   void clearPanes();
+  // Edit > Undo and Redo act on the input pane; Select All on the pane
+  // with the focus.
+  void createEditCommands();
+  void undoInput();
+  void redoInput();
+  void selectAllInPane();
   void chooseInputFont();
   void chooseOutputFont();
   void chooseFont(QPlainTextEdit* pane, const settings::FontSettings& setting);
   void toggleAutoStart(bool checked);
+  void toggleStartInTray(bool checked);
   bool filterPaneKey(QPlainTextEdit* pane, QEvent* event);
   void reportFileError(const QString& fileName, const QString& reason,
                        bool reading);
   void reportSettingsProblem();
+
+  // The status bar: the file read and its encoding (none: ""), the word
+  // count, the progress of a long translation.
+  void createStatusBar();
+  void showOpenedFile(const QString& fileName, const QByteArray& encoding);
+  void showWordCount();
+  void showProgress();
+
+  // Scroll Together: the output pane shows the line the input pane shows.
+  void toggleScrollTogether(bool checked);
+  void scrollOutputToInput();
 
   // Tray icon, About window, Rules editor and help.
   void onTrayLeftClicked();
   void onTrayRightClicked();
   void maximizeCommand();
   void restoreCommand();
+  void showOpenDialogs();
   AboutWindow* openAbout();
   void closeAbout();
   void onAboutOpened();
@@ -180,7 +204,12 @@ class MainWindow : public QMainWindow {
   void convertSelection();
   void showConversionReport(bool problem, const QString& message);
   void openShortcutsDialog();
+  void openInputMethodDialog();
   void toggleKeepLinks(bool checked);
+  void toggleKeepLoneBrackets(bool checked);
+  // A switch of the conversion changed: the input is translated again at
+  // once, unless Auto Translation is off or there is no input.
+  void retranslate();
   QString exitQuestion() const;
 
   RuleTable& m_rules;
@@ -207,18 +236,18 @@ class MainWindow : public QMainWindow {
   QAction* m_restoreAction = nullptr;
   QAction* m_trayAboutAction = nullptr;
   QAction* m_keepLinksAction = nullptr;
+  QAction* m_keepBracketsAction = nullptr;
+  QAction* m_startInTrayAction = nullptr;
+  QAction* m_scrollTogetherAction = nullptr;
+  QAction* m_undoAction = nullptr;
+  QAction* m_redoAction = nullptr;
+  QLabel* m_fileLabel = nullptr;
+  QLabel* m_progressLabel = nullptr;
+  QLabel* m_wordsLabel = nullptr;
   ClipboardCommands* m_clipboardCommands = nullptr;
 
-  // The normal placement stored at the last exit, for a start in the
-  // maximized state.
-  StoredPlacement m_storedPlacement;
-  bool m_wasMaximized = false;
-  bool m_restorePending = false;
-  // On Wayland: this window asked to be minimized and has not been
-  // restored since.
-  bool m_waylandMinimized = false;
-  // The window was fitted to the screen with the window manager's frame.
-  bool m_frameFitted = false;
+  // The window's states and placement.
+  WindowStates* m_states = nullptr;
 
   // The file dialogs offer the name chosen last.
   QString m_lastFileName;

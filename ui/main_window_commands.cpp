@@ -21,6 +21,7 @@
 #include "ui/pane_text.h"
 #include "ui/session.h"
 #include "ui/text_file.h"
+#include "ui/translation_controller.h"
 
 namespace lirno {
 namespace {
@@ -119,6 +120,7 @@ void MainWindow::readInputFile(const QString& fileName,
   m_openedFileName = fileName;
   if (m_reopenMenu != nullptr) m_reopenMenu->setEnabled(true);
   ReplacePaneText(m_input, decoded.text);
+  showOpenedFile(fileName, decoded.encoding);
   if (decoded.unreadBytes > 0) {
     m_dialogs.tell(
         this, QMessageBox::Warning, tr("Lirno"),
@@ -132,13 +134,30 @@ void MainWindow::readInputFile(const QString& fileName,
 // Save: the output pane's text replaces the chosen file. The file is
 // written beside it and put in its place only when all of it was written,
 // so a failed write (a full disk among them) leaves an existing file as it
-// was. Only a regular file is replaced, never a device or a pipe.
+// was. Only a regular file is replaced, never a device or a pipe. The
+// dialog never offers the file the input was read from, and offers the
+// encodings of Reopen with Encoding, UTF-8 first.
 void MainWindow::saveFile() {
-  const QString fileName = m_dialogs.askSaveFileName(this, m_lastFileName);
+  QByteArray encoding = kReopenEncodings[0];
+  const QString fileName = m_dialogs.askSaveFileName(
+      this,
+      ProposedSaveName(m_lastFileName, m_openedFileName,
+                       m_translation->options().direction),
+      encoding);
   if (fileName.isEmpty()) return;
   m_lastFileName = fileName;
-  const WriteResult result =
-      WriteFileAtomically(fileName, EncodeTextFile(PaneText(m_output)));
+  qsizetype unwritable = 0;
+  const QByteArray bytes =
+      EncodeTextFile(PaneText(m_output), encoding, unwritable);
+  if (unwritable > 0 &&
+      !m_dialogs.ask(this, tr("Lirno"),
+                     tr("%n character(s) cannot be written in %1 and would "
+                        "become \"?\". Save anyway?",
+                        nullptr, int(unwritable))
+                         .arg(EncodingCaption(encoding)))) {
+    return;
+  }
+  const WriteResult result = WriteFileAtomically(fileName, bytes);
   if (!result.ok) reportFileError(fileName, result.error, false);
 }
 
@@ -167,7 +186,27 @@ void MainWindow::pasteInput() {
 void MainWindow::clearPanes() {
   ReplacePaneText(m_input, QString());
   setOutputText(QString());
+  showOpenedFile(QString(), QByteArray());
   m_input->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::createEditCommands() {
+  m_undoAction->setEnabled(false);
+  m_redoAction->setEnabled(false);
+  connect(m_input, &QPlainTextEdit::undoAvailable, m_undoAction,
+          &QAction::setEnabled);
+  connect(m_input, &QPlainTextEdit::redoAvailable, m_redoAction,
+          &QAction::setEnabled);
+}
+
+void MainWindow::undoInput() { m_input->undo(); }
+
+void MainWindow::redoInput() { m_input->redo(); }
+
+void MainWindow::selectAllInPane() {
+  QPlainTextEdit* pane = m_output->hasFocus() ? m_output : m_input;
+  pane->selectAll();
+  pane->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::chooseInputFont() {
@@ -201,12 +240,19 @@ void MainWindow::chooseFont(QPlainTextEdit* pane,
 void MainWindow::toggleAutoStart(bool checked) {
   m_store.Write(settings::kAutoStart, checked);
   const bool done =
-      checked ? m_autostart.Enable(QCoreApplication::applicationFilePath())
+      checked ? m_autostart.Enable(QCoreApplication::applicationFilePath(),
+                                   AutostartArguments(m_store))
               : m_autostart.Disable();
   if (done || m_autoStartWarned) return;
   m_autoStartWarned = true;
   m_dialogs.tell(this, QMessageBox::Warning, tr("Lirno"),
                  tr("Start at logon could not be set."));
+}
+
+// Start in the Tray changes the entry at once when Auto Start is on.
+void MainWindow::toggleStartInTray(bool checked) {
+  m_store.Write(settings::kStartInTray, checked);
+  if (m_autoStartAction->isChecked()) toggleAutoStart(true);
 }
 
 // A settings file that is not a regular file is never used, and a write

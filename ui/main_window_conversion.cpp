@@ -1,17 +1,21 @@
 // The main window's commands that convert where the user writes (the
 // clipboard, the selection of any program) and their global shortcuts, and
-// the switches of the conversion: Direction, Keep Links, Latin Scheme.
+// the switches of the conversion: Direction, Keep Links, Keep Lone Brackets,
+// Latin Scheme.
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QTextDocument>
 
 #include "desktop/clipboard_handover.h"
 #include "romanize/latin_scheme.h"
 #include "settings/settings_store.h"
 #include "ui/clipboard_commands.h"
+#include "ui/input_method_dialog.h"
 #include "ui/main_window.h"
 #include "ui/shortcuts_dialog.h"
 #include "ui/translation_controller.h"
@@ -24,6 +28,20 @@ QString FromUcs4(std::u32string_view text) {
   return QString::fromUcs4(text.data(), qsizetype(text.size()));
 }
 
+// The caption with an access key: its first letter that no earlier item
+// of the menu has taken.
+QString WithAccessKey(const QString& caption, QString& taken) {
+  for (qsizetype i = 0; i < caption.size(); ++i) {
+    const QChar key = caption[i].toLower();
+    if (!key.isLetterOrNumber() || taken.contains(key)) continue;
+    taken += key;
+    QString keyed = caption;
+    keyed.insert(i, u'&');
+    return keyed;
+  }
+  return caption;
+}
+
 }  // namespace
 
 // The switches come from the store; the commands and their shortcuts work
@@ -34,12 +52,21 @@ void MainWindow::createConversionCommands() {
   createDirectionMenu(switches.direction);
   m_keepLinksAction->setChecked(switches.keepLinks);
   m_translation->setKeepLinks(switches.keepLinks);
+  m_keepBracketsAction->setChecked(switches.keepLoneBrackets);
+  m_startInTrayAction->setChecked(
+      m_store.Read(settings::kStartInTray).value_or(false));
+  m_translation->setKeepLoneBrackets(switches.keepLoneBrackets);
   createLatinSchemeMenu(switches.latinScheme);
 
   m_clipboardCommands = new ClipboardCommands(
       m_store,
-      [this](const QString& text) {
-        return m_translation->translateText(text).text;
+      [this](const QString& text, QObject* context,
+             std::function<void(const QString&)> done) {
+        m_translation->translateText(
+            text, context,
+            [done = std::move(done)](const Translation& translation) {
+              done(translation.text);
+            });
       },
       this);
   connect(m_clipboardCommands, &ClipboardCommands::reported, this,
@@ -87,6 +114,7 @@ void MainWindow::createDirectionMenu(Direction stored) {
     connect(action, &QAction::triggered, this, [this, direction] {
       m_store.Write(settings::kDirection, DirectionName(direction));
       m_translation->setDirection(direction);
+      retranslate();
     });
   }
   m_translation->setDirection(stored);
@@ -100,8 +128,9 @@ void MainWindow::createLatinSchemeMenu(const QString& stored) {
   menu->setToolTipsVisible(true);
   auto* group = new QActionGroup(menu);
   group->setExclusive(true);
+  QString taken;
   for (const LatinSchemeChoice& choice : LatinSchemeChoices()) {
-    QAction* action = menu->addAction(choice.name);
+    QAction* action = menu->addAction(WithAccessKey(choice.name, taken));
     action->setObjectName(QStringLiteral("mnuScheme_") + choice.id);
     action->setCheckable(true);
     action->setChecked(choice.id == stored);
@@ -119,6 +148,7 @@ void MainWindow::createLatinSchemeMenu(const QString& stored) {
     connect(action, &QAction::triggered, this, [this, id, scheme] {
       m_store.Write(settings::kLatinScheme, id);
       m_translation->setLatinScheme(scheme);
+      retranslate();
     });
   }
   m_translation->setLatinScheme(LatinSchemeWithId(stored));
@@ -127,6 +157,19 @@ void MainWindow::createLatinSchemeMenu(const QString& stored) {
 void MainWindow::toggleKeepLinks(bool checked) {
   m_store.Write(settings::kKeepLinks, checked);
   m_translation->setKeepLinks(checked);
+  retranslate();
+}
+
+void MainWindow::toggleKeepLoneBrackets(bool checked) {
+  m_store.Write(settings::kKeepLoneBrackets, checked);
+  m_translation->setKeepLoneBrackets(checked);
+  retranslate();
+}
+
+void MainWindow::retranslate() {
+  if (m_translation->autoTranslate() && !m_input->document()->isEmpty()) {
+    m_translation->translateNow();
+  }
 }
 
 void MainWindow::convertClipboard() { m_clipboardCommands->convertClipboard(); }
@@ -164,10 +207,17 @@ void MainWindow::openShortcutsDialog() {
   dialog->open();
 }
 
+// Options > Input Method: its switches are stored on OK.
+void MainWindow::openInputMethodDialog() {
+  auto* dialog = new InputMethodDialog(m_store, ProbeInputMethod(), this);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->open();
+}
+
 // The question before Exit keeps its words whoever holds the clipboard: at
 // the end of the program a clipboard manager takes over the text this
 // program put on the clipboard, and without one the text goes with the
-// program, as with any X11 program (the README says so).
+// program, as with any X11 program (the manual says so).
 QString MainWindow::exitQuestion() const { return tr("Do you want to quit?"); }
 
 }  // namespace lirno

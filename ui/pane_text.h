@@ -2,14 +2,24 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 class QPlainTextEdit;
 
 namespace lirno {
 
+// A text longer than this many UTF-16 units goes into a pane in pieces of
+// this size, one for each turn of the event loop, so that the window goes
+// on answering while a large text goes in.
+inline constexpr qsizetype kPanePiece = qsizetype{1} << 18;
+
 // Returns the pane's whole text with LF line breaks, every other character
-// (a no-break space among them) kept as it is.
+// (a no-break space among them) kept as it is; while a text is going in,
+// the whole of it.
 QString PaneText(const QPlainTextEdit* pane);
+
+// Whether a text is still going into the pane in pieces.
+bool PaneFilling(const QPlainTextEdit* pane);
 
 // Returns the pane's selected text with LF line breaks; "" without a
 // selection.
@@ -17,7 +27,15 @@ QString SelectedPaneText(const QPlainTextEdit* pane);
 
 // Replaces the pane's whole text by one edit, which Undo takes back, and
 // puts the cursor at the start as setPlainText does (which would empty the
-// undo history instead).
+// undo history instead). A text longer than kPanePiece goes in piece by
+// piece, and a pane that holds one is emptied piece by piece first, all
+// joined into that one edit, with the pane read-only meanwhile.
 void ReplacePaneText(QPlainTextEdit* pane, const QString& text);
+
+// Sets the pane's text as setPlainText does (the undo history emptied),
+// then runs `done`: at once, or for a text longer than kPanePiece, once its
+// last piece is in.
+void SetPaneText(QPlainTextEdit* pane, const QString& text,
+                 std::function<void()> done);
 
 }  // namespace lirno

@@ -52,7 +52,32 @@ QAction* ItemWithAccessKey(const QWidget* menu, const QKeySequence& key) {
   return nullptr;
 }
 
+// Opens the menu-bar item whose access key is the combination, or triggers
+// it when it is no menu; false when the window's menu bar has none.
+bool OpenMenuBarItem(QWidget* window, const QKeySequence& key) {
+  for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+    if (!bar->isVisible()) continue;
+    QAction* item = ItemWithAccessKey(bar, key);
+    if (item == nullptr) continue;
+    if (item->menu() != nullptr) {
+      bar->setActiveAction(item);
+    } else {
+      item->trigger();
+    }
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
+
+std::optional<Qt::Key> RussianKeyOf(int key) {
+  if (key <= 0 || key >= 0x80) return std::nullopt;
+  const char latin = QChar(char16_t(key)).toLower().toLatin1();
+  const auto at = std::string_view(kRussianKeys).find(latin);
+  if (at == std::string_view::npos) return std::nullopt;
+  return Qt::Key(QChar(kRussian[at]).toUpper().unicode());
+}
 
 std::optional<Qt::Key> LatinKeyOf(int key, quint32 scanCode, bool keyCodes) {
   if (!IsOtherScript(key)) return std::nullopt;
@@ -95,7 +120,25 @@ bool PhysicalShortcuts::eventFilter(QObject* watched, QEvent* event) {
   if ((key.modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
     return false;
   }
-  return pressCommand(widget, key);
+  return pressCommand(widget, key) || pressRussianAccessKey(widget, key);
+}
+
+// Alt and a Latin key, where the menu bar's captions are Russian: the item
+// whose access key is the Russian letter on that key, unless an item has
+// the Latin letter itself.
+bool PhysicalShortcuts::pressRussianAccessKey(QWidget* receiver,
+                                              const QKeyEvent& key) {
+  if ((key.modifiers() & kCommandModifiers) != Qt::AltModifier) return false;
+  const auto russian = RussianKeyOf(key.key());
+  if (!russian) return false;
+  QWidget* window = receiver->window();
+  const QKeySequence typed(
+      QKeyCombination(Qt::AltModifier, Qt::Key(key.key())));
+  for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
+    if (ItemWithAccessKey(bar, typed) != nullptr) return false;
+  }
+  return OpenMenuBarItem(
+      window, QKeySequence(QKeyCombination(Qt::AltModifier, *russian)));
 }
 
 // A letter in an open menu: the item whose access key sits on that key,
@@ -104,13 +147,20 @@ bool PhysicalShortcuts::pressInMenu(QWidget* menu, const QKeyEvent& key) {
   if ((key.modifiers() & (Qt::ControlModifier | Qt::MetaModifier)) != 0) {
     return false;
   }
-  const auto latin = latinKey(key);
-  if (!latin) return false;
   const QKeySequence typed(
       QKeyCombination(Qt::AltModifier, Qt::Key(key.key())));
   if (ItemWithAccessKey(menu, typed) != nullptr) return false;
-  QKeyEvent press(QEvent::KeyPress, *latin, key.modifiers(),
-                  QString(QChar(char16_t(*latin)).toLower()));
+  // The other script's letter on the same key: Latin for a Russian letter,
+  // Russian for a Latin one, when an item has it as its access key.
+  auto other = latinKey(key);
+  if (!other) other = RussianKeyOf(key.key());
+  if (!other) return false;
+  if (ItemWithAccessKey(menu, QKeySequence(QKeyCombination(
+                                  Qt::AltModifier, *other))) == nullptr) {
+    return false;
+  }
+  QKeyEvent press(QEvent::KeyPress, *other, key.modifiers(),
+                  QString(QChar(char16_t(*other)).toLower()));
   QCoreApplication::sendEvent(menu, &press);
   return true;
 }
@@ -145,19 +195,8 @@ bool PhysicalShortcuts::pressCommand(QWidget* receiver, const QKeyEvent& key) {
 
   // The menu bar's access keys.
   if ((modifiers & kCommandModifiers) != Qt::AltModifier) return false;
-  for (QMenuBar* bar : window->findChildren<QMenuBar*>()) {
-    if (!bar->isVisible()) continue;
-    QAction* item = ItemWithAccessKey(
-        bar, QKeySequence(QKeyCombination(Qt::AltModifier, *latin)));
-    if (item == nullptr) continue;
-    if (item->menu() != nullptr) {
-      bar->setActiveAction(item);
-    } else {
-      item->trigger();
-    }
-    return true;
-  }
-  return false;
+  return OpenMenuBarItem(
+      window, QKeySequence(QKeyCombination(Qt::AltModifier, *latin)));
 }
 
 }  // namespace lirno

@@ -21,6 +21,11 @@ namespace lirno {
 // Russian layout maps to the key it sits on.
 std::optional<Qt::Key> LatinKeyOf(int key, quint32 scanCode, bool keyCodes);
 
+// The key of the Russian letter (its capital, as Qt names keys) that the
+// standard Russian layout puts on the Latin key; nothing for a key that
+// carries no Russian letter there.
+std::optional<Qt::Key> RussianKeyOf(int key);
+
 // An application-wide event filter. A key press with Ctrl or Alt whose key
 // is not Latin is tried as the Latin combination of the same physical key:
 // first by the focus widget's own keys (Ctrl+V in a text pane), then by the
@@ -38,6 +43,7 @@ class PhysicalShortcuts : public QObject {
 
  private:
   std::optional<Qt::Key> latinKey(const QKeyEvent& key) const;
+  bool pressRussianAccessKey(QWidget* receiver, const QKeyEvent& key);
   bool pressInMenu(QWidget* menu, const QKeyEvent& key);
   bool pressCommand(QWidget* receiver, const QKeyEvent& key);
 

@@ -27,6 +27,15 @@ bool Complete(const StoredFont& font) {
   return ApplyStoredFont(font, scratch);
 }
 
+}  // namespace
+
+QStringList AutostartArguments(const SettingsStore& store) {
+  if (!store.Read(settings::kStartInTray).value_or(false)) return {};
+  return {QStringLiteral("--minimized")};
+}
+
+namespace {
+
 StoredPlacement ReadPlacement(const SettingsStore& store) {
   return {store.Read(settings::kTop), store.Read(settings::kLeft),
           store.Read(settings::kHeight), store.Read(settings::kWidth)};
@@ -46,7 +55,10 @@ bool Restore(SettingsStore& store, Autostart& autostart,
              Session& session) {
   const auto autoStart = store.Read(settings::kAutoStart);
   if (!autoStart) return false;
-  if (*autoStart && !autostart.Enable(executablePath)) return false;
+  if (*autoStart &&
+      !autostart.Enable(executablePath, AutostartArguments(store))) {
+    return false;
+  }
   session.autoStart = *autoStart;
 
   if (!store.IsSet(SettingId::kStarts)) {

@@ -72,6 +72,10 @@ struct ScreenDpi {
 Session StartSession(SettingsStore& store, Autostart& autostart,
                      const QString& executablePath, const ScreenDpi& dpi);
 
+// The arguments that Auto Start gives the program: --minimized with Start
+// in the Tray on, else none.
+QStringList AutostartArguments(const SettingsStore& store);
+
 // Applies the stored font to the font, value by value; false when a value
 // after the family could not be read or is no font size.
 bool ApplyStoredFont(const StoredFont& stored, QFont& font);

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QKeySequenceEdit>
 #include <QLabel>
 #include <QPushButton>
@@ -51,6 +52,7 @@ ShortcutsDialog::ShortcutsDialog(const ClipboardCommands::Shortcuts& current,
     field->setObjectName(QString::fromLatin1(kRows[i].field));
     connect(field, &QKeySequenceEdit::editingFinished, field,
             [field] { KeepFirstCombination(field); });
+    field->installEventFilter(this);
     auto* label = new QLabel(tr(kRows[i].caption), this);
     label->setBuddy(field);
     auto* clear = new QPushButton(tr("Clear"), this);
@@ -74,6 +76,7 @@ ShortcutsDialog::ShortcutsDialog(const ClipboardCommands::Shortcuts& current,
   auto* buttons = new QDialogButtonBox(
       QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName(QStringLiteral("shortcutButtons"));
+  m_ok = buttons->button(QDialogButtonBox::Ok);
   connect(buttons, &QDialogButtonBox::accepted, this, &ShortcutsDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &ShortcutsDialog::reject);
 
@@ -93,6 +96,29 @@ ClipboardCommands::Shortcuts ShortcutsDialog::chosen() const {
   return keys;
 }
 
+bool ShortcutsDialog::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() != QEvent::KeyPress &&
+      event->type() != QEvent::ShortcutOverride) {
+    return QDialog::eventFilter(watched, event);
+  }
+  const auto* key = static_cast<QKeyEvent*>(event);
+  const Qt::KeyboardModifiers modifiers =
+      key->modifiers() & ~Qt::KeypadModifier;
+  const bool enter =
+      key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+  if (modifiers != Qt::NoModifier || (!enter && key->key() != Qt::Key_Escape)) {
+    return QDialog::eventFilter(watched, event);
+  }
+  if (event->type() == QEvent::KeyPress) {
+    if (enter) {
+      m_ok->click();
+    } else {
+      reject();
+    }
+  }
+  return true;
+}
+
 void ShortcutsDialog::accept() {
   const ClipboardCommands::Shortcuts keys = chosen();
   if (keys != m_current && m_apply) {
@@ -103,6 +129,13 @@ void ShortcutsDialog::accept() {
       }
       m_note->setText(error);
       m_note->show();
+      // The dialog grows to hold the whole sentence, so that the fields
+      // keep their height.
+      layout()->activate();
+      const int needed = layout()->hasHeightForWidth()
+                             ? layout()->totalHeightForWidth(width())
+                             : layout()->totalSizeHint().height();
+      if (needed > height()) resize(width(), needed);
       return;
     }
   }

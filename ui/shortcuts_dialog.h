@@ -10,6 +10,7 @@
 
 class QKeySequenceEdit;
 class QLabel;
+class QPushButton;
 
 namespace lirno {
 
@@ -36,9 +37,15 @@ class ShortcutsDialog : public QDialog {
 
   void accept() override;
 
+ protected:
+  // Enter and Escape in a key field press OK and Cancel: they are never
+  // recorded as a shortcut.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   std::array<QKeySequenceEdit*, GlobalShortcuts::kCommandCount> m_fields{};
   QLabel* m_note = nullptr;
+  QPushButton* m_ok = nullptr;
   ClipboardCommands::Shortcuts m_current;
   Apply m_apply;
 };

@@ -1,5 +1,7 @@
 #include "ui/text_file.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -7,12 +9,6 @@
 
 namespace lirno {
 namespace {
-
-// UTF-8 with a few bad bytes is still UTF-8: a file in a legacy code page
-// hardly ever holds valid multi-byte sequences at all.
-bool MostlyUtf8(const Utf8Count& count) {
-  return count.multiByte > 0 && count.invalid * 10 <= count.multiByte;
-}
 
 qsizetype BeyondAscii(const QByteArray& bytes) {
   qsizetype count = 0;
@@ -76,7 +72,7 @@ DecodedText DecodeTextFile(const QByteArray& bytes) {
     }
     return decoded;
   }
-  if (MostlyUtf8(CountUtf8(bytes)) || BeyondAscii(bytes) == 0) {
+  if (MostlyUtf8(bytes) || BeyondAscii(bytes) == 0) {
     return DecodeTextFile(bytes, "UTF-8");
   }
   QByteArray encoding = GuessEncoding(bytes).encoding;
@@ -84,14 +80,81 @@ DecodedText DecodeTextFile(const QByteArray& bytes) {
   return DecodeTextFile(bytes, encoding);
 }
 
-QByteArray EncodeTextFile(const QString& text) {
+namespace {
+
+// The text with this platform's line ends.
+QString WithLineEnds(const QString& text) {
 #ifdef Q_OS_WIN
   QString withLineEnds = text;
   withLineEnds.replace(u'\n', QStringLiteral("\r\n"));
-  return withLineEnds.toUtf8();
+  return withLineEnds;
 #else
-  return text.toUtf8();
+  return text;
 #endif
+}
+
+}  // namespace
+
+QString EncodingCaption(const QByteArray& encoding) {
+  const QByteArray name = encoding.toUpper();
+  if (name == "WINDOWS-1251") return QStringLiteral("Windows-1251");
+  if (name == "IBM866") return QStringLiteral("CP866");
+  return QString::fromLatin1(name);
+}
+
+QByteArray EncodeTextFile(const QString& text) {
+  return WithLineEnds(text).toUtf8();
+}
+
+QByteArray EncodeTextFile(const QString& text, const QByteArray& encoding,
+                          qsizetype& unwritable) {
+  unwritable = 0;
+  if (encoding == "UTF-8") return EncodeTextFile(text);
+  const QString lines = WithLineEnds(text);
+  QStringEncoder encoder(encoding.constData(),
+                         encoding == "UTF-16"
+                             ? QStringEncoder::Flag::WriteBom
+                             : QStringEncoder::Flag::Stateless);
+  if (!encoder.isValid()) return EncodeTextFile(text);
+  const QByteArray bytes = encoder.encode(lines);
+  // A character the encoding lacks comes back from its bytes as another.
+  QStringDecoder decoder(encoding.constData());
+  if (QString(decoder.decode(bytes)) == lines) return bytes;
+  // Only single-byte code pages lose characters: each is written alone.
+  QByteArray written;
+  written.reserve(bytes.size());
+  for (qsizetype i = 0; i < lines.size(); ++i) {
+    const qsizetype length =
+        lines[i].isHighSurrogate() && i + 1 < lines.size() ? 2 : 1;
+    const QStringView character = QStringView(lines).mid(i, length);
+    QStringEncoder one(encoding.constData(), QStringEncoder::Flag::Stateless);
+    QStringDecoder back(encoding.constData());
+    const QByteArray encoded = one.encode(character);
+    if (QString(back.decode(encoded)) == character) {
+      written += encoded;
+    } else {
+      written += '?';
+      ++unwritable;
+    }
+    i += length - 1;
+  }
+  return written;
+}
+
+QString ProposedSaveName(const QString& last, const QString& source,
+                         Direction direction) {
+  if (last.isEmpty() || source.isEmpty() ||
+      QFileInfo(last).absoluteFilePath() !=
+          QFileInfo(source).absoluteFilePath()) {
+    return last;
+  }
+  const QFileInfo info(last);
+  const char* tag = direction == Direction::kToCyrillic ? "-cyrillic"
+                    : direction == Direction::kToLatin  ? "-latin"
+                                                        : "-converted";
+  QString name = info.completeBaseName() + QLatin1String(tag);
+  if (!info.suffix().isEmpty()) name += u'.' + info.suffix();
+  return info.dir().filePath(name);
 }
 
 }  // namespace lirno

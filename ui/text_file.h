@@ -5,6 +5,8 @@
 #include <QString>
 #include <array>
 
+#include "corrector/translate.h"
+
 namespace lirno {
 
 // A text file's bytes read as text.
@@ -37,8 +39,25 @@ DecodedText DecodeTextFile(const QByteArray& bytes, const QByteArray& encoding);
 inline constexpr std::array<const char*, 5> kReopenEncodings = {
     "UTF-8", "UTF-16", "windows-1251", "KOI8-R", "IBM866"};
 
+// Returns the name that menus and dialogs show for one of
+// kReopenEncodings ("Windows-1251" for "windows-1251", "CP866" for
+// "IBM866").
+QString EncodingCaption(const QByteArray& encoding);
+
 // Returns the text as the bytes of a saved file: UTF-8 without a byte-order
 // mark, with this platform's line end (LF; CR LF on Windows).
 QByteArray EncodeTextFile(const QString& text);
+
+// The same in another encoding (UTF-16 with its byte-order mark); each
+// character it cannot write becomes "?" and is counted in `unwritable`.
+QByteArray EncodeTextFile(const QString& text, const QByteArray& encoding,
+                          qsizetype& unwritable);
+
+// Returns the name that Save offers after `last`, the name of the previous
+// file dialog: `last` itself, unless it is `source`, the file that the
+// input was read from; then the same name with "-converted" ("-cyrillic",
+// "-latin" for one direction) before its extension.
+QString ProposedSaveName(const QString& last, const QString& source,
+                         Direction direction);
 
 }  // namespace lirno

@@ -1,13 +1,14 @@
 #include "ui/translation_chain.h"
 
+#include <span>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "core/rule_table.h"
-#include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
-#include "dictionary/dictionary_translation.h"
+#include "textio/qstring_utf16.h"
+#include "translation/parallel.h"
+#include "translation/pipeline.h"
 
 namespace lirno {
 namespace {
@@ -17,72 +18,65 @@ namespace {
 // cores, small against a long text.
 constexpr qsizetype kBlock = qsizetype{1} << 19;
 
-constexpr char32_t kReplacement = 0xFFFD;
+// A longer text goes through the shared pool, in smaller blocks that the
+// threads share out.
+constexpr qsizetype kParallelFrom = qsizetype{1} << 18;
+constexpr qsizetype kParallelBlock = qsizetype{1} << 16;
 
-// The UTF-16 length of the code points.
-qsizetype Utf16Length(std::u32string_view text) {
-  qsizetype length = static_cast<qsizetype>(text.size());
-  for (const char32_t c : text) length += c > 0xFFFF && c <= 0x10FFFF;
-  return length;
-}
-
-// Appends the UTF-16 text to out as code points; an unpaired surrogate
-// becomes U+FFFD. Unlike QString::toUcs4 this is a plain copy of every
-// character, a leading U+FEFF included.
-void AppendCodePoints(QStringView text, std::u32string& out) {
-  const std::size_t old = out.size();
-  out.resize(old + static_cast<std::size_t>(text.size()));
-  char32_t* to = out.data() + old;
-  const char16_t* from = text.utf16();
-  const char16_t* const end = from + text.size();
-  while (from < end) {
-    const char16_t c = *from++;
-    if (!QChar::isSurrogate(c)) {
-      *to++ = c;
-    } else if (QChar::isHighSurrogate(c) && from < end &&
-               QChar::isLowSurrogate(*from)) {
-      *to++ = static_cast<char32_t>(QChar::surrogateToUcs4(c, *from++));
-    } else {
-      *to++ = kReplacement;
+// Hands the text to `feed` in blocks of about `size` UTF-16 units, each
+// ended after a line feed, or within a long line between two characters,
+// with the UTF-16 offset where the block ends; false as soon as `feed` is.
+template <typename Feed>
+bool ForEachBlock(const QString& text, qsizetype size, const Feed& feed) {
+  std::u32string latin;
+  for (qsizetype start = 0; start < text.size() || start == 0;) {
+    qsizetype end = text.size();
+    if (text.size() - start > size) {
+      const qsizetype feedAt = text.indexOf(u'\n', start + size);
+      if (feedAt >= 0 && feedAt - start < 2 * size) {
+        end = feedAt + 1;
+      } else {
+        end = start + size;
+        if (QChar::isHighSurrogate(text[end - 1].unicode())) ++end;
+      }
     }
+    latin.clear();
+    AppendCodePoints(QStringView(text).sliced(start, end - start), latin);
+    if (!feed(latin, end)) return false;
+    if (end == text.size()) break;
+    start = end;
   }
-  out.resize(static_cast<std::size_t>(to - out.data()));
+  return true;
 }
 
-// Appends the code points to out as UTF-16; QString::fromUcs4 would take a
-// leading U+FEFF for a byte-order mark and drop it.
-void AppendUtf16(std::u32string_view text, QString& out) {
-  const qsizetype old = out.size();
-  out.resize(old + Utf16Length(text));
-  char16_t* to = reinterpret_cast<char16_t*>(out.data()) + old;
-  for (const char32_t c : text) {
-    if (c <= 0xFFFF) {
-      *to++ = static_cast<char16_t>(c);
-    } else if (c <= 0x10FFFF) {
-      *to++ = QChar::highSurrogate(c);
-      *to++ = QChar::lowSurrogate(c);
-    } else {
-      *to++ = QChar::ReplacementCharacter;
+// The window's sink: the text as UTF-16, and the changed words with their
+// places counted in UTF-16 units, as the output pane counts them.
+class PaneSink : public Sink {
+ public:
+  explicit PaneSink(Translation& translation) : m_translation(translation) {}
+
+  void Write(std::u32string_view text,
+             std::span<const DictionaryChange> changes) override {
+    // The changes count code points from the start of the whole result.
+    auto units = static_cast<int>(m_translation.text.size());
+    std::size_t counted = m_written;
+    for (const DictionaryChange& change : changes) {
+      units += static_cast<int>(utf16::Length(
+          text.substr(counted - m_written, change.start - counted)));
+      const auto length = static_cast<int>(
+          utf16::Length(text.substr(change.start - m_written, change.length)));
+      m_translation.marks.push_back({units, length, ToQString(change.rules)});
+      units += length;
+      counted = change.start + change.length;
     }
+    AppendUtf16(text, m_translation.text);
+    m_written += text.size();
   }
-}
 
-QString ToQString(std::u32string_view text) {
-  QString out;
-  out.reserve(static_cast<qsizetype>(text.size()));
-  AppendUtf16(text, out);
-  return out;
-}
-
-// The engine's options for the window's switches.
-TranslateOptions EngineOptions(const TranslationOptions& options) {
-  TranslateOptions engine;
-  engine.spellOn = options.checkSpelling;
-  engine.direction = options.direction;
-  engine.keepLinks = options.keepLinks;
-  engine.scheme = options.latinScheme;
-  return engine;
-}
+ private:
+  Translation& m_translation;
+  std::size_t m_written = 0;  // code points of the result so far
+};
 
 }  // namespace
 
@@ -90,69 +84,50 @@ QString RunTranslationChain(const RuleTable& rules,
                             const TranslationOptions& options,
                             const QString& text) {
   TranslationOptions withoutDictionary = options;
-  withoutDictionary.dictionary = false;
+  withoutDictionary.dictionaryOn = false;
   return RunTranslationChain(rules, withoutDictionary, text, nullptr).text;
 }
 
 Translation RunTranslationChain(const RuleTable& rules,
                                 const TranslationOptions& options,
                                 const QString& text, DictionaryStage* stage,
-                                const std::atomic<bool>* cancel) {
+                                const std::atomic<bool>* cancel,
+                                std::atomic<qsizetype>* done) {
   Translation translation;
-  // To Latin leaves no Cyrillic word of the rules for the dictionary.
-  const bool useDictionary = options.checkSpelling && options.dictionary &&
-                             options.direction != Direction::kToLatin &&
-                             stage != nullptr && stage->Loaded();
+  translation.text.reserve(text.size());
+  PaneSink sink(translation);
   // The dictionary stage sees which words the chain kept as given (the
   // Cyrillic words in To Cyrillic, links, what a Latin scheme writes) and
   // the words the writer protected, and leaves them alone.
-  DictionaryTranslator translator(rules, EngineOptions(options),
-                                  useDictionary ? stage : nullptr);
-
-  translation.text.reserve(text.size());
-  std::u32string latin;
-  std::u32string result;
-  std::vector<DictionaryChange> changes;
-  std::size_t written = 0;  // code points of the result so far
-  for (qsizetype start = 0; start < text.size() || start == 0;) {
-    if (cancel != nullptr && cancel->load()) return {};
-    // A block ends after a line feed, or within a long line between two
-    // characters.
-    qsizetype end = text.size();
-    if (text.size() - start > kBlock) {
-      const qsizetype feed = text.indexOf(u'\n', start + kBlock);
-      if (feed >= 0 && feed - start < 2 * kBlock) {
-        end = feed + 1;
-      } else {
-        end = start + kBlock;
-        if (QChar::isHighSurrogate(text[end - 1].unicode())) ++end;
-      }
-    }
-    latin.clear();
-    AppendCodePoints(QStringView(text).sliced(start, end - start), latin);
-    result.clear();
-    changes.clear();
-    translator.Feed(latin, result, &changes);
-    if (end == text.size()) translator.Finish(result, &changes);
-    // The changes count code points from the start of the whole result;
-    // the marks count UTF-16 units.
-    int units = static_cast<int>(translation.text.size());
-    std::size_t counted = written;
-    for (const DictionaryChange& change : changes) {
-      const std::u32string_view view = result;
-      units += static_cast<int>(
-          Utf16Length(view.substr(counted - written, change.start - counted)));
-      const int length = static_cast<int>(
-          Utf16Length(view.substr(change.start - written, change.length)));
-      translation.marks.push_back({units, length, ToQString(change.rules)});
-      units += length;
-      counted = change.start + change.length;
-    }
-    AppendUtf16(result, translation.text);
-    written += result.size();
-    if (end == text.size()) break;
-    start = end;
+  TranslationOptions full = options;
+  full.stage = Stage::kFull;
+  // Hands one block on, and tells how far the text has gone.
+  const auto feed = [&](auto& pipeline, const std::u32string& block,
+                        qsizetype end) {
+    const bool fed = pipeline.Feed(block, sink);
+    if (done != nullptr) done->store(end);
+    return fed;
+  };
+  if (text.size() > kParallelFrom) {
+    ParallelPipeline pipeline(rules, full, stage, SharedPool());
+    pipeline.SetCancel(cancel);
+    const bool whole =
+        ForEachBlock(text, kParallelBlock,
+                     [&](const std::u32string& block, qsizetype end) {
+                       return feed(pipeline, block, end);
+                     }) &&
+        pipeline.Finish(sink);
+    if (!whole) return {};
+    return translation;
   }
+  Pipeline pipeline(rules, full, stage);
+  pipeline.SetCancel(cancel);
+  if (!ForEachBlock(text, kBlock,
+                    [&](const std::u32string& block, qsizetype end) {
+                      return feed(pipeline, block, end);
+                    }) ||
+      !pipeline.Finish(sink))
+    return {};
   return translation;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <atomic>
 
+#include "translation/options.h"
 #include "ui/conversion_options.h"
 
 namespace lirno {
@@ -14,19 +15,9 @@ class DictionaryStage;
 class RuleTable;
 
 // The choices one translation runs with; a copy travels with the text, so
-// that a translation never reads switches that change while it runs.
-struct TranslationOptions {
-  // Check Spelling: the guard and the corrector around the converter.
-  bool checkSpelling = true;
-  // The dictionary stage after the rules; it runs only with Check Spelling
-  // on and a dictionary loaded.
-  bool dictionary = true;
-  // Which letters are converted, whether links stay as they are, and the
-  // scheme that writes Cyrillic in Latin letters (nullptr: the rules).
-  Direction direction = Direction::kBoth;
-  bool keepLinks = true;
-  const LatinScheme* latinScheme = nullptr;
-};
+// that a translation never reads switches that change while it runs. The
+// window's default keeps links, as the stored switches do.
+using TranslationOptions = Options;
 
 // A word that the dictionary stage changed: where it stands in the result,
 // in UTF-16 units as the output pane counts them, and what the rules alone
@@ -55,13 +46,17 @@ QString RunTranslationChain(const RuleTable& rules,
 // Returns the translation of the text under the options: the rule chain,
 // then the dictionary stage when the options ask for it and `stage` is not
 // null. The text goes through in blocks cut after line feeds, so that the
-// engine's copies of it are a block long, and every character the chain
-// leaves alone (a U+FEFF among them) is kept. When `cancel` becomes true
-// the translation stops between two blocks and returns nothing. May run on
-// any thread while the rules stay unchanged.
+// engine's copies of it are a block long, a long text's blocks on the
+// threads of the shared pool, and every character the chain leaves alone
+// (a U+FEFF among them) is kept. When `cancel` becomes true the
+// translation stops within its block (between two pieces of the chain or
+// two words of the dictionary stage) and returns nothing. May run on any
+// thread while the rules stay unchanged. After each block `done` (when
+// given) holds how much of the text is translated, in UTF-16 units.
 Translation RunTranslationChain(const RuleTable& rules,
                                 const TranslationOptions& options,
                                 const QString& text, DictionaryStage* stage,
-                                const std::atomic<bool>* cancel = nullptr);
+                                const std::atomic<bool>* cancel = nullptr,
+                                std::atomic<qsizetype>* done = nullptr);
 
 }  // namespace lirno

@@ -1,5 +1,6 @@
 #include "ui/translation_controller.h"
 
+#include <QPointer>
 #include <QTimer>
 #include <string>
 
@@ -24,6 +25,9 @@ struct TranslationController::Job {
   std::shared_ptr<DictionaryStage> dictionary;
   quint64 edits = 0;
   std::atomic<bool> cancelled{false};
+  // How much of the text is translated, in UTF-16 units, and its length.
+  std::atomic<qsizetype> done{0};
+  qsizetype length = 0;
 };
 
 TranslationController::TranslationController(const RuleTable& rules,
@@ -41,9 +45,15 @@ TranslationController::TranslationController(const RuleTable& rules,
 // The workers report through queued calls to this object; once they are
 // done, the calls still queued go with it.
 TranslationController::~TranslationController() {
+  m_closing = true;
   if (m_latest) m_latest->cancelled = true;
   m_translations.waitForDone();
   m_loading.waitForDone();
+}
+
+int TranslationController::progress() const {
+  if (!m_latest || m_latest->length == 0) return -1;
+  return int(m_latest->done.load() * 100 / m_latest->length);
 }
 
 bool TranslationController::hasDictionary() const {
@@ -55,7 +65,7 @@ void TranslationController::setCheckSpelling(bool on) {
 }
 
 void TranslationController::setUseDictionary(bool on) {
-  m_options.dictionary = on;
+  m_options.dictionaryOn = on;
 }
 
 void TranslationController::setAutoTranslate(bool on) { m_autoTranslate = on; }
@@ -66,12 +76,46 @@ void TranslationController::setDirection(Direction direction) {
 
 void TranslationController::setKeepLinks(bool on) { m_options.keepLinks = on; }
 
+void TranslationController::setKeepLoneBrackets(bool on) {
+  m_options.keepLoneBrackets = on;
+}
+
 void TranslationController::setLatinScheme(const LatinScheme* scheme) {
   m_options.latinScheme = scheme;
 }
 
-Translation TranslationController::translateText(const QString& text) const {
-  return RunTranslationChain(m_rules, m_options, text, m_dictionary.get());
+std::shared_ptr<TranslationController::Job> TranslationController::newJob(
+    QString text) const {
+  auto job = std::make_shared<Job>();
+  job->length = text.size();
+  job->text = std::move(text);
+  job->rules = m_rules;
+  job->options = m_options;
+  job->dictionary = m_dictionary;
+  return job;
+}
+
+// The result comes back through a queued call to this object, which waits
+// for its workers before it goes; the context is looked at on this thread.
+void TranslationController::translateText(
+    const QString& text, QObject* context,
+    std::function<void(const Translation&)> done) {
+  std::shared_ptr<Job> job = newJob(text);
+  ++m_otherTexts;
+  m_translations.start([this, job, context = QPointer<QObject>(context),
+                        done = std::move(done)]() mutable {
+    Translation translation = RunTranslationChain(
+        job->rules, job->options, job->text, job->dictionary.get(), &m_closing);
+    job->text = QString();
+    QMetaObject::invokeMethod(
+        this,
+        [this, context, done = std::move(done),
+         translation = std::move(translation)] {
+          --m_otherTexts;
+          if (context) done(translation);
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 void TranslationController::loadDictionary(const QString& path) {
@@ -128,26 +172,14 @@ void TranslationController::translate() {
   // A newer translation replaces the one under way.
   if (m_latest) m_latest->cancelled = true;
   setBusy(true);
-  if (text.size() <= kLongText) {
-    m_latest.reset();
-    Translation translation =
-        RunTranslationChain(m_rules, m_options, text, m_dictionary.get());
-    emit translated(translation.text, translation.marks);
-    setBusy(m_running > 0);
-    return;
-  }
-  auto job = std::make_shared<Job>();
-  job->text = std::move(text);
-  job->rules = m_rules;
-  job->options = m_options;
-  job->dictionary = m_dictionary;
+  std::shared_ptr<Job> job = newJob(std::move(text));
   job->edits = m_edits;
   m_latest = job;
   ++m_running;
   m_translations.start([this, job] {
     Translation translation =
         RunTranslationChain(job->rules, job->options, job->text,
-                            job->dictionary.get(), &job->cancelled);
+                            job->dictionary.get(), &job->cancelled, &job->done);
     // The copy of the input goes before the result is shown: a long text
     // is then held once by the input pane, not twice.
     job->text = QString();

@@ -1,6 +1,6 @@
 // When the input pane is translated: after a pause in the typing, or at once
-// on the Translate command; and where: a short text on the GUI thread, a
-// long one on a worker thread while the window stays responsive.
+// on the Translate command; and where: on a worker thread, whatever the
+// text's length, while the window stays responsive.
 #pragma once
 
 #include <QList>
@@ -27,20 +27,17 @@ class RuleTable;
 // widgets: the input comes from a function, the result goes out as a
 // signal.
 //
-// A text longer than kLongText characters is translated on a worker
-// thread with a copy of the rules; its result is reported only when no
-// edit came after the translation started, else it is dropped (and a
-// translation still running when a newer one starts is told to stop).
+// Every text is translated on a worker thread with a copy of the rules, so
+// that the GUI thread never waits for a translation; its result is
+// reported only when no edit came after the translation started, else it
+// is dropped (and a translation still running when a newer one starts is
+// told to stop).
 class TranslationController : public QObject {
   Q_OBJECT
 
  public:
   // The text to translate, read when a translation starts.
   using InputSource = std::function<QString()>;
-
-  // Texts up to this many characters translate at once on the caller's
-  // thread: they take a few milliseconds.
-  static constexpr qsizetype kLongText = 4096;
 
   // The rules must outlive the controller.
   TranslationController(const RuleTable& rules, InputSource input,
@@ -50,25 +47,30 @@ class TranslationController : public QObject {
   ~TranslationController() override;
 
   bool checkSpelling() const { return m_options.checkSpelling; }
-  bool useDictionary() const { return m_options.dictionary; }
+  bool useDictionary() const { return m_options.dictionaryOn; }
   bool autoTranslate() const { return m_autoTranslate; }
   // The ticks counted since the last edit.
   int tickCount() const { return m_tickCount; }
   // The options the next translation runs with.
   TranslationOptions options() const { return m_options; }
-  // Whether a translation runs on the worker thread.
-  bool isTranslating() const { return m_running > 0; }
+  // Whether a translation runs on the worker thread, of the input or of
+  // another text.
+  bool isTranslating() const { return m_running > 0 || m_otherTexts > 0; }
   // Whether a dictionary is loaded.
   bool hasDictionary() const;
+  // How much of the long text under way is translated, in percent; -1 when
+  // none is.
+  int progress() const;
 
   // Check Spelling takes effect from the next translation on.
   void setCheckSpelling(bool on);
   // The dictionary stage takes effect from the next translation on.
   void setUseDictionary(bool on);
-  // The direction, Keep Links and the Latin scheme (nullptr: the rules)
-  // take effect from the next translation on.
+  // The direction, Keep Links, Keep Lone Brackets and the Latin scheme
+  // (nullptr: the rules) take effect from the next translation on.
   void setDirection(Direction direction);
   void setKeepLinks(bool on);
+  void setKeepLoneBrackets(bool on);
   void setLatinScheme(const LatinScheme* scheme);
   // With Auto Translation off, edits start no countdown; a countdown under
   // way runs out without translating.
@@ -85,10 +87,13 @@ class TranslationController : public QObject {
   // Translates the input at once.
   void translateNow();
 
-  // Returns the translation of another text (the clipboard's) with the
-  // options and the dictionary of the next translation, at once; the
-  // input and the countdown are not touched.
-  Translation translateText(const QString& text) const;
+  // Translates another text (the clipboard's) with the options and the
+  // dictionary of the next translation, on the worker thread, and hands
+  // the result to `done` on this thread, unless `context` has gone by
+  // then. The input and the countdown are not touched, and an edit does
+  // not stop it.
+  void translateText(const QString& text, QObject* context,
+                     std::function<void(const Translation&)> done);
 
  signals:
   // A translation starts (true) or has ended and its result is shown or
@@ -106,6 +111,7 @@ class TranslationController : public QObject {
 
   void onPauseTick();
   void translate();
+  std::shared_ptr<Job> newJob(QString text) const;
   void finish(const std::shared_ptr<Job>& job, Translation translation);
   // Reports a change between busy and idle.
   void setBusy(bool busy);
@@ -115,16 +121,19 @@ class TranslationController : public QObject {
   const RuleTable& m_rules;
   InputSource m_input;
   QTimer* m_pauseTimer = nullptr;
-  TranslationOptions m_options;
+  TranslationOptions m_options = OptionsFromStored({});
   bool m_autoTranslate = true;
   int m_tickCount = 0;
 
   // Counts the edits: a result is shown when none came after its start.
   quint64 m_edits = 0;
   int m_running = 0;
+  int m_otherTexts = 0;  // translations of other texts under way
   bool m_busy = false;
   std::shared_ptr<Job> m_latest;
   std::shared_ptr<DictionaryStage> m_dictionary;
+  // Set when the controller goes: the translations of other texts stop.
+  std::atomic<bool> m_closing{false};
   // One worker for the translations, one for the dictionary's load.
   QThreadPool m_translations;
   QThreadPool m_loading;

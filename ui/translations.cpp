@@ -43,12 +43,14 @@ void Remove(QPointer<QTranslator>& translator) {
 QString ChosenLanguage(const QStringList& uiLanguages) {
   for (const QString& tag : uiLanguages) {
     const QString language = LanguageOf(tag);
-    if (language == QLatin1String("en")) return QString();
     if (!language.isEmpty() && QFile::exists(OwnFile(language))) {
       return language;
     }
   }
-  return QString();
+  // The sources' English, with the English plurals and versions of the
+  // Russian texts.
+  return QFile::exists(OwnFile(QStringLiteral("en"))) ? QStringLiteral("en")
+                                                      : QString();
 }
 
 bool InstallTranslations(const QString& language) {

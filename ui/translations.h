@@ -10,8 +10,9 @@ namespace lirno {
 
 // The language to show for the user's interface languages, most wanted
 // first as QLocale::uiLanguages() lists them ("ru-RU", "en"): the first
-// that has a translation built in ("ru"), or "" for the English texts when
-// English comes first or none has one.
+// that has a translation built in ("ru", "en"), else English ("en", the
+// English texts of the sources with their plurals and the English versions
+// of the Russian ones; "" without that translation).
 QString ChosenLanguage(const QStringList& uiLanguages);
 
 // Installs the program's translation into `language` and Qt's own for it,
@@ -22,7 +23,7 @@ bool InstallTranslations(const QString& language);
 
 // Installs the translation that the user's interface languages choose (on
 // Unix, Qt reads them from LANGUAGE, then LC_ALL, LC_MESSAGES and LANG) and
-// returns its language, "" for English.
+// returns its language ("" when none could be installed).
 QString InstallSystemTranslations();
 
 }  // namespace lirno

@@ -1,6 +1,7 @@
 #include "ui/tray_controller.h"
 
 #include <QCursor>
+#include <QGuiApplication>
 #include <QMenu>
 #include <array>
 
@@ -30,7 +31,13 @@ void TrayController::createIcon() {
   m_icon->setObjectName(QStringLiteral("TrayIcon"));
   m_icon->setToolTip(tr("Velmor's Lirno"));
   connect(m_icon, &QSystemTrayIcon::activated, this, &TrayController::activate);
-  m_icon->show();
+  // Without a tray Qt falls back to the X11 embedding, which only the xcb
+  // platform carries: shown elsewhere, the icon would only warn. On X11 it
+  // is shown all the same, and appears once a tray comes.
+  if (QGuiApplication::platformName() == QLatin1String("xcb") ||
+      QSystemTrayIcon::isSystemTrayAvailable()) {
+    m_icon->show();
+  }
 }
 
 void TrayController::deleteIcon() {

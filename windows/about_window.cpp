@@ -82,46 +82,46 @@ void AboutWindow::createLabels() {
   const QFont comic =
       CaptionFont(QStringLiteral("Comic Sans MS"), 36.0, QFont::SansSerif);
 
-  m_label2 = createLabel("Label2", 105, 0, 5940, 1005);
-  m_label2->setFont(comic);
-  m_label2->setText(tr("Velmor's Lirno by"));
-  m_label2->setToolTip(tr("The best program in the world !!!"));
-  SetTextColor(m_label2, kGreen);
-  m_label2->adjustSize();
+  m_titleLabel = createLabel("Label2", 105, 0, 5940, 1005);
+  m_titleLabel->setFont(comic);
+  m_titleLabel->setText(tr("Velmor's Lirno by"));
+  m_titleLabel->setToolTip(tr("The best program in the world !!!"));
+  SetTextColor(m_titleLabel, kGreen);
+  m_titleLabel->adjustSize();
 
-  m_label4 = createLabel("Label4", 105, 1050, 7260, 1005);
-  m_label4->setFont(comic);
-  m_label4->setText(QString::fromUtf8(build::kAuthorName));
-  m_label4->setToolTip(tr("Genius"));
-  SetTextColor(m_label4, kGreen);
-  m_label4->adjustSize();
+  m_authorLabel = createLabel("Label4", 105, 1050, 7260, 1005);
+  m_authorLabel->setFont(comic);
+  m_authorLabel->setText(QString::fromUtf8(build::kAuthorName));
+  m_authorLabel->setToolTip(tr("Genius"));
+  SetTextColor(m_authorLabel, kGreen);
+  m_authorLabel->adjustSize();
 
   // The version label keeps its built-in size; its caption is set on opening.
-  m_label1 = createLabel("Label1", 105, 2100, 7350, 870);
-  m_label1->setFont(comic);
-  SetTextColor(m_label1, kGreen);
+  m_versionLabel = createLabel("Label1", 105, 2100, 7350, 870);
+  m_versionLabel->setFont(comic);
+  SetTextColor(m_versionLabel, kGreen);
 
-  m_label3 = createLabel("Label3", 105, 3045, 7395, 480);
-  m_label3->setFont(
+  m_homePageLabel = createLabel("Label3", 105, 3045, 7395, 480);
+  m_homePageLabel->setFont(
       CaptionFont(QStringLiteral("Courier New"), 21.75, QFont::TypeWriter));
-  m_label3->setText(tr("Посетите страничку Лирно !!!"));
-  m_label3->setToolTip(
+  m_homePageLabel->setText(tr("Посетите страничку Лирно !!!"));
+  m_homePageLabel->setToolTip(
       tr("Голубая мечта моего детства - рулон туалетной бумаги !!!"));
-  m_label3->setCursor(Qt::ArrowCursor);
-  SetTextColor(m_label3, kRed);
-  m_label3->adjustSize();
+  m_homePageLabel->setCursor(Qt::ArrowCursor);
+  SetTextColor(m_homePageLabel, kRed);
+  m_homePageLabel->adjustSize();
 }
 
 // The version caption; the window is as large as its captions reach and
 // centred on the screen.
 void AboutWindow::load() {
-  const int width = m_label3->x() + m_label3->width();
-  const int height = m_label3->y() + m_label3->height();
-  m_label1->setText(tr("Version %1.%2.%3")
-                        .arg(build::kVersionMajor)
-                        .arg(build::kVersionMinor)
-                        .arg(build::kVersionPatch) +
-                    QLatin1Char('\n'));
+  const int width = m_homePageLabel->x() + m_homePageLabel->width();
+  const int height = m_homePageLabel->y() + m_homePageLabel->height();
+  m_versionLabel->setText(tr("Version %1.%2.%3")
+                              .arg(build::kVersionMajor)
+                              .arg(build::kVersionMinor)
+                              .arg(build::kVersionPatch) +
+                          QLatin1Char('\n'));
 
   setFixedSize(width, height);
   const QScreen* screen =
@@ -205,24 +205,24 @@ void AboutWindow::closeEvent(QCloseEvent* event) {
 }
 
 void AboutWindow::labelClicked(QLabel* label) {
-  if (label == m_label3) {
+  if (label == m_homePageLabel) {
     openHomePage();
-  } else if (label == m_label4) {
+  } else if (label == m_authorLabel) {
     mailAuthor();
   }
   close();
 }
 
-// Label3 and Label4 light up blue under the mouse; anywhere else both take
-// their own colours again.
+// The home page and the author light up blue under the mouse; anywhere else
+// both take their own colours again.
 void AboutWindow::hover(QObject* over) {
-  if (over == m_label3) {
-    SetTextColor(m_label3, kBlue);
-  } else if (over == m_label4) {
-    SetTextColor(m_label4, kBlue);
+  if (over == m_homePageLabel) {
+    SetTextColor(m_homePageLabel, kBlue);
+  } else if (over == m_authorLabel) {
+    SetTextColor(m_authorLabel, kBlue);
   } else {
-    SetTextColor(m_label3, kRed);
-    SetTextColor(m_label4, kGreen);
+    SetTextColor(m_homePageLabel, kRed);
+    SetTextColor(m_authorLabel, kGreen);
   }
 }
 

@@ -52,10 +52,10 @@ class AboutWindow : public QWidget {
 
   SettingsStore& m_store;
   QPointer<QScreen> m_screen;
-  QLabel* m_label1 = nullptr;
-  QLabel* m_label2 = nullptr;
-  QLabel* m_label3 = nullptr;
-  QLabel* m_label4 = nullptr;
+  QLabel* m_versionLabel = nullptr;
+  QLabel* m_titleLabel = nullptr;
+  QLabel* m_homePageLabel = nullptr;
+  QLabel* m_authorLabel = nullptr;
   bool m_opened = false;
   bool m_unloaded = false;
 };

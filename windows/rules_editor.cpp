@@ -6,10 +6,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <QVBoxLayout>
 #include <algorithm>
 
+#include "core/rule_table.h"
 #include "core/text.h"
 #include "settings/settings_store.h"
 #include "windows/twips.h"
@@ -64,7 +69,10 @@ constexpr std::array<Line, 3> kLines = {{{"Line1", 0, 4935, 5460, 4935},
 
 // A push button whose caption wraps at its blanks, so that a tall, narrow
 // button shows its caption one word to a line. When the lines are taller
-// than the button, they move closer together rather than being cut off.
+// than the button, they move closer together rather than being cut off. A
+// caption whose every word would stand alone on a tall, narrow button (one
+// letter to a line) is written along the button instead, reading upwards,
+// in a smaller size where it needs one.
 class WrappingButton : public QPushButton {
  public:
   using QPushButton::QPushButton;
@@ -86,6 +94,25 @@ class WrappingButton : public QPushButton {
         style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
     const QFontMetrics metrics(font());
     const QStringList lines = WrapCaption(caption, metrics, area.width());
+    if (area.height() > area.width() && lines.size() > 1 &&
+        std::all_of(lines.begin(), lines.end(), [](QString line) {
+          return line.remove(u'&').size() == 1;
+        })) {
+      QFont along = font();
+      const int length =
+          metrics.horizontalAdvance(QString(caption).remove(u'&'));
+      if (length > area.height()) {
+        along.setPointSizeF(along.pointSizeF() * area.height() / length);
+      }
+      painter.setFont(along);
+      painter.translate(area.center());
+      painter.rotate(-90);
+      const QRect turned(-area.height() / 2, -area.width() / 2, area.height(),
+                         area.width());
+      painter.drawItemText(turned, flags, option.palette, isEnabled(), caption,
+                           QPalette::ButtonText);
+      return;
+    }
     const int count = static_cast<int>(lines.size());
     const int step = std::min(metrics.lineSpacing(), area.height() / count);
     int top = area.top() + (area.height() - step * count) / 2;
@@ -140,7 +167,7 @@ QFont DesignFont(const QString& family, qreal points, QFont::StyleHint hint) {
 // The user types at most three characters into a box. A longer spelling from
 // the store is shown whole (typing cannot lengthen it), so that an untouched
 // box still equals the rule in use.
-constexpr int kTypedLength = 3;
+constexpr int kTypedLength = static_cast<int>(kMaxSpelling);
 
 void ShowSpelling(QLineEdit* box, const std::u32string& spelling) {
   const QString text = QString::fromStdU32String(spelling);
@@ -177,14 +204,48 @@ RulesEditor::RulesEditor(RuleTable& rules, SettingsStore& store)
   setAutoFillBackground(true);
 
   // The outer size is a built-in size; the window system adds its frame to
-  // the client area, so the client area takes the whole of it.
-  setFixedSize(TwipsRect(this, 0, 0, kOuterWidth, kOuterHeight).size());
-
+  // the client area, so the client area takes the whole of it. The controls
+  // stand on a page in a scroll area, which scrolls only when the screen is
+  // too small for the window (showEvent).
+  m_content = new QWidget;
+  m_content->setObjectName(QStringLiteral("rulesPage"));
+  m_content->setFixedSize(
+      TwipsRect(this, 0, 0, kOuterWidth, kOuterHeight).size());
   createBoxes();
   createButtons();
   createLines();
   createInstructions();
+  auto* scroll = new QScrollArea(this);
+  scroll->setObjectName(QStringLiteral("rulesScroll"));
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setWidget(m_content);
+  scroll->viewport()->setAutoFillBackground(false);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scroll);
+  setFixedSize(m_content->size());
+
+  // Escape closes the editor as Back does.
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &RulesEditor::back);
   load();
+}
+
+// A window larger than the screen's free area shrinks to it, its page
+// scrolling, and moves onto it, so that Save, Reset and Back can be reached.
+void RulesEditor::fitToScreen() {
+  const QScreen* shown = screen();
+  if (shown == nullptr) return;
+  const QRect free = shown->availableGeometry();
+  const QSize frame = frameGeometry().size() - size();
+  const QSize room = free.size() - frame;
+  const QSize wanted = m_content->size();
+  if (wanted.width() <= room.width() && wanted.height() <= room.height()) {
+    return;
+  }
+  setFixedSize(wanted.boundedTo(room));
+  move(std::clamp(x(), free.left(), free.right() - frame.width() - width()),
+       std::clamp(y(), free.top(), free.bottom() - frame.height() - height()));
 }
 
 RulesEditor::~RulesEditor() = default;
@@ -198,18 +259,23 @@ void RulesEditor::createBoxes() {
       for (const LabelShift& shift : kLabelShifts) {
         if (shift.letter == k) labelLeft = shift.left;
       }
-      auto* label = new QLabel(LetterCaption(k), this);
+      auto* label = new QLabel(LetterCaption(k), m_content);
       label->setObjectName(QStringLiteral("Label1(%1)").arg(k - 1));
       label->move(
           TwipsRect(this, labelLeft, top + column.labelDrop, 0, 0).topLeft());
       label->adjustSize();
 
-      auto* box = new QLineEdit(this);
+      auto* box = new QLineEdit(m_content);
       box->setObjectName(QStringLiteral("Text1(%1)").arg(k));
       box->setMaxLength(kTypedLength);
       box->setGeometry(
           TwipsRect(this, column.boxLeft, top, kBoxWidth, kBoxHeight));
       m_boxes[static_cast<std::size_t>(k - 1)] = box;
+      // A caption wider than the room before its box moves left, so that
+      // the box covers none of it.
+      if (label->geometry().right() >= box->x()) {
+        label->move(std::max(0, box->x() - label->width()), label->y());
+      }
     }
   }
 }
@@ -232,7 +298,7 @@ void RulesEditor::createButtons() {
        "Courier", 18.75, &RulesEditor::back},
   };
   for (const Button& row : buttons) {
-    auto* button = new WrappingButton(tr(row.caption), this);
+    auto* button = new WrappingButton(tr(row.caption), m_content);
     button->setObjectName(QString::fromLatin1(row.name));
     button->setFont(DesignFont(QString::fromLatin1(row.family), row.points,
                                QFont::TypeWriter));
@@ -247,7 +313,7 @@ void RulesEditor::createButtons() {
 
 void RulesEditor::createLines() {
   for (const Line& line : kLines) {
-    auto* frame = new QFrame(this);
+    auto* frame = new QFrame(m_content);
     frame->setObjectName(QString::fromLatin1(line.name));
     const bool horizontal = line.y1 == line.y2;
     frame->setFrameShape(horizontal ? QFrame::HLine : QFrame::VLine);
@@ -268,12 +334,12 @@ void RulesEditor::createLines() {
 // wraps them into more lines than the built-in layout leaves room for, the
 // window grows by that much, so that no line is cut off.
 void RulesEditor::createInstructions() {
-  auto* label = new QLabel(tr(kInstructions), this);
+  auto* label = new QLabel(tr(kInstructions), m_content);
   label->setObjectName(QStringLiteral("Label2"));
   label->setWordWrap(true);
   label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QRect area = TwipsRect(this, 0, 5040, 5460, 1665);
-  area.setWidth(std::min(area.width(), width()));
+  area.setWidth(std::min(area.width(), m_content->width()));
   label->setGeometry(area);
   int needed = area.top() + label->heightForWidth(area.width());
 
@@ -282,7 +348,7 @@ void RulesEditor::createInstructions() {
   auto* scheme = new QLabel(
       tr("These are the spellings of the Lirno scheme; Rules \u203A Latin "
          "Scheme chooses another for Cyrillic."),
-      this);
+      m_content);
   scheme->setObjectName(QStringLiteral("Label3"));
   scheme->setWordWrap(true);
   scheme->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -291,7 +357,7 @@ void RulesEditor::createInstructions() {
                    scheme->heightForWidth(area.width()));
   scheme->setGeometry(line);
   needed = line.bottom() + 1 + gap;
-  if (needed > height()) setFixedHeight(needed);
+  if (needed > m_content->height()) m_content->setFixedHeight(needed);
 }
 
 // Each box shows the stored spelling, or the default where none is stored.
@@ -310,14 +376,17 @@ void RulesEditor::load() {
 // Save: only boxes that differ from the rule in use are taken into the table
 // and stored, exactly as typed; then the editor closes.
 void RulesEditor::save() {
+  bool changed = false;
   for (int k = 1; k <= kLetterCount; ++k) {
     const QString typed = m_boxes[static_cast<std::size_t>(k - 1)]->text();
     const std::u32string spelling = typed.toStdU32String();
     if (spelling != m_rules.LatinRule(k)) {
       m_rules.SetLatinRule(k, spelling);
       m_store.WriteRule(k, typed);
+      changed = true;
     }
   }
+  if (changed) emit rulesChanged();
   close();
 }
 
@@ -332,6 +401,7 @@ void RulesEditor::reset() {
   }
   m_rules.SetDefaultRules(0);
   showRules();
+  emit rulesChanged();
 }
 
 // Back: the editor closes; typed changes are dropped.
@@ -355,6 +425,7 @@ void RulesEditor::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (m_opened) return;
   m_opened = true;
+  fitToScreen();
   emit opened();
 }
 

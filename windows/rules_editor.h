@@ -29,6 +29,8 @@ class RulesEditor : public QWidget {
   void opened();
   // The editor closes, by any means; reported once.
   void closed();
+  // Save or Reset changed the live table.
+  void rulesChanged();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -45,7 +47,10 @@ class RulesEditor : public QWidget {
   void back();
   void showRules();
   void unload();
+  void fitToScreen();
 
+  // The page that holds the controls, in a scroll area.
+  QWidget* m_content = nullptr;
   RuleTable& m_rules;
   SettingsStore& m_store;
   // Box k edits letter k; m_boxes[k - 1] is "Text1(k)".

@@ -2,6 +2,7 @@
 #include <QApplication>
 
 #include "build_info.h"
+#include "command_line.h"
 #include "core/rule_table.h"
 #include "settings/autostart.h"
 #include "settings/settings_store.h"
@@ -13,12 +14,31 @@
 #include "windows/app_icon.h"
 
 int main(int argc, char* argv[]) {
+  // Help and version need no display.
+  const lirno::WindowCommandLine line =
+      lirno::ReadWindowCommandLine(argc, argv);
+  if (line.showHelp || line.showVersion) {
+    const std::string text =
+        line.showHelp ? lirno::WindowHelpText()
+                      : std::string("lirno ") + lirno::build::kVersion + "\n";
+    return lirno::PrintText(text);
+  }
+  // The build lists the menus for the manual, on no display and in
+  // English, with settings of its own.
+  if (line.listMenus) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   QCoreApplication::setApplicationName(QStringLiteral("Lirno"));
   QCoreApplication::setApplicationVersion(
       QString::fromLatin1(lirno::build::kVersion));
   QGuiApplication::setDesktopFileName(QStringLiteral("org.velmor.Lirno"));
   QApplication::setWindowIcon(lirno::LirnoIcon());
+  if (line.listMenus) {
+    lirno::RuleTable rules;
+    lirno::SettingsStore store;
+    const auto autostart = lirno::CreateAutostart();
+    const lirno::MainWindow window(rules, store, *autostart);
+    return lirno::PrintText(lirno::MenusAsRoff(window));
+  }
   // The texts in the user's language, before any window is built.
   lirno::InstallSystemTranslations();
   // The main window hides while the other windows are open, and into the
@@ -53,6 +73,10 @@ int main(int argc, char* argv[]) {
   // So do the signals.
   QObject::connect(&endSignals, &lirno::UnixSignals::received, &window,
                    &QWidget::close);
-  window.show();
+  if (line.minimized) {
+    window.startInTray();
+  } else {
+    window.show();
+  }
   return app.exec();
 }

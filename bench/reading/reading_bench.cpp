@@ -63,11 +63,11 @@
 #include "corrector/chunked.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
-#include "dictionary/dictionary_translation.h"
 #include "dictionary/lexicon.h"
 #include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
 #include "romanize/romanize.h"
+#include "translation/pipeline.h"
 
 namespace {
 
@@ -325,8 +325,8 @@ int ScoreAll(const fs::path& dir) {
     const std::u32string chain = lirno::Translate(rules, latin, true);
     const Score ruled = ScoreText(ref, chain);
     const Score plain = ScoreText(ref, lirno::Translate(rules, latin, false));
-    Score dictionary = ScoreText(
-        ref, lirno::TranslateWithDictionary(rules, latin, {}, &stage));
+    Score dictionary =
+        ScoreText(ref, lirno::TranslateText(rules, {}, &stage, latin));
     std::u32string uconv;
     std::string uconvCell = "-";
     if (ReadText(dir / (name + ".uconv.txt"), uconv)) {
@@ -359,8 +359,8 @@ int ScoreAll(const fs::path& dir) {
     }
     const std::u32string chain = lirno::Translate(rules, latin, true);
     const Score ruled = ScoreText(ref, chain);
-    Score dictionary = ScoreText(
-        ref, lirno::TranslateWithDictionary(rules, latin, {}, &stage));
+    Score dictionary =
+        ScoreText(ref, lirno::TranslateText(rules, {}, &stage, latin));
     std::u32string uconv;
     std::string uconvCell = "-";
     if (ReadText(dir / (name + ".uconv.txt"), uconv)) {
@@ -383,8 +383,8 @@ int ScoreAll(const fs::path& dir) {
     toLatin.direction = lirno::Direction::kToLatin;
     const std::u32string latin = lirno::Translate(rules, ref, toLatin);
     const Score ruled = ScoreText(ref, lirno::Translate(rules, latin, true));
-    Score dictionary = ScoreText(
-        ref, lirno::TranslateWithDictionary(rules, latin, {}, &stage));
+    Score dictionary =
+        ScoreText(ref, lirno::TranslateText(rules, {}, &stage, latin));
     std::printf("| lirno (our own Latin) | %.1f | %.1f | - |\n", Percent(ruled),
                 Percent(dictionary));
     std::fprintf(stderr, "own\tlirno\t%.2f\t%.2f\n", Percent(ruled),
@@ -404,8 +404,8 @@ int ScoreAll(const fs::path& dir) {
       if (!ReadText(dir / ("names-" + id + ".txt"), latin)) continue;
       const Score ruled =
           ScoreText(names, lirno::Translate(rules, latin, true));
-      Score dictionary = ScoreText(
-          names, lirno::TranslateWithDictionary(rules, latin, {}, &stage));
+      Score dictionary =
+          ScoreText(names, lirno::TranslateText(rules, {}, &stage, latin));
       std::printf("| %s | %.1f | %.1f |\n", id.c_str(), Percent(ruled),
                   Percent(dictionary));
       std::fflush(stdout);
@@ -512,17 +512,18 @@ int Time(const fs::path& file) {
     lirno::DictionaryStage alone;
     if (!alone.Load({}, error)) return 1;
     const long loaded = PeakKilobytes();
-    lirno::DictionaryTranslator lines(rules, {}, &alone);
+    lirno::Pipeline lines(rules, {}, &alone);
     std::u32string lineOut;
+    lirno::TextSink lineSink(lineOut);
     for (std::size_t start = 0; start < latin.size();) {
       const std::size_t end = std::min(latin.find(U'\n', start), latin.size());
       const std::u32string_view line =
           std::u32string_view(latin).substr(start, end + 1 - start);
       lineOut.clear();
-      lines.Feed(line, lineOut);
+      lines.Feed(line, lineSink);
       start = end + 1;
     }
-    lines.Finish(lineOut);
+    lines.Finish(lineSink);
     stageMemory = (PeakKilobytes() - loaded) / 1000.0;
   }
   const auto t0 = Clock::now();
@@ -542,6 +543,8 @@ int Time(const fs::path& file) {
     cuts.push_back(at == std::u32string::npos ? latin.size() : at + 1);
   }
   std::vector<std::u32string> blocks(cuts.size() - 1);
+  // The texts of the spans whose marks each block holds.
+  std::vector<lirno::SpanQueue> blockSpans(blocks.size());
   std::vector<bool> ready(blocks.size(), false);
   std::mutex mutex;
   std::condition_variable done;
@@ -549,10 +552,9 @@ int Time(const fs::path& file) {
   std::size_t taken = 0;  // blocks the stage has taken
   // The chain leaves the escape markers to the stage, which finishes the
   // text.
-  const lirno::DictionaryInput input{true, 0};
+  const lirno::Options options;
   std::thread producer([&] {
-    lirno::PieceTranslator chain(rules, lirno::TranslateOptions{},
-                                 lirno::ChainEnd::kBeforeMarkers);
+    lirno::RuleHalf chain(rules, options, true);
     for (std::size_t k = 0; k < blocks.size(); ++k) {
       {
         // At most two blocks wait for the stage.
@@ -566,35 +568,42 @@ int Time(const fs::path& file) {
       if (k + 1 == blocks.size()) chain.Finish(block);
       std::lock_guard lock(mutex);
       blocks[k] = std::move(block);
+      blockSpans[k] = std::move(chain.Spans());
+      chain.Spans().clear();
       ready[k] = true;
       done.notify_all();
     }
   });
-  lirno::DictionaryPieces pieces(stage, input);
+  lirno::DictionaryHalf pieces(stage,
+                               lirno::DictionaryInputFor(rules, options));
   std::u32string streamOut;
+  lirno::SpanQueue streamSpans;
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     std::u32string block;
     {
       std::unique_lock lock(mutex);
       done.wait(lock, [&] { return ready[k]; });
       block = std::move(blocks[k]);
+      for (std::u32string& span : blockSpans[k])
+        streamSpans.push_back(std::move(span));
       taken = k + 1;
     }
     done.notify_all();
-    pieces.Feed(block, streamOut);
+    pieces.Feed(block, streamOut, nullptr, &streamSpans);
   }
-  pieces.Finish(streamOut);
+  pieces.Finish(streamOut, nullptr, &streamSpans);
   producer.join();
   const auto t3 = Clock::now();
   const std::size_t cached = stage.CachedWords();
 
   // The whole text at once: the chain, then the stage with a fresh cache.
   std::u32string chain;
+  lirno::SpanQueue chainSpans;
   {
-    lirno::PieceTranslator whole(rules, lirno::TranslateOptions{},
-                                 lirno::ChainEnd::kBeforeMarkers);
+    lirno::RuleHalf whole(rules, options, true);
     whole.Feed(latin, chain);
     whole.Finish(chain);
+    chainSpans = std::move(whole.Spans());
   }
   const auto t4 = Clock::now();
   lirno::DictionaryStage fresh;
@@ -603,9 +612,10 @@ int Time(const fs::path& file) {
   std::vector<lirno::DictionaryChange> changes;
   std::u32string result;
   {
-    lirno::DictionaryPieces whole(fresh, input);
-    whole.Feed(chain, result, &changes);
-    whole.Finish(result, &changes);
+    lirno::DictionaryHalf whole(fresh,
+                                lirno::DictionaryInputFor(rules, options));
+    whole.Feed(chain, result, &changes, &chainSpans);
+    whole.Finish(result, &changes, &chainSpans);
   }
   const auto t6 = Clock::now();
   const double megabytes = Utf8(latin).size() / 1e6;
@@ -642,7 +652,7 @@ int Whole(const fs::path& file, const fs::path& out) {
     result += text.front();
     text.remove_prefix(1);
   }
-  result += lirno::TranslateWithDictionary(rules, text, {}, &stage);
+  result += lirno::TranslateText(rules, {}, &stage, text);
   return WriteFile(out, Utf8(result)) ? 0 : 1;
 }
 

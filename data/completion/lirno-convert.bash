@@ -64,8 +64,10 @@ _lirno_convert()
 
     if [[ $cur == -* ]]; then
         mapfile -t COMPREPLY < <(compgen -W '--no-spell --no-dictionary
-            --dictionary --stage --direction --keep-links --explain --latin-scheme
-            --list-latin-schemes --default-rules --rule -z --null-data
+            --dictionary --stage --direction --keep-links --no-keep-links
+            --keep-lone-brackets --no-keep-lone-brackets --window-settings
+            --explain --latin-scheme --list-latin-schemes --default-rules
+            --rule --threads -z --null-data
             --encoding --from --to -h --help --version --' -- "$cur")
         return
     fi

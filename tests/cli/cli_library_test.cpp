@@ -3,17 +3,22 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <QStringEncoder>
 #include <QSysInfo>
 #include <QTemporaryFile>
 #include <QtTest>
 #include <cstdio>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "cli/line_cutter.h"
 #include "cli/options.h"
 #include "cli/run.h"
+#include "cli/stream_converter.h"
 #include "cli/text_codec.h"
 #include "core/utf8.h"
+#include "tests/support/encoded.h"
 
 using namespace lirno::cli;
 
@@ -85,12 +90,187 @@ Run RunCaptured(const QStringList& args) {
   return run;
 }
 
+QByteArray ReadBack(std::FILE* file) {
+  std::fflush(file);
+  std::rewind(file);
+  QByteArray bytes;
+  char buffer[65536];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, file)) > 0;)
+    bytes.append(buffer, qsizetype(got));
+  return bytes;
+}
+
+// What a conversion in process gives: its output, messages and status.
+struct Converted {
+  QByteArray out;
+  QByteArray err;
+  int status = -1;
+  bool operator==(const Converted&) const = default;
+};
+
+Converted ConvertInProcess(const QStringList& args, const QByteArray& input,
+                           lirno::DictionaryStage& dictionary,
+                           std::size_t block, unsigned threads) {
+  std::vector<std::string> owned;
+  for (const QString& arg : args) owned.push_back(arg.toStdString());
+  const std::vector<std::string_view> views(owned.begin(), owned.end());
+  Options options;
+  std::string error;
+  if (!ParseCommandLine(views, options, error)) qFatal("%s", error.c_str());
+  options.threads = threads;
+  lirno::RuleTable rules;
+  rules.SetDefaultRules(0);
+  std::FILE* in = std::tmpfile();
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  if (in == nullptr || out == nullptr || err == nullptr)
+    qFatal("no temporary file");
+  std::fwrite(input.constData(), 1, std::size_t(input.size()), in);
+  std::rewind(in);
+  Converted converted;
+  converted.status =
+      ConvertStreams(options, rules, &dictionary, block, {in, out, err});
+  converted.out = ReadBack(out);
+  converted.err = ReadBack(err);
+  for (std::FILE* file : {in, out, err}) std::fclose(file);
+  return converted;
+}
+
+// Parses the arguments into options; false when the command line is wrong.
+bool ParseArgs(const QStringList& args, Options& options) {
+  std::vector<std::string> owned;
+  for (const QString& arg : args) owned.push_back(arg.toStdString());
+  std::string error;
+  return ParseCommandLine({owned.begin(), owned.end()}, options, error);
+}
+
 }  // namespace
 
 class CliLibraryTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The input is read in blocks and converted in pieces cut after line
+  // breaks, the blocks on one thread or several; cut as small as it gets
+  // (one byte read at a time, so one line a piece) or at odd sizes, it
+  // gives what the default blocks on one thread give.
+  void blocksOfAnySizeGiveTheWholeResult_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("input");
+    const auto row = [](const char* name, const QStringList& args,
+                        const QByteArray& input) {
+      QTest::newRow(name) << args << input;
+    };
+    const QByteArray text =
+        "Shto ty delaesh segodnya?\nYa zhivu sdes, na <Windows\nLinux> "
+        "rabotayu.\r\nEto shema, on shitrit.\n\ndelaesh\nmaj&&ja <\n&&\n"
+        "Привет, мир! Ёж, щи.\nemy\neto\nash\n";
+    row("text", {}, text);
+    row("text no spell", {"--no-spell"}, text);
+    row("text all", {"--stage", "all"}, text);
+    row("guard", {"--stage", "guard"}, text);
+    row("transliterate", {"--stage", "transliterate"}, text);
+    row("correct", {"--stage", "correct"}, "делаеш\nето\nемы\r\nшя <\n>\n");
+    row("dictionary", {}, "den i tsel\nde&&n <den\nden> den\nDEN\n" + text);
+    row("stage dictionary", {"--stage", "dictionary"},
+        "ден\nобявление <\nден\n>ден\n");
+    row("links and schemes",
+        {"--stage", "all", "--keep-links", "--latin-scheme", "iso9"},
+        "http://ден.рф/den <ден\nden> ден\n" + text);
+    row("no final line feed", {}, "privet\nmir");
+    row("byte-order mark", {}, "\xEF\xBB\xBFshema\nshema\n");
+    row("byte-order mark, all", {"--stage", "all"},
+        "\xEF\xBB\xBFshema\nshema\n");
+    row("records with lines", {"-z"}, Bytes("a<b\nc\0privet\nmir\0\0da\nnet"));
+    row("records with lines, all", {"-z", "--stage", "all"},
+        Bytes("a<b\nc\0privet\nmir\0\0da\n<net\n>\0\0"));
+    row("utf-16", {"--encoding", "utf-16"},
+        Encoded("utf-16", QByteArray("\xEF\xBB\xBF") + text));
+    row("utf-16le records", {"--encoding", "utf-16le", "-z"},
+        Encoded("utf-16le", Bytes("da\nnet\0mir\0")));
+    row("windows-1251", {"--encoding", "windows-1251"},
+        Encoded("windows-1251", text));
+    row("detected", {"--encoding", "auto"}, Encoded("windows-1251", text));
+    // Longer than the block of the whole run, so that its cuts fall inside
+    // lines.
+    QByteArray longText;
+    for (int i = 0; longText.size() < 70000; ++i) {
+      longText += text;
+      longText += QByteArray::number(i) + " ";
+    }
+    row("long", {}, longText);
+    row("long all", {"--stage", "all"}, longText);
+    row("long records", {"-z"}, QByteArray(longText).replace('!', '\0'));
+    row("long records all", {"-z", "--stage", "all"},
+        QByteArray(longText).replace('!', '\0'));
+    // Detected from the first 64 KiB, whatever the block size.
+    row("long detected", {"--encoding", "auto"},
+        Encoded("windows-1251", longText));
+    row("long detected, UTF-8 at first", {"--encoding", "auto"},
+        QByteArray(70000, 'a') + Encoded("windows-1251", "\nПривет\n"));
+    // A fault late in the input: the lines before it are written.
+    row("bad byte late", {}, "privet\nmir\nda\xFFnet\nok\n");
+    row("bad byte late, all", {"--stage", "all"},
+        "privet\nmir\nda\xFFnet\nok\n");
+    row("bad byte late in a record", {"-z"}, Bytes("a\0b\nc\0d\nok\xFF\n"));
+    row("unrepresentable late", {"--encoding", "iso-8859-1"},
+        "qqq\nqqq\nprivet\nqqq\n");
+    row("unrepresentable late, all",
+        {"--encoding", "iso-8859-1", "--stage", "all"},
+        "qqq\nqqq\nprivet\nqqq\n");
+    // Without line feeds: the rule chain takes the input cut between any
+    // two characters once a line is long enough, in every encoding.
+    QByteArray endless = QByteArray(longText).replace('\n', ' ').left(120000);
+    endless += "\U0001F600 shitr";
+    const QByteArray crOnly = QByteArray(longText).replace('\n', '\r');
+    row("endless line", {"--no-dictionary"}, endless);
+    row("endless line no spell", {"--no-spell"}, endless);
+    row("endless guard", {"--stage", "guard"}, endless);
+    row("endless transliterate", {"--stage", "transliterate"}, endless);
+    row("endless correct", {"--stage", "correct"},
+        QByteArray(endless).replace("sh", "шя ш"));
+    row("cr only", {"--no-dictionary"}, crOnly);
+    row("lines and endless lines", {"--no-dictionary"},
+        longText + endless + "\n" + longText);
+    row("endless records", {"--no-dictionary", "-z"},
+        QByteArray(endless).replace('!', '\0'));
+    row("endless utf-16", {"--no-dictionary", "--encoding", "utf-16le"},
+        Encoded("utf-16le", endless));
+    row("endless utf-32", {"--no-dictionary", "--encoding", "utf-32be"},
+        Encoded("utf-32be", endless));
+    const QByteArray noEmoji = endless.left(endless.size() - 10);
+    row("endless windows-1251", {"--no-dictionary", "--encoding", "cp1251"},
+        Encoded("windows-1251", noEmoji));
+    row("endless shift_jis", {"--no-dictionary", "--encoding", "shift_jis"},
+        Encoded("shift_jis", noEmoji));
+  }
+
+  void blocksOfAnySizeGiveTheWholeResult() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, input);
+    lirno::DictionaryStage dictionary;
+    std::string error;
+    QVERIFY2(dictionary.Load(LIRNO_DICTIONARY_TESTS "/tiny", error),
+             error.c_str());
+    const Converted whole =
+        ConvertInProcess(args, input, dictionary, std::size_t{1} << 16, 1);
+    QVERIFY(whole.status == 0 || !whole.err.isEmpty());
+    // On several threads, with blocks that the line cutter cuts within
+    // lines and with whole lines.
+    const std::pair<std::size_t, unsigned> runs[] = {
+        {1, 1}, {2, 1}, {3, 1}, {7, 1}, {4096, 1}, {1, 3}, {4096, 3}};
+    for (const auto& [block, threads] : runs) {
+      const QByteArray where = "block " +
+                               QByteArray::number(qulonglong(block)) +
+                               ", threads " + QByteArray::number(threads);
+      const Converted pieces =
+          ConvertInProcess(args, input, dictionary, block, threads);
+      QVERIFY2(pieces.out == whole.out, where.constData());
+      QCOMPARE(pieces.err, whole.err);
+      QCOMPARE(pieces.status, whole.status);
+    }
+  }
+
   // The searches that find what Qt's UTF-16 and UTF-32 decoders pass
   // through unreported.
   void invalidUnits_data() {
@@ -390,16 +570,13 @@ class CliLibraryTest : public QObject {
   void parses() {
     QFETCH(QStringList, args);
     QFETCH(QString, expected);
-    std::vector<std::string> owned;
-    for (const QString& arg : args) owned.push_back(arg.toStdString());
     Options options;
-    std::string error;
-    QVERIFY(ParseCommandLine({owned.begin(), owned.end()}, options, error));
+    QVERIFY(ParseArgs(args, options));
     static const char* const kStages[] = {
         "full", "all", "guard", "transliterate", "correct", "dictionary"};
-    QString got = QString::fromLatin1(kStages[int(options.stage)]);
-    got += options.spellOn ? " spell" : " nospell";
-    if (!options.dictionaryOn) got += " nodictionary";
+    QString got = QString::fromLatin1(kStages[int(options.translation.stage)]);
+    got += options.translation.checkSpelling ? " spell" : " nospell";
+    if (!options.translation.dictionaryOn) got += " nodictionary";
     if (!options.dictionaryPath.empty())
       got += " dictionary=" + QString::fromStdString(options.dictionaryPath);
     if (options.defaultRules) got += " default";
@@ -421,6 +598,72 @@ class CliLibraryTest : public QObject {
     if (options.showHelp) got += " help";
     if (options.showVersion) got += " version";
     QCOMPARE(got, expected);
+  }
+
+  // The switches of ours: the window's defaults, each with its --no- form;
+  // off after --stage or --no-spell unless named; with --window-settings
+  // the stored ones, where the command line names none.
+  void resolvesSwitches_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("stored");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char* name, const QStringList& args, bool stored,
+                        const char* expected) {
+      QTest::newRow(name) << args << stored << QString::fromUtf8(expected);
+    };
+    row("defaults", {}, false, "spell dictionary links brackets both lirno");
+    row("no links", {"--no-keep-links"}, false,
+        "spell dictionary brackets both lirno");
+    row("no brackets, then on",
+        {"--no-keep-lone-brackets", "--keep-lone-brackets"}, false,
+        "spell dictionary links brackets both lirno");
+    row("no dictionary", {"--no-dictionary"}, false,
+        "spell links brackets both lirno");
+    row("a stage", {"--stage", "all"}, false, "spell dictionary both lirno");
+    row("a single stage", {"--stage=transliterate"}, false,
+        "spell dictionary both lirno");
+    row("no spell", {"--no-spell"}, false, "dictionary both lirno");
+    row("a stage, links named", {"--stage=all", "--keep-links"}, false,
+        "spell dictionary links both lirno");
+    // Stored: spelling off, links off, To Latin with the icao scheme;
+    // brackets and dictionary not stored.
+    row("stored", {"--window-settings"}, true,
+        "dictionary brackets latin icao");
+    row("stored, some named",
+        {"--window-settings", "--keep-links", "--direction=both",
+         "--latin-scheme", "lirno", "--no-dictionary", "--stage=all"},
+        true, "links brackets both lirno");
+  }
+  void resolvesSwitches() {
+    QFETCH(QStringList, args);
+    QFETCH(bool, stored);
+    QFETCH(QString, expected);
+    Options options;
+    QVERIFY(ParseArgs(args, options));
+    if (stored) {
+      lirno::StoredSwitches saved;
+      saved.spell = false;
+      saved.keepLinks = false;
+      saved.direction = "latin";
+      saved.latinScheme = "icao";
+      ResolveSwitches(options, &saved);
+    }
+    QStringList got;
+    if (options.translation.checkSpelling) got << "spell";
+    if (options.translation.dictionaryOn) got << "dictionary";
+    if (options.translation.keepLinks) got << "links";
+    if (options.translation.keepLoneBrackets) got << "brackets";
+    static const char* const kDirections[] = {"both", "cyrillic", "latin"};
+    got << kDirections[int(options.translation.direction)];
+    got << (options.translation.latinScheme != nullptr
+                ? QString::fromUtf8(
+                      options.translation.latinScheme->id.data(),
+                      qsizetype(options.translation.latinScheme->id.size()))
+                : QStringLiteral("lirno"));
+    QCOMPARE(got.join(' '), expected);
+    const lirno::TranslateOptions chain = ChainOptions(options.translation);
+    QCOMPARE(chain.keepLinks, options.translation.keepLinks);
+    QCOMPARE(chain.keepLoneBrackets, options.translation.keepLoneBrackets);
   }
 
   // A wrong command line: status 2, the message, then the synopsis.
@@ -529,12 +772,16 @@ class CliLibraryTest : public QObject {
                         "guard|transliterate|correct|dictionary|all]\n"
                         "                     [--direction "
                         "both|cyrillic|latin] [--keep-links]\n"
-                        "                     [--explain] "
-                        "[--latin-scheme NAME] [--default-rules]\n"
+                        "                     [--no-keep-links] "
+                        "[--keep-lone-brackets]\n"
+                        "                     [--no-keep-lone-brackets] "
+                        "[--window-settings] [--explain]\n"
+                        "                     [--latin-scheme NAME] "
+                        "[--default-rules]\n"
                         "                     [--rule K=SPELLING]... "
-                        "[-z|--null-data] [--encoding NAME]\n"
-                        "                     [--from NAME] [--to NAME] "
-                        "[FILE]...\n"));
+                        "[--threads N] [-z|--null-data]\n"
+                        "                     [--encoding NAME] [--from NAME] "
+                        "[--to NAME] [FILE]...\n"));
     const QByteArray help = QByteArray::fromStdString(HelpText());
     QVERIFY(help.startsWith(usage + "\nConverts Russian text"));
     for (const OptionSpec& option : OptionTable()) {

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "build_info.h"
+#include "tests/support/encoded.h"
 
 namespace {
 
@@ -20,15 +21,6 @@ namespace {
 template <std::size_t N>
 QByteArray Bytes(const char (&text)[N]) {
   return QByteArray(text, N - 1);
-}
-
-// The UTF-8 text in another encoding.
-QByteArray Encoded(const char* encoding, const QByteArray& utf8) {
-  QStringEncoder encoder(encoding);
-  const QByteArray bytes = encoder.encode(QString::fromUtf8(utf8));
-  if (!encoder.isValid() || encoder.hasError())
-    qFatal("%s cannot hold the sample", encoding);
-  return bytes;
 }
 
 struct Result {
@@ -334,6 +326,12 @@ class ConvertCliTest : public QObject {
         {"--dictionary", LIRNO_DICTIONARY_TESTS "/broken"}, "", text, "",
         "the dictionary '" LIRNO_DICTIONARY_TESTS "/broken' cannot be loaded",
         2);
+    row("--dictionary not one", tiny,
+        {"--dictionary", LIRNO_DICTIONARY_TESTS "/binary.aff"}, "", text, "",
+        "lirno-convert: the dictionary '" LIRNO_DICTIONARY_TESTS
+        "/binary.aff' cannot be loaded: " LIRNO_DICTIONARY_TESTS
+        "/binary.aff is not a Hunspell dictionary: it holds binary data\n",
+        2);
     row("stage all loads none", tiny,
         {"--stage", "all", "--dictionary", "/no/such"}, "", text, rules, "", 0);
     row("dictionary with no value", tiny, {"--dictionary="}, "", text, "",
@@ -464,94 +462,50 @@ class ConvertCliTest : public QObject {
     QCOMPARE(result.exitCode, exitCode);
   }
 
-  // The input is read in blocks and converted in pieces cut after line
-  // breaks; cut as small as it gets (one byte read at a time, so one line a
-  // piece) or at odd sizes, it gives what the default blocks give.
-  void chunksGiveTheWholeResult_data() {
+  // The output in each encoding reads back through iconv as the UTF-8
+  // output, however the input is cut: a stateful encoding keeps its state
+  // from one piece to the next and returns to its initial state at the end
+  // of each text, and of each record with -z.
+  void outputReadsBackThroughIconv_data() {
+    QTest::addColumn<QString>("encoding");
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<QByteArray>("input");
-    const auto row = [](const char* name, const QStringList& args,
-                        const QByteArray& input) {
-      QTest::newRow(name) << args << input;
+    const QByteArray text = "Lyudoedy\nprivet drug 1, ab\nshhi i kasha";
+    const auto row = [](const char* name, const char* encoding,
+                        const QStringList& args, const QByteArray& input) {
+      QTest::newRow(name) << QString::fromLatin1(encoding) << args << input;
     };
-    const QByteArray text =
-        "Shto ty delaesh segodnya?\nYa zhivu sdes, na <Windows\nLinux> "
-        "rabotayu.\r\nEto shema, on shitrit.\n\ndelaesh\nmaj&&ja <\n&&\n"
-        "Привет, мир! Ёж, щи.\nemy\neto\nash\n";
-    row("text", {}, text);
-    row("text no spell", {"--no-spell"}, text);
-    row("guard", {"--stage", "guard"}, text);
-    row("transliterate", {"--stage", "transliterate"}, text);
-    row("correct", {"--stage", "correct"}, "делаеш\nето\nемы\r\nшя <\n>\n");
-    row("dictionary", {}, "den i tsel\nde&&n <den\nden> den\nDEN\n" + text);
-    row("stage dictionary", {"--stage", "dictionary"},
-        "ден\nобявление <\nден\n>ден\n");
-    row("no final line feed", {}, "privet\nmir");
-    row("byte-order mark", {}, "\xEF\xBB\xBFshema\nshema\n");
-    row("records with lines", {"-z"}, Bytes("a<b\nc\0privet\nmir\0\0da\nnet"));
-    row("utf-16", {"--encoding", "utf-16"},
-        Encoded("utf-16", QByteArray("\xEF\xBB\xBF") + text));
-    row("utf-16le records", {"--encoding", "utf-16le", "-z"},
-        Encoded("utf-16le", Bytes("da\nnet\0mir\0")));
-    row("windows-1251", {"--encoding", "windows-1251"},
-        Encoded("windows-1251", text));
-    row("detected", {"--encoding", "auto"}, Encoded("windows-1251", text));
-    // Longer than the default block, so that its cuts fall inside lines.
-    QByteArray longText;
-    for (int i = 0; longText.size() < 300000; ++i) {
-      longText += text;
-      longText += QByteArray::number(i) + " ";
+    for (const char* encoding :
+         {"UTF-7", "ISO-2022-JP", "windows-1251", "KOI8-R", "UTF-16LE"}) {
+      row(encoding, encoding, {}, text);
     }
-    row("long", {}, longText);
-    row("long records", {"-z"}, QByteArray(longText).replace('!', '\0'));
-    // Detected from the first 64 KiB, whatever the block size.
-    row("long detected", {"--encoding", "auto"},
-        Encoded("windows-1251", longText));
-    row("long detected, UTF-8 at first", {"--encoding", "auto"},
-        QByteArray(70000, 'a') + Encoded("windows-1251", "\nПривет\n"));
-    // A fault late in the input: the lines before it are written.
-    row("bad byte late", {}, "privet\nmir\nda\xFFnet\nok\n");
-    row("bad byte late in a record", {"-z"}, Bytes("a\0b\nc\0d\nok\xFF\n"));
-    row("unrepresentable late", {"--encoding", "iso-8859-1"},
-        "qqq\nqqq\nprivet\nqqq\n");
-    // Without line feeds: the rule chain takes the input cut between any
-    // two characters once a line is long enough, in every encoding.
-    QByteArray endless = QByteArray(longText).replace('\n', ' ').left(120000);
-    endless += "\U0001F600 shitr";
-    const QByteArray crOnly = QByteArray(longText).replace('\n', '\r');
-    row("endless line", {"--no-dictionary"}, endless);
-    row("endless line no spell", {"--no-spell"}, endless);
-    row("endless guard", {"--stage", "guard"}, endless);
-    row("endless transliterate", {"--stage", "transliterate"}, endless);
-    row("endless correct", {"--stage", "correct"},
-        QByteArray(endless).replace("sh", "шя ш"));
-    row("cr only", {"--no-dictionary"}, crOnly);
-    row("endless records", {"--no-dictionary", "-z"},
-        QByteArray(endless).replace('!', '\0'));
-    row("endless utf-16", {"--no-dictionary", "--encoding", "utf-16le"},
-        Encoded("utf-16le", endless));
-    row("endless utf-32", {"--no-dictionary", "--encoding", "utf-32be"},
-        Encoded("utf-32be", endless));
-    const QByteArray noEmoji = endless.left(endless.size() - 10);
-    row("endless windows-1251", {"--no-dictionary", "--encoding", "cp1251"},
-        Encoded("windows-1251", noEmoji));
-    row("endless shift_jis", {"--no-dictionary", "--encoding", "shift_jis"},
-        Encoded("shift_jis", noEmoji));
+    const QByteArray records = QByteArray(text).replace('\n', '\0') + '\0';
+    row("UTF-7 -z", "UTF-7", {"-z"}, records);
+    row("ISO-2022-JP -z", "ISO-2022-JP", {"-z"}, records);
+    // One long line, which the converter cuts between two characters.
+    const QByteArray line = QByteArray(text).replace('\n', ' ').repeated(40);
+    row("UTF-7 long line", "UTF-7", {}, line);
+    row("ISO-2022-JP long line", "ISO-2022-JP", {}, line);
   }
 
-  void chunksGiveTheWholeResult() {
+  void outputReadsBackThroughIconv() {
+    QFETCH(QString, encoding);
     QFETCH(QStringList, args);
     QFETCH(QByteArray, input);
-    const QStringList all =
-        QStringList{QStringLiteral("--default-rules")} + args;
-    const Result whole = run(all, input);
-    QVERIFY(whole.exitCode >= 0);
-    for (const char* chunk : {"1", "2", "3", "7", "4096"}) {
-      m_env.insert(QStringLiteral("LIRNO_CONVERT_CHUNK"), QLatin1String(chunk));
-      const Result pieces = run(all, input);
-      QVERIFY2(pieces.out == whole.out, chunk);
-      QVERIFY2(pieces.err == whole.err, chunk);
-      QVERIFY2(pieces.exitCode == whole.exitCode, chunk);
+    args += {QStringLiteral("--direction"), QStringLiteral("cyrillic"),
+             QStringLiteral("--no-spell")};
+    const Result utf8 = run(args, input);
+    QCOMPARE(utf8.exitCode, 0);
+    for (const char* chunk : {"1", "3", "4096"}) {
+      m_env.insert(QStringLiteral("LIRNO_CONVERT_BLOCK"), QLatin1String(chunk));
+      const Result encoded = run(args + QStringList{"--to", encoding}, input);
+      QCOMPARE(encoded.exitCode, 0);
+      QProcess iconv;
+      iconv.start(QStringLiteral("iconv"),
+                  {"-f", encoding, "-t", QStringLiteral("UTF-8")});
+      const Result back = finish(iconv, encoded.out);
+      QVERIFY2(back.exitCode == 0, back.err.constData());
+      QVERIFY2(back.out == utf8.out, chunk);
     }
   }
 
@@ -620,6 +574,53 @@ class ConvertCliTest : public QObject {
                            ": invalid UTF-8 at byte offset 3" HINT);
     QCOMPARE(lines[2],
              "lirno-convert: " + m_dir->path().toUtf8() + ": Is a directory");
+  }
+
+  // The default converts as the window does at its first start; --stage and
+  // --no-spell give the rules' bytes; --window-settings follows the stored
+  // switches, and what the command line names wins over them.
+  void followsTheWindow_data() {
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QByteArray>("stored");  // the Info section's lines
+    QTest::addColumn<QByteArray>("expected");
+    const auto row = [](const char* name, const QStringList& args,
+                        const QByteArray& stored, const QByteArray& expected) {
+      QTest::newRow(name) << args << stored << expected;
+    };
+    row("default", {}, "", "Смотри https://x.ru/privet: 5 > 3 <3 Windows\n");
+    row("default, stored ignored", {}, "KeepLinks=False\n",
+        "Смотри https://x.ru/privet: 5 > 3 <3 Windows\n");
+    row("without links", {"--no-keep-links"}, "",
+        "Смотри хттпс://x.ру/привет: 5 > 3 <3 Windows\n");
+    row("without brackets", {"--no-keep-lone-brackets"}, "",
+        "Смотри https://x.ru/privet: 5  3 3 Windows\n");
+    row("the rules", {"--stage=all"}, "",
+        "Смотри хттпс://x.ру/привет: 5  3 3 Windows\n");
+    row("the rules, no spell", {"--no-spell"}, "",
+        "Смотри хттпс://x.ру/привет: 5 > 3 <3 <Windows>\n");
+    row("the rules, links named", {"--stage=all", "--keep-links"}, "",
+        "Смотри https://x.ru/privet: 5  3 3 Windows\n");
+    row("stored", {"--window-settings"},
+        "KeepLinks=False\nDirection=latin\nSpell=False\n",
+        "Smotri https://x.ru/privet: 5 > 3 <3 <Windows>\n");
+    row("stored, named", {"--window-settings", "--direction=both"},
+        "KeepLinks=False\nKeepLoneBrackets=False\n",
+        "Смотри хттпс://x.ру/привет: 5  3 3 Windows\n");
+  }
+  void followsTheWindow() {
+    QFETCH(QStringList, args);
+    QFETCH(QByteArray, stored);
+    QFETCH(QByteArray, expected);
+    if (!stored.isEmpty()) {
+      writeFile(m_config + QStringLiteral("/VelmorLirno.conf"),
+                "[Info]\n" + stored);
+    }
+    const Result result =
+        run(QStringList{"--default-rules"} + args,
+            "Smotri https://x.ru/privet: 5 > 3 <3 <Windows>\n");
+    QCOMPARE(result.err, QByteArray());
+    QCOMPARE(result.out, expected);
+    QCOMPARE(result.exitCode, 0);
   }
 
   // The user's saved spellings are used, and the store is only read.

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-#include "tests/core/rows.h"
+#include "tests/support/rows.h"
 
 namespace lirno {
 namespace {

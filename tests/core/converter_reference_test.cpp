@@ -12,7 +12,7 @@
 #include "core/converter.h"
 #include "core/rule_table.h"
 #include "tests/core/reference_converter.h"
-#include "tests/core/test_text.h"
+#include "tests/support/test_text.h"
 
 namespace lirno {
 namespace {

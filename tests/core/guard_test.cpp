@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/core/rows.h"
+#include "tests/support/rows.h"
 
 namespace lirno {
 namespace {

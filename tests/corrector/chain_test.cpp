@@ -8,7 +8,7 @@
 
 #include "core/rule_table.h"
 #include "corrector/translate.h"
-#include "tests/corrector/examples.h"
+#include "tests/support/examples.h"
 
 namespace lirno::test {
 

@@ -17,8 +17,8 @@
 #include "corrector/corrector.h"
 #include "corrector/passes.h"
 #include "corrector/translate.h"
-#include "tests/corrector/examples.h"
-#include "tests/corrector/fed.h"
+#include "tests/support/examples.h"
+#include "tests/support/fed.h"
 
 namespace lirno {
 namespace {

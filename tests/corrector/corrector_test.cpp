@@ -5,7 +5,7 @@
 #include "corrector/conditions.h"
 #include "corrector/pass.h"
 #include "corrector/passes.h"
-#include "tests/corrector/examples.h"
+#include "tests/support/examples.h"
 
 namespace lirno::test {
 

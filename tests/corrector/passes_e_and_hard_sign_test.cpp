@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "corrector/passes.h"
-#include "tests/corrector/examples.h"
+#include "tests/support/examples.h"
 
 namespace lirno::test {
 

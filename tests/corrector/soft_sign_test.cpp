@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "tests/corrector/examples.h"
+#include "tests/support/examples.h"
 
 namespace lirno::test {
 namespace {

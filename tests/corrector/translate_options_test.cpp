@@ -1,7 +1,7 @@
-// The translation with its options: the three directions, Keep Links and
-// the standard schemes in the chain, each with Check Spelling on and off;
-// the defaults give the plain chain, and pieces cut anywhere give the whole
-// text's result.
+// The translation with its options: the three directions, Keep Links, Keep
+// Lone Brackets and the standard schemes in the chain, each with Check Spelling
+// on and off; the defaults give the plain chain, and pieces cut anywhere give
+// the whole text's result.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -13,7 +13,7 @@
 #include "corrector/chunked.h"
 #include "corrector/translate.h"
 #include "romanize/romanize.h"
-#include "tests/core/test_text.h"
+#include "tests/support/test_text.h"
 
 namespace lirno {
 namespace {
@@ -28,7 +28,7 @@ RuleTable DefaultRules() {
 }
 
 // The options by letters: c To Cyrillic, l To Latin, k Keep Links, g the
-// passport scheme (icao), f what is not Russian kept.
+// passport scheme (icao), b Keep Lone Brackets, f what is not Russian kept.
 TranslateOptions Options(std::string_view letters, bool spellOn) {
   TranslateOptions options;
   options.spellOn = spellOn;
@@ -45,6 +45,9 @@ TranslateOptions Options(std::string_view letters, bool spellOn) {
         break;
       case 'g':
         options.scheme = FindLatinScheme("icao");
+        break;
+      case 'b':
+        options.keepLoneBrackets = true;
         break;
       case 'f':
         options.keepForeign = true;
@@ -110,9 +113,31 @@ constexpr Row kRows[] = {
     {"gc", "Privet, щука!", "Привет, щука!", "Привет, щука!"},
     {"gk", "http://щука.рф щука", "http://щука.рф shchuka",
      "http://щука.рф shchuka"},
+    // ---- Keep Lone Brackets: a ">" that closes nothing, a "<" that nothing
+    // closes and markup tags stay; a pair is a passage ----
+    {"b", "5 > 3 i -> dalee", "5 > 3 и -> далее", "5 > 3 и -> далее"},
+    {"b", "Ya tebya <3, ty menya < 4 raz", "Я тебя <3, ты меня < 4 раз",
+     "Я тебя <3, ты меня < 4 раз"},
+    // Tags stay as word boundaries: э at the start of a word after one.
+    {"b", "<b>жирный</b> <i>eto</i> <a href=\"x\">ssylka</a><br/>",
+     "<b>ghirnyj</b> <i>это</i> <a href=\"x\">ссылка</a><br/>",
+     "<b>ghirnyj</b> <i>ето</i> <a href=\"x\">ссылка</a><br/>"},
+    {"b", "<!-- shema --> <P>shema</P> <Windows> i <Windows XP>",
+     "<!-- shema --> <P>схема</P> Windows и Windows XP",
+     "<!-- shema --> <P>шема</P> <Windows> и <Windows XP>"},
+    // A "<" opens a passage when the next bracket after it is a ">".
+    {"b", "a < b <Windows> c>d", "а < б Windows ц>д", "а < б <Windows> ц>д"},
+    {"bl", "5 > 3, <b>жирный</b> <3 <щука>", "5 > 3, <b>ghirnyj</b> <3 щука",
+     "5 > 3, <b>ghirnyj</b> <3 <щука>"},
+    {"bc", "5 > 3, <b>ghirnyj</b> <3 <shema>", "5 > 3, <b>жирный</b> <3 shema",
+     "5 > 3, <b>жирный</b> <3 <shema>"},
+    {"bk", "<https://x.ru/a> <https://x.ru/b", "https://x.ru/a <https://x.ru/b",
+     "<https://x.ru/a> <https://x.ru/b"},
     // ---- What is not Russian: emoticons, identifiers ----
-    {"f", "Privet :-D, XD ;) <3 ^_^ :P", "Привет :-D, XD ;) <3 ^_^ :P",
+    {"fb", "Privet :-D, XD ;) <3 ^_^ :P", "Привет :-D, XD ;) <3 ^_^ :P",
      "Привет :-D, XD ;) <3 ^_^ :P"},
+    // Without Keep Lone Brackets the "<" of <3 is the rules' marker.
+    {"f", "Privet :-D <3 XD", "Привет :-D 3 XD", "Привет :-D <3 XD"},
     {"f", "snake_case, python3 i mp3", "snake_case, python3 и mp3",
      "snake_case, python3 и mp3"},
     // Translit stays translit: capitals inside a word (wordplay), chat's
@@ -185,10 +210,12 @@ TEST(TranslateOptions, PiecesCutAnywhereGiveTheWholeResult) {
   std::u32string text;
   for (const Row& row : kRows) text += U32(row.input) + U" ";
   text += std::u32string(3000, U'щ') + U" http://x.ru/" +
-          std::u32string(2500, U'a') + U"., " + std::u32string(2100, U'b');
+          std::u32string(2500, U'a') + U"., " + std::u32string(2100, U'b') +
+          U" <" + std::u32string(1500, U'x') + U"> <" +
+          std::u32string(900, U'y') + U">";
   std::mt19937 random(7);
-  for (const char* letters :
-       {"", "c", "l", "k", "g", "ck", "lk", "gk", "glk", "f", "fk"}) {
+  for (const char* letters : {"", "c", "l", "k", "g", "ck", "lk", "gk", "glk",
+                              "b", "bk", "bl", "f", "fk", "fb"}) {
     for (const bool spellOn : {true, false}) {
       const TranslateOptions options = Options(letters, spellOn);
       const std::u32string whole = Translate(rules, text, options);

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 #include <memory>
 
 #include "desktop/clipboard_handover.h"
@@ -78,6 +79,8 @@ class DesktopX11Test : public QObject {
   void cleanup();
   void shortcutFiresOnThePhysicalKey_data();
   void shortcutFiresOnThePhysicalKey();
+  void shortcutFiresOnEveryPress_data();
+  void shortcutFiresOnEveryPress();
   void refusedCombinations_data();
   void refusedCombinations();
   void combinationTakenByAnotherProgram();
@@ -86,6 +89,8 @@ class DesktopX11Test : public QObject {
   void clipboardHandover();
 
  private:
+  bool bindWithMarker(const QString& keys, QString& error);
+
   std::unique_ptr<GlobalShortcuts> m_shortcuts;
 };
 
@@ -163,13 +168,7 @@ void DesktopX11Test::shortcutFiresOnThePhysicalKey() {
 
   QVERIFY(SetLayout(grabLayout));
   QString error;
-  QVERIFY2(m_shortcuts->setShortcut(Command::ConvertSelection,
-                                    QKeySequence(QStringLiteral("Ctrl+Alt+T")),
-                                    &error),
-           qPrintable(error));
-  QVERIFY2(m_shortcuts->setShortcut(Command::ConvertClipboard,
-                                    QKeySequence(QStringLiteral("Ctrl+F12")),
-                                    &error),
+  QVERIFY2(bindWithMarker(QStringLiteral("Ctrl+Alt+T"), error),
            qPrintable(error));
   QVERIFY(SetLayout(pressLayout));
 
@@ -187,6 +186,59 @@ void DesktopX11Test::shortcutFiresOnThePhysicalKey() {
     QCOMPARE(activated.constFirst().at(0).value<Command>(),
              Command::ConvertSelection);
   }
+}
+
+// Presses in a row each fire, whichever window has the focus: one of this
+// program's or another client's. (A release reported to our own window
+// once left the key held down, and the next presses looked like its
+// auto-repeat.)
+void DesktopX11Test::shortcutFiresOnEveryPress_data() {
+  QTest::addColumn<bool>("ours");
+  QTest::newRow("focus in our window") << true;
+  QTest::newRow("focus in another client") << false;
+}
+
+void DesktopX11Test::shortcutFiresOnEveryPress() {
+  QFETCH(bool, ours);
+  QString error;
+  QVERIFY2(bindWithMarker(QStringLiteral("Ctrl+Alt+K"), error),
+           qPrintable(error));
+  QWindow window;
+  std::unique_ptr<Helper> other;
+  if (ours) {
+    window.resize(200, 200);
+    window.show();
+    window.requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+  } else {
+    other = std::make_unique<Helper>(QStringList{QStringLiteral("focus")});
+    QCOMPARE(other->word(), QStringLiteral("ready"));
+  }
+
+  QSignalSpy activated(m_shortcuts.get(), &GlobalShortcuts::activated);
+  constexpr int kPresses = 5;
+  for (int i = 0; i < kPresses; ++i) {
+    QVERIFY(Press(QStringLiteral("ctrl+alt+k")));
+  }
+  QVERIFY(Press(QStringLiteral("ctrl+F12")));
+  QTRY_VERIFY_WITH_TIMEOUT(
+      !activated.isEmpty() && activated.constLast().at(0).value<Command>() ==
+                                  Command::ConvertClipboard,
+      5000);
+  QCOMPARE(activated.count(), kPresses + 1);
+  for (int i = 0; i < kPresses; ++i) {
+    QCOMPARE(activated.at(i).at(0).value<Command>(), Command::ConvertSelection);
+  }
+}
+
+// Gives Convert Selection the keys under test and Convert Clipboard
+// Ctrl+F12, the marker pressed last.
+bool DesktopX11Test::bindWithMarker(const QString& keys, QString& error) {
+  return m_shortcuts->setShortcut(Command::ConvertSelection, QKeySequence(keys),
+                                  &error) &&
+         m_shortcuts->setShortcut(Command::ConvertClipboard,
+                                  QKeySequence(QStringLiteral("Ctrl+F12")),
+                                  &error);
 }
 
 void DesktopX11Test::refusedCombinations_data() {

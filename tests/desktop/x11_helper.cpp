@@ -3,6 +3,8 @@
 //   x11_helper own SELECTION TEXT     owns PRIMARY or CLIPBOARD with the text
 //   x11_helper manager                a clipboard manager: keeps the
 //                                     clipboard when its owner hands it over
+//   x11_helper focus                  a window of its own that has the
+//                                     keyboard focus and takes key events
 // Prints "ready" once it holds what it was asked for ("taken" when the grab
 // belongs to someone else) and then serves until it is ended.
 #include <xcb/xcb.h>
@@ -171,6 +173,33 @@ int Grab(unsigned long keysym, unsigned long modifiers) {
 
 }  // namespace
 
+// Maps a window that takes key events and gives it the keyboard focus once
+// it shows; then takes events until it is ended.
+int HoldFocus(const xcb_screen_t* screen) {
+  const xcb_window_t shown = xcb_generate_id(connection);
+  const uint32_t events = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_KEY_PRESS |
+                          XCB_EVENT_MASK_KEY_RELEASE;
+  xcb_create_window(connection, XCB_COPY_FROM_PARENT, shown, screen->root, 0, 0,
+                    200, 200, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
+                    XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK, &events);
+  xcb_map_window(connection, shown);
+  xcb_flush(connection);
+  bool focused = false;
+  while (xcb_generic_event_t* event = xcb_wait_for_event(connection)) {
+    if (!focused && (event->response_type & 0x7f) == XCB_EXPOSE) {
+      xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, shown,
+                          XCB_CURRENT_TIME);
+      xcb_get_input_focus_reply_t* reply = xcb_get_input_focus_reply(
+          connection, xcb_get_input_focus(connection), nullptr);
+      focused = reply != nullptr && reply->focus == shown;
+      std::free(reply);
+      if (focused) Say("ready");
+    }
+    std::free(event);
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   connection = xcb_connect(nullptr, nullptr);
@@ -188,9 +217,10 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "own") {
     return ServeSelections(Atom(args[1].c_str()), args[2], false);
   }
+  if (args.size() == 1 && args[0] == "focus") return HoldFocus(screen);
   if (args.size() == 1 && args[0] == "manager") {
     return ServeSelections(Atom("CLIPBOARD_MANAGER"), std::string(), true);
   }
-  std::fprintf(stderr, "usage: x11_helper grab|own|manager ...\n");
+  std::fprintf(stderr, "usage: x11_helper grab|own|manager|focus ...\n");
   return 2;
 }

@@ -13,7 +13,7 @@
 #include "core/utf8.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
-#include "dictionary/dictionary_translation.h"
+#include "translation/pipeline.h"
 
 namespace lirno {
 namespace {
@@ -46,7 +46,7 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
     const char* name;
     std::u32string_view end;
     std::vector<std::string> options;
-    const char* chunk;  // LIRNO_CONVERT_CHUNK, or nullptr
+    const char* block;  // LIRNO_CONVERT_BLOCK, or nullptr
   };
   const Case cases[] = {
       {"one line", U"", {}, nullptr},
@@ -69,22 +69,24 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
     std::string bytes;
     EncodeUtf8(text, bytes);
     std::ofstream(in, std::ios::binary) << bytes;
-    TranslateOptions options;
+    // The default translation keeps links and lone brackets.
+    Options options;
+    options.keepLinks = true;
+    options.keepLoneBrackets = true;
     std::string command = std::string("'") + LIRNO_CONVERT_PATH +
                           "' --default-rules --dictionary '" + kFixtures +
                           "/tiny'";
     for (const std::string& option : c.options) {
       command += " " + option;
       if (option == "cyrillic") options.direction = Direction::kToCyrillic;
-      if (option == "--keep-links") options.keepLinks = true;
     }
-    if (c.chunk != nullptr) {
-      command = std::string("LIRNO_CONVERT_CHUNK=") + c.chunk + " " + command;
+    if (c.block != nullptr) {
+      command = std::string("LIRNO_CONVERT_BLOCK=") + c.block + " " + command;
     }
     command += " <'" + in.string() + "' >'" + out.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << c.name;
     std::string expected;
-    EncodeUtf8(TranslateWithDictionary(rules, text, options, &stage), expected);
+    EncodeUtf8(TranslateText(rules, options, &stage, text), expected);
     const std::string got = ReadFile(out);
     EXPECT_EQ(got.size(), expected.size()) << c.name;
     EXPECT_TRUE(got == expected) << c.name;
@@ -103,9 +105,13 @@ TEST(DictionaryCli, ExplainsEachChange) {
   std::u32string text;
   for (int i = 0; i < 40; ++i)
     text += U"den i nashhem, <den> tsel'\nlish den\n";
+  // The default translation keeps links and lone brackets.
+  Options options;
+  options.keepLinks = true;
+  options.keepLoneBrackets = true;
   std::vector<DictionaryChange> changes;
   const std::u32string whole =
-      TranslateWithDictionary(rules, text, {}, &stage, &changes);
+      TranslateText(rules, options, &stage, text, &changes);
   ASSERT_FALSE(changes.empty());
   std::string expected;
   for (const DictionaryChange& change : changes) {

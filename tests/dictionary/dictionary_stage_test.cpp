@@ -10,22 +10,19 @@
 #include <vector>
 
 #include "core/rule_table.h"
-#include "core/utf8.h"
 #include "corrector/translate.h"
-#include "dictionary/dictionary_translation.h"
 #include "dictionary/lexicon.h"
 #include "romanize/romanize.h"
+#include "tests/support/rows.h"
+#include "translation/pipeline.h"
 
 namespace lirno {
 namespace {
 
 const std::string kFixtures = LIRNO_DICTIONARY_TESTS;
 
-std::string Utf8(std::u32string_view text) {
-  std::string bytes;
-  EncodeUtf8(text, bytes);
-  return bytes;
-}
+using test::TextRow;
+using test::U8;
 
 // The stage with the tiny dictionary of this folder.
 class TinyDictionary : public ::testing::Test {
@@ -37,13 +34,8 @@ class TinyDictionary : public ::testing::Test {
   DictionaryStage m_stage;
 };
 
-struct Row {
-  std::u32string_view text;
-  std::u32string_view expected;
-};
-
 TEST_F(TinyDictionary, ResolvesConfusions) {
-  const Row rows[] = {
+  const TextRow rows[] = {
       // щ, ш, х, ц as two letters, and the rules' own slips.
       {U"женсчина", U"женщина"},
       {U"женшхина", U"женщина"},
@@ -77,14 +69,11 @@ TEST_F(TinyDictionary, ResolvesConfusions) {
       {U"ден и нащем.", U"день и нашем."},
       {U"(ден)\n«нащем»", U"(день)\n«нашем»"},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(Utf8(m_stage.Correct(row.text)), Utf8(row.expected))
-        << Utf8(row.text);
-  }
+  test::ExpectRows([this](auto text) { return m_stage.Correct(text); }, rows);
 }
 
 TEST_F(TinyDictionary, LeavesAlone) {
-  const Row rows[] = {
+  const TextRow rows[] = {
       // Known words, also where a confusion would give another known word.
       {U"день это сел", U"день это сел"},
       {U"Москва", U"Москва"},
@@ -102,17 +91,14 @@ TEST_F(TinyDictionary, LeavesAlone) {
       {U"#", U"#"},
       {U"", U""},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(Utf8(m_stage.Correct(row.text)), Utf8(row.expected))
-        << Utf8(row.text);
-  }
+  test::ExpectRows([this](auto text) { return m_stage.Correct(text); }, rows);
 }
 
 // The whole translation, the rule chain and then the stage, on Latin text.
 struct Translated {
   std::u32string_view latin;
   std::u32string_view expected;
-  TranslateOptions options = {};
+  Options options = {};
 };
 
 const LatinScheme* Scheme(std::string_view id) {
@@ -123,13 +109,13 @@ const LatinScheme* Scheme(std::string_view id) {
 }
 
 TEST_F(TinyDictionary, LeavesWhatTheChainKeptAsGiven) {
-  TranslateOptions toCyrillic;
+  Options toCyrillic;
   toCyrillic.direction = Direction::kToCyrillic;
-  TranslateOptions links;
+  Options links;
   links.keepLinks = true;
-  TranslateOptions scheme;
-  scheme.scheme = Scheme("icao");
-  ASSERT_NE(scheme.scheme, nullptr);
+  Options scheme;
+  scheme.latinScheme = Scheme("icao");
+  ASSERT_NE(scheme.latinScheme, nullptr);
   const Translated rows[] = {
       // "&&" and "%%" keep the word they touch; the markers go.
       {U"d&&en den", U"дэн день"},
@@ -150,24 +136,23 @@ TEST_F(TinyDictionary, LeavesWhatTheChainKeptAsGiven) {
   RuleTable rules;
   rules.SetDefaultRules(0);
   for (const Translated& row : rows) {
-    EXPECT_EQ(
-        Utf8(TranslateWithDictionary(rules, row.latin, row.options, &m_stage)),
-        Utf8(row.expected))
-        << Utf8(row.latin);
+    EXPECT_EQ(U8(TranslateText(rules, row.options, &m_stage, row.latin)),
+              U8(row.expected))
+        << test::Shown(row.latin);
   }
 }
 
 TEST_F(TinyDictionary, ReportsChangedWords) {
   std::vector<DictionaryChange> changes;
   const std::u32string out = m_stage.Correct(U"ден и нащем, пет", &changes);
-  EXPECT_EQ(Utf8(out), Utf8(U"день и нашем, пет"));
+  EXPECT_EQ(U8(out), U8(U"день и нашем, пет"));
   ASSERT_EQ(changes.size(), 2u);
   EXPECT_EQ(changes[0].start, 0u);
   EXPECT_EQ(changes[0].length, 4u);
-  EXPECT_EQ(Utf8(changes[0].rules), Utf8(U"ден"));
+  EXPECT_EQ(U8(changes[0].rules), U8(U"ден"));
   EXPECT_EQ(changes[1].start, 7u);
   EXPECT_EQ(changes[1].length, 5u);
-  EXPECT_EQ(Utf8(changes[1].rules), Utf8(U"нащем"));
+  EXPECT_EQ(U8(changes[1].rules), U8(U"нащем"));
 }
 
 // Latin lines with markers, links, Cyrillic words, runs of letters longer
@@ -208,39 +193,40 @@ void ExpectPiecesGiveTheWholeResult(DictionaryStage& stage,
   const std::u32string text = MixedText(repeats);
   RuleTable rules;
   rules.SetDefaultRules(0);
-  TranslateOptions toCyrillic;
+  Options toCyrillic;
   toCyrillic.direction = Direction::kToCyrillic;
-  TranslateOptions links;
+  Options links;
   links.keepLinks = true;
-  TranslateOptions scheme;
-  scheme.scheme = Scheme("iso9");
-  const TranslateOptions optionSets[] = {{}, toCyrillic, links, scheme};
+  Options scheme;
+  scheme.latinScheme = Scheme("iso9");
+  const Options optionSets[] = {{}, toCyrillic, links, scheme};
   std::mt19937 random(16);
-  for (const TranslateOptions& options : optionSets) {
+  for (const Options& options : optionSets) {
     std::vector<DictionaryChange> whole;
     const std::u32string expected =
-        TranslateWithDictionary(rules, text, options, &stage, &whole);
+        TranslateText(rules, options, &stage, text, &whole);
     DictionaryStage none;
-    EXPECT_TRUE(TranslateWithDictionary(rules, text, options, &none) ==
-                Translate(rules, text, options));
+    EXPECT_TRUE(TranslateText(rules, options, &none, text) ==
+                Translate(rules, text, ChainOptions(options)));
     for (const std::size_t largest : {std::size_t{9}, std::size_t{80000}}) {
       const std::string where =
           "direction " + std::to_string(static_cast<int>(options.direction)) +
           (options.keepLinks ? ", links" : "") +
-          (options.scheme != nullptr ? ", scheme" : "") + ", pieces up to " +
-          std::to_string(largest);
-      DictionaryTranslator translator(rules, options, &stage);
+          (options.latinScheme != nullptr ? ", scheme" : "") +
+          ", pieces up to " + std::to_string(largest);
+      Pipeline pipeline(rules, options, &stage);
       std::u32string out;
       std::vector<DictionaryChange> changes;
+      TextSink sink(out, &changes);
       for (std::size_t start = 0; start < text.size();) {
         const std::size_t size =
             std::uniform_int_distribution<std::size_t>(1, largest)(random);
         const std::size_t end = std::min(text.size(), start + size);
-        translator.Feed(std::u32string_view(text).substr(start, end - start),
-                        out, &changes);
+        pipeline.Feed(std::u32string_view(text).substr(start, end - start),
+                      sink);
         start = end;
       }
-      translator.Finish(out, &changes);
+      pipeline.Finish(sink);
       EXPECT_TRUE(out == expected) << where;
       ExpectSameChanges(changes, whole, where);
     }
@@ -275,6 +261,7 @@ TEST(DictionaryLoad, ReportsFailure) {
       kFixtures + "/missing.aff",  // no such file
       kFixtures,                   // a folder
       kFixtures + "/broken",       // a .dic without its count
+      kFixtures + "/binary",       // other data that Nuspell would take
   };
   for (const std::string& path : paths) {
     DictionaryStage stage;
@@ -283,7 +270,16 @@ TEST(DictionaryLoad, ReportsFailure) {
     EXPECT_FALSE(error.empty()) << path;
     EXPECT_FALSE(stage.Loaded()) << path;
     // Without a dictionary every word stays.
-    EXPECT_EQ(Utf8(stage.Correct(U"ден нащем")), Utf8(U"ден нащем")) << path;
+    EXPECT_EQ(U8(stage.Correct(U"ден нащем")), U8(U"ден нащем")) << path;
+  }
+  // Data that is not text is refused by the name of its file.
+  {
+    DictionaryStage stage;
+    std::string error;
+    EXPECT_FALSE(stage.Load(kFixtures + "/binary.dic", error));
+    EXPECT_NE(error.find("binary.aff is not a Hunspell dictionary"),
+              std::string::npos)
+        << error;
   }
   // A failed load leaves no dictionary behind.
   DictionaryStage stage;
@@ -306,7 +302,7 @@ TEST(DictionaryLoad, KnowsThePersonalWords) {
   std::string error;
   ASSERT_TRUE(stage.Load(kFixtures + "/tiny", error)) << error;
   std::filesystem::remove(file);
-  const Row rows[] = {
+  const TextRow rows[] = {
       {U"Тсветаева и хрен", U"Цветаева и хрень"},
       {U"Цветаева хрень", U"Цветаева хрень"},
       // A name is known capitalised, not in lowercase.
@@ -314,10 +310,7 @@ TEST(DictionaryLoad, KnowsThePersonalWords) {
       // A line of two words is none.
       {U"два", U"два"},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(Utf8(stage.Correct(row.text)), Utf8(row.expected))
-        << Utf8(row.text);
-  }
+  test::ExpectRows([&stage](auto text) { return stage.Correct(text); }, rows);
   EXPECT_TRUE(stage.Knows(U"ЦВЕТАЕВА"));
   EXPECT_FALSE(stage.Knows(U"слова"));
 }
@@ -351,7 +344,7 @@ TEST(DictionaryLoad, SearchesTheNamedFolders) {
     std::string error;
     EXPECT_EQ(stage.Load({}, error), row.loads) << row.dirs;
     if (row.loads) {
-      EXPECT_EQ(Utf8(stage.Correct(U"ден")), Utf8(U"день")) << row.dirs;
+      EXPECT_EQ(U8(stage.Correct(U"ден")), U8(U"день")) << row.dirs;
     } else {
       EXPECT_EQ(error, "no ru_RU Hunspell dictionary was found") << row.dirs;
     }
@@ -365,7 +358,7 @@ TEST(RussianDictionary, ResolvesCommonSlips) {
   DictionaryStage stage;
   std::string error;
   if (!stage.Load({}, error)) GTEST_SKIP() << "hunspell-ru: " << error;
-  const Row rows[] = {
+  const TextRow rows[] = {
       {U"женсчина", U"женщина"},
       {U"кхорошо", U"хорошо"},
       {U"тсель", U"цель"},
@@ -395,10 +388,7 @@ TEST(RussianDictionary, ResolvesCommonSlips) {
       {U"Л. Ш. Кащеев", U"Л. Ш. Кащеев"},
       {U"Тсветаева", U"Цветаева"},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(Utf8(stage.Correct(row.text)), Utf8(row.expected))
-        << Utf8(row.text);
-  }
+  test::ExpectRows([&stage](auto text) { return stage.Correct(text); }, rows);
 }
 
 TEST(RussianDictionary, PiecesGiveTheWholeResult) {

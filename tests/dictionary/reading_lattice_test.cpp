@@ -8,10 +8,10 @@
 
 #include "core/rule_table.h"
 #include "core/text.h"
-#include "core/utf8.h"
 #include "corrector/translate.h"
 #include "dictionary/scheme_readings.h"
 #include "romanize/romanize.h"
+#include "tests/support/test_text.h"
 
 namespace lirno {
 namespace {
@@ -20,11 +20,7 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = LIRNO_DICTIONARY_TESTS;
 
-std::string Utf8(std::u32string_view text) {
-  std::string bytes;
-  EncodeUtf8(text, bytes);
-  return bytes;
-}
+using test::U8;
 
 constexpr std::uint8_t kAnyCase =
     kLexiconLower | kLexiconCapital | kLexiconUpper;
@@ -44,7 +40,7 @@ class NamesLattice : public ::testing::Test {
   std::string Read(std::u32string_view word, std::uint8_t cases = kAnyCase) {
     const std::vector<Reading> readings =
         ReadLattice(m_lexicon, ToLower(word), cases, 30);
-    return readings.empty() ? std::string() : Utf8(readings[0].word);
+    return readings.empty() ? std::string() : U8(readings[0].word);
   }
 
   Lexicon m_lexicon;
@@ -78,7 +74,7 @@ TEST_F(NamesLattice, ReadsEnglishStyleSpellings) {
       {U"тсщхкхтсщхкхтсщхкх", U""},
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(Read(row.ruled), Utf8(row.expected)) << Utf8(row.ruled);
+    EXPECT_EQ(Read(row.ruled), U8(row.expected)) << U8(row.ruled);
   }
   // A name's form fits a capitalised word, not one in lowercase.
   EXPECT_EQ(Read(U"ыевгены", kLexiconLower), "");
@@ -102,8 +98,8 @@ TEST_F(NamesLattice, ReadsBackEverySchemesWriting) {
       std::u32string ruled = ToLower(Translate(table, latin, true));
       if (HasSchemeMarks(ruled)) ruled = ToLower(ReadSchemeMarks(ruled));
       if (ruled == ToLower(word)) continue;
-      EXPECT_EQ(Read(ruled), Utf8(ToLower(word)))
-          << scheme->id << ": " << Utf8(latin) << " read as " << Utf8(ruled);
+      EXPECT_EQ(Read(ruled), U8(ToLower(word)))
+          << scheme->id << ": " << U8(latin) << " read as " << U8(ruled);
     }
   }
 }
@@ -128,9 +124,9 @@ TEST(LetterModelReading, PicksTheMostRussianLookingReading) {
       {U"тс#ва", U""},              // holds a sign mark
   };
   for (const Row& row : rows) {
-    EXPECT_EQ(Utf8(ReadUnknown(lexicon.LetterModel(), row.ruled, 30)),
-              Utf8(row.expected))
-        << Utf8(row.ruled);
+    EXPECT_EQ(U8(ReadUnknown(lexicon.LetterModel(), row.ruled, 30)),
+              U8(row.expected))
+        << U8(row.ruled);
   }
 }
 

@@ -5,27 +5,20 @@
 #include <string>
 
 #include "core/rule_table.h"
-#include "core/utf8.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
 #include "romanize/romanize.h"
+#include "tests/support/rows.h"
 
 namespace lirno {
 namespace {
 
-std::string Utf8(std::u32string_view text) {
-  std::string bytes;
-  EncodeUtf8(text, bytes);
-  return bytes;
-}
+using test::TextRow;
+using test::U8;
 
 // What the rules leave of each scheme's spellings, read as Russian letters.
 TEST(SchemeReadings, ReadsTheMarks) {
-  struct Row {
-    std::u32string_view word;
-    std::u32string_view reading;
-  };
-  const Row rows[] = {
+  const TextRow rows[] = {
       // ISO 9's letters with diacritics and primes.
       {U"čто", U"что"},
       {U"ŜИ", U"ЩИ"},
@@ -50,35 +43,32 @@ TEST(SchemeReadings, ReadsTheMarks) {
       {U"x", U""},
       {U"’", U""},
   };
-  for (const Row& row : rows) {
-    std::u32string expected(row.reading);
+  for (const TextRow& row : rows) {
+    std::u32string expected(row.expected);
     for (char32_t& c : expected) {
       if (c == U'ë') c = U'ё';
     }
-    EXPECT_EQ(Utf8(ReadSchemeMarks(row.word)), Utf8(expected))
-        << Utf8(row.word);
+    EXPECT_EQ(U8(ReadSchemeMarks(row.input)), U8(expected))
+        << test::Shown(row.input);
   }
 }
 
 // Where a word with marks ends: a closing quote stays out of it.
 TEST(SchemeReadings, WordEnds) {
-  struct Row {
-    std::u32string_view text;
-    std::u32string_view word;
-  };
-  const Row rows[] = {
+  const TextRow rows[] = {
       {U"бытʹ, да", U"бытʹ"},    {U"бы`т` да", U"бы`т`"},
       {U"тол’ко.", U"тол’ко"},   {U"‘быт’ да", U"быт"},
       {U"`быт` да", U"быт"},     {U"об``ём!", U"об``ём"},
       {U"čто-то", U"čто"},       {U"под'езд", U"под'езд"},
       {U"слово, ещё", U"слово"},
   };
-  for (const Row& row : rows) {
-    const std::size_t start = row.text.find_first_not_of(U"‘`");
-    const std::size_t end = SchemeWordEnd(row.text, start, row.text.size());
-    EXPECT_EQ(Utf8(row.text.substr(start, end - start)), Utf8(row.word))
-        << Utf8(row.text);
-  }
+  test::ExpectRows(
+      [](std::u32string_view text) {
+        const std::size_t start = text.find_first_not_of(U"‘`");
+        return text.substr(start,
+                           SchemeWordEnd(text, start, text.size()) - start);
+      },
+      rows);
 }
 
 class SchemeReadBack : public ::testing::Test {
@@ -108,8 +98,7 @@ TEST_F(SchemeReadBack, EverySchemeComesBack) {
       expected =
           U"Хорошо, что щука еще ждет ежика у дома, если только чуть позже.";
     }
-    EXPECT_EQ(Utf8(Read(latin)), Utf8(expected))
-        << scheme->id << ": " << Utf8(latin);
+    EXPECT_EQ(U8(Read(latin)), U8(expected)) << scheme->id << ": " << U8(latin);
   }
 }
 
@@ -121,7 +110,7 @@ TEST_F(SchemeReadBack, LatinWordsStay) {
   };
   for (const std::u32string_view latin : rows) {
     const std::u32string chain = Translate(m_rules, latin, true);
-    EXPECT_EQ(Utf8(m_stage.Correct(chain)), Utf8(chain)) << Utf8(latin);
+    EXPECT_EQ(U8(m_stage.Correct(chain)), U8(chain)) << U8(latin);
   }
 }
 
@@ -145,7 +134,7 @@ TEST_F(SchemeReadBack, PiecesEqualTheWhole) {
       pieces.Feed(std::u32string_view(chain).substr(at, 7), streamed);
     }
     pieces.Finish(streamed);
-    EXPECT_EQ(Utf8(streamed), Utf8(m_stage.Correct(chain))) << scheme->id;
+    EXPECT_EQ(U8(streamed), U8(m_stage.Correct(chain))) << scheme->id;
   }
 }
 

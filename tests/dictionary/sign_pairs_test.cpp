@@ -6,17 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "core/utf8.h"
 #include "dictionary/dictionary_stage.h"
+#include "tests/support/rows.h"
 
 namespace lirno {
 namespace {
 
-std::string Utf8(std::u32string_view text) {
-  std::string bytes;
-  EncodeUtf8(text, bytes);
-  return bytes;
-}
+using test::U8;
 
 // Empty when the texts are equal; otherwise where they first differ, with
 // a few characters of each from there.
@@ -26,8 +22,8 @@ std::string Difference(std::u32string_view got, std::u32string_view want) {
       std::mismatch(got.begin(), got.end(), want.begin(), want.end()).first -
       got.begin());
   const std::size_t from = at < 10 ? 0 : at - 10;
-  return "at " + std::to_string(at) + ": \"" + Utf8(got.substr(from, 30)) +
-         "\" instead of \"" + Utf8(want.substr(from, 30)) + "\"";
+  return "at " + std::to_string(at) + ": \"" + U8(got.substr(from, 30)) +
+         "\" instead of \"" + U8(want.substr(from, 30)) + "\"";
 }
 
 // The pairs are looked up by binary search and their signs put in by
@@ -38,7 +34,7 @@ TEST(SignPairs, TableIsSortedAndWellFormed) {
   ASSERT_GT(pairs.size(), 100u);
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     const SignPair& pair = pairs[i];
-    SCOPED_TRACE(Utf8(pair.plain));
+    SCOPED_TRACE(U8(pair.plain));
     if (i > 0) {
       EXPECT_LT(pairs[i - 1].plain, pair.plain);
     }
@@ -54,11 +50,8 @@ TEST(SignPairs, TableIsSortedAndWellFormed) {
 }
 
 TEST(SignPairs, WithLeftOutSigns) {
-  struct Row {
-    std::u32string_view word;
-    std::u32string_view expected;  // empty: no reading with signs
-  };
-  const Row rows[] = {
+  // A word and its reading with signs; empty: none.
+  const test::TextRow rows[] = {
       // Far more often meant with a sign, at the end or inside.
       {U"быт", U"быть"},
       {U"ест", U"есть"},
@@ -78,10 +71,7 @@ TEST(SignPairs, WithLeftOutSigns) {
       {U"стол", U""},
       {U"", U""},
   };
-  for (const Row& row : rows) {
-    EXPECT_EQ(Utf8(WithLeftOutSigns(row.word)), Utf8(row.expected))
-        << Utf8(row.word);
-  }
+  test::ExpectRows(WithLeftOutSigns, rows);
 }
 
 // Words that the dictionary stage repairs by adding a soft sign, and the
@@ -219,8 +209,7 @@ TEST_F(SignHabitText, PiecesReadAsTheWholeText) {
       for (std::size_t i = 0; i < changes.size(); ++i) {
         EXPECT_EQ(changes[i].start, wholeChanges[i].start) << row.name;
         EXPECT_EQ(changes[i].length, wholeChanges[i].length) << row.name;
-        EXPECT_EQ(Utf8(changes[i].rules), Utf8(wholeChanges[i].rules))
-            << row.name;
+        EXPECT_EQ(U8(changes[i].rules), U8(wholeChanges[i].rules)) << row.name;
       }
     }
   }

@@ -55,6 +55,14 @@ for page in lirno lirno-convert; do
   grep -q "^$page $version " "$tmp/$page.txt" ||
     fail "$page(1) does not name version $version in its footer"
 done
+# lirno(1) lists the menus of the built program, the newest items among them.
+if [ -f "$tmp/lirno.txt" ]; then
+  for item in 'Select All (Ctrl+A)' 'Start in the Tray' 'Keep Lone Brackets' \
+    'Reopen with Encoding › UTF-8, UTF-16, Windows-1251, KOI8-R, CP866'; do
+    section MENUS <"$tmp/lirno.txt" | squeeze | grep -qF "$item" ||
+      fail "lirno(1) does not list the menu item '$item'"
+  done
+fi
 [ -f "$tmp/lirno-convert.txt" ] || exit 1
 page=$tmp/lirno-convert.txt
 

@@ -38,10 +38,15 @@ dpkg-deb -c "$deb" >"$tmp/listing"
 sed -e 's/^/  /' >"$tmp/expected" <<FILES
 usr/bin/lirno
 usr/bin/lirno-convert
+usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/fcitx5/liblirno-fcitx5.so
+usr/libexec/lirno-ibus-engine
 usr/share/applications/org.velmor.Lirno.desktop
 usr/share/bash-completion/completions/lirno-convert
 usr/share/doc/lirno/changelog.gz
 usr/share/doc/lirno/copyright
+usr/share/fcitx5/addon/lirno.conf
+usr/share/fcitx5/inputmethod/lirno.conf
+usr/share/ibus/component/lirno.xml
 usr/share/icons/hicolor/128x128/apps/org.velmor.Lirno.png
 usr/share/icons/hicolor/16x16/apps/org.velmor.Lirno.png
 usr/share/icons/hicolor/256x256/apps/org.velmor.Lirno.png
@@ -61,8 +66,8 @@ if ! diff -u "$tmp/expected" "$tmp/actual" >&2; then
 fi
 awk '$2 != "root/root" ||
      ($1 ~ /^d/ && $1 != "drwxr-xr-x") ||
-     ($6 ~ /^\.\/usr\/bin\// && $1 !~ /^d/ && $1 != "-rwxr-xr-x") ||
-     ($6 !~ /^\.\/usr\/bin\// && $1 !~ /^d/ && $1 != "-rw-r--r--")' \
+     ($6 ~ /^\.\/usr\/(bin|libexec)\// && $1 !~ /^d/ && $1 != "-rwxr-xr-x") ||
+     ($6 !~ /^\.\/usr\/(bin|libexec)\// && $1 !~ /^d/ && $1 != "-rw-r--r--")' \
   "$tmp/listing" >"$tmp/bad-modes"
 if [ -s "$tmp/bad-modes" ]; then
   cat "$tmp/bad-modes" >&2
@@ -90,17 +95,18 @@ Depends|(^|, )libqt6core6( |,|$)
 Depends|(^|, )libqt6widgets6( |,|$)
 Depends|(^|, )qt6-qpa-plugins( |,|$)
 Recommends|(^|, )hunspell-ru( |,|$)
+Recommends|(^|, )ibus \| fcitx5( |,|$)
 FIELDS
 
 # The unpacked programs find every library in the system and none in the
 # build tree.
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
-for program in lirno lirno-convert; do
-  if env -u LD_LIBRARY_PATH ldd "$root/usr/bin/$program" | grep 'not found' >&2; then
+for program in bin/lirno bin/lirno-convert libexec/lirno-ibus-engine; do
+  if env -u LD_LIBRARY_PATH ldd "$root/usr/$program" | grep 'not found' >&2; then
     fail "$program needs a library that is not installed"
   fi
-  if readelf -d "$root/usr/bin/$program" | grep -E 'R(UN)?PATH' >&2; then
+  if readelf -d "$root/usr/$program" | grep -E 'R(UN)?PATH' >&2; then
     fail "$program keeps a library search path"
   fi
 done
@@ -109,6 +115,11 @@ got=$(env -u LD_LIBRARY_PATH "$root/usr/bin/lirno-convert" --version)
 got=$(printf 'Privet\n' |
   env -u LD_LIBRARY_PATH "$root/usr/bin/lirno-convert" --default-rules)
 [ "$got" = "Привет" ] || fail "the unpacked converter gave '$got' for Privet"
+
+# The IBus component names the engine where the package puts it.
+grep -q '<exec>/usr/libexec/lirno-ibus-engine --ibus</exec>' \
+  "$root/usr/share/ibus/component/lirno.xml" ||
+  fail "the IBus component does not name /usr/libexec/lirno-ibus-engine"
 
 # The launcher, the metadata and the icons agree with each other as installed.
 if ! appstreamcli validate-tree --no-net "$root" >"$tmp/tree.log" 2>&1; then

@@ -6,60 +6,45 @@
 
 #include <string>
 
-#include "core/utf8.h"
+#include "tests/romanize/scheme_rows.h"
 
 namespace lirno {
 namespace {
 
-std::string Utf8(std::u32string_view text) {
-  std::string bytes;
-  EncodeUtf8(text, bytes);
-  return bytes;
-}
+using test::SchemeRow;
 
-struct Row {
-  const char* scheme;
-  std::u32string_view input;
-  std::u32string_view expected;
-};
-
-constexpr Row kRows[] = {
+constexpr SchemeRow kRows[] = {
     // Capitals: a capitalised word, a word of capitals, a single capital.
-    {"icao", U"Щука", U"Shchuka"},
-    {"icao", U"ЩИ", U"SHCHI"},
-    {"icao", U"Щ. Ю. Ёлкин", U"Shch. Iu. Elkin"},
-    {"icao", U"ЮЛИЯ ЩЕГЛОВА", U"IULIIA SHCHEGLOVA"},
-    {"icao", U"США и ЖЗЛ", U"SSHA i ZHZL"},
-    {"icao", U"мАМА", U"mAMA"},  // a small letter: each letter its own case
-    {"bgn-pcgn", U"ЁЖ Ёж", U"YËZH Yëzh"},
-    {"bgn-pcgn", U"МЭР Мэр", U"M·ER M·er"},
-    {"wikipedia", U"ВЕЛИКИЙ Великий", U"VELIKY Veliky"},
-    {"wikipedia", U"ОБЪЕЗД", U"OBYEZD"},
-    {"wikipedia", U"Набережные Красные", U"Naberezhnye Krasnye"},
-    {"wikipedia", U"Изъизна Дьяково", U"Izyizna Dyakovo"},
-    {"iso9", U"ЩИ Щука Ёж", U"ŜI Ŝuka Ëž"},
-    {"iso9", U"ЖЁЛЧЬ", U"ŽËLČʹ"},
+    {{"icao", U"Щука"}, U"Shchuka"},
+    {{"icao", U"ЩИ"}, U"SHCHI"},
+    {{"icao", U"Щ. Ю. Ёлкин"}, U"Shch. Iu. Elkin"},
+    {{"icao", U"ЮЛИЯ ЩЕГЛОВА"}, U"IULIIA SHCHEGLOVA"},
+    {{"icao", U"США и ЖЗЛ"}, U"SSHA i ZHZL"},
+    {{"icao", U"мАМА"}, U"mAMA"},  // a small letter: each letter its own case
+    {{"bgn-pcgn", U"ЁЖ Ёж"}, U"YËZH Yëzh"},
+    {{"bgn-pcgn", U"МЭР Мэр"}, U"M·ER M·er"},
+    {{"wikipedia", U"ВЕЛИКИЙ Великий"}, U"VELIKY Veliky"},
+    {{"wikipedia", U"ОБЪЕЗД"}, U"OBYEZD"},
+    {{"wikipedia", U"Набережные Красные"}, U"Naberezhnye Krasnye"},
+    {{"wikipedia", U"Изъизна Дьяково"}, U"Izyizna Dyakovo"},
+    {{"iso9", U"ЩИ Щука Ёж"}, U"ŜI Ŝuka Ëž"},
+    {{"iso9", U"ЖЁЛЧЬ"}, U"ŽËLČʹ"},
     // Word boundaries: any character that is not Cyrillic ends a word.
-    {"bgn-pcgn", U"еда,ель", U"yeda,yel’"},
-    {"bgn-pcgn", U"Северо-Енисейский", U"Severo-Yeniseyskiy"},
-    {"bgn-pcgn", U"60-е «Ели»", U"60-ye «Yeli»"},
-    {"bgn-pcgn", U"еEе", U"yeEye"},  // a Latin E between
-    {"wikipedia", U"200ый синий-синий", U"200yy siny-siny"},
-    {"wikipedia", U"ий ый", U"iy yy"},  // an ending needs a letter before it
+    {{"bgn-pcgn", U"еда,ель"}, U"yeda,yel’"},
+    {{"bgn-pcgn", U"Северо-Енисейский"}, U"Severo-Yeniseyskiy"},
+    {{"bgn-pcgn", U"60-е «Ели»"}, U"60-ye «Yeli»"},
+    {{"bgn-pcgn", U"еEе"}, U"yeEye"},  // a Latin E between
+    {{"wikipedia", U"200ый синий-синий"}, U"200yy siny-siny"},
+    {{"wikipedia", U"ий ый"}, U"iy yy"},  // an ending needs a letter before it
     // Only Russian letters are written; everything else passes through.
-    {"icao", U"Hello, мир! 123 😀 <b>\t\r\n", U"Hello, mir! 123 😀 <b>\t\r\n"},
-    {"icao", U"ǅ їжак Ґ", U"ǅ їzhak Ґ"},  // Ukrainian letters are kept
-    {"chat", U"№5 — «привет»…", U"№5 — «privet»…"},
-    {"icao", U"", U""},
+    {{"icao", U"Hello, мир! 123 😀 <b>\t\r\n"}, U"Hello, mir! 123 😀 <b>\t\r\n"},
+    {{"icao", U"ǅ їжак Ґ"}, U"ǅ їzhak Ґ"},  // Ukrainian letters are kept
+    {{"chat", U"№5 — «привет»…"}, U"№5 — «privet»…"},
+    {{"icao", U""}, U""},
 };
 
 TEST(Romanize, WritesCapitalsBoundariesAndPassThrough) {
-  for (const Row& row : kRows) {
-    const LatinScheme* scheme = FindLatinScheme(row.scheme);
-    ASSERT_NE(scheme, nullptr) << row.scheme;
-    EXPECT_EQ(Utf8(Romanize(*scheme, row.input)), Utf8(row.expected))
-        << row.scheme << ": " << Utf8(row.input);
-  }
+  test::ExpectRows(test::RomanizedBy, kRows);
 }
 
 // A text cut outside words gives the whole text's result piece by piece, and
@@ -77,7 +62,7 @@ TEST(Romanize, PiecesCutOutsideWordsGiveTheWhole) {
       std::u32string pieces = U">";
       RomanizeInto(*scheme, std::u32string_view(text).substr(0, cut), pieces);
       RomanizeInto(*scheme, std::u32string_view(text).substr(cut), pieces);
-      EXPECT_EQ(Utf8(pieces), ">" + Utf8(whole))
+      EXPECT_EQ(test::U8(pieces), ">" + test::U8(whole))
           << scheme->id << " cut at " << cut;
     }
   }

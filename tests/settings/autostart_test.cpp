@@ -150,6 +150,14 @@ class AutostartTest : public QObject {
     QCOMPARE(DecodeExec(execLine->mid(5)), path);
   }
 
+  // Arguments follow the path, each quoted as the path is.
+  void writesTheArguments() {
+    QVERIFY(CreateAutostart()->Enable(QStringLiteral("/usr/bin/lirno"),
+                                      {QStringLiteral("--minimized")}));
+    QVERIFY(ReadText(m_entry).contains(
+        u"\nExec=\"/usr/bin/lirno\" \"--minimized\"\n"));
+  }
+
   // Writing again replaces the entry; disabling removes it, and disabling
   // without an entry succeeds.
   void enablesRefreshesAndDisables() {

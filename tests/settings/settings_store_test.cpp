@@ -12,8 +12,8 @@
 #include "core/rule_table.h"
 #include "settings/setting_formats.h"
 #include "settings/stored_rules.h"
-#include "tests/qt_fixture/temporary_store.h"
-#include "tests/textio/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
+#include "tests/support/temporary_store.h"
 
 using namespace lirno;
 
@@ -233,6 +233,40 @@ class SettingsStoreTest : public QObject {
         "Bukva26=sch\n"
         "Bukva5=\n";
     QCOMPARE(file.readAll(), expected);
+  }
+
+  // A write keeps what others put in the file since the store opened: the
+  // user's own lines, typed values of keys the program does not know, and
+  // the keys another copy of the program wrote meanwhile.
+  void writesOnlyWhatItChanged() {
+    const QByteArray mine =
+        "[Info]\nStarts=3\nTyped=@Rect(1 2 3 4)\nWhen=@DateTime(\\0\\0)\n"
+        "Map=@Variant(\\0\\0\\0\\b\\0\\0\\0\\0)\n";
+    {
+      QFile file(m_file);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      file.write(mine);
+    }
+    SettingsStore first(m_file);
+    SettingsStore second(m_file);
+    // Added by hand while both run.
+    {
+      QFile file(m_file);
+      QVERIFY(file.open(QIODevice::Append));
+      file.write("\n[Rules]\nBukva26=sch\n");
+    }
+    first.Write(settings::kStarts, qint16{4});
+    QVERIFY(first.Sync());
+    second.Write(settings::kSpell, false);
+    second.RemoveRule(1);
+    QVERIFY(second.Sync());
+    QCOMPARE(ReadAll(m_file), QByteArray("[Info]\nStarts=4\n") +
+                                  mine.mid(mine.indexOf("Typed")) +
+                                  "Spell=False\n\n[Rules]\nBukva26=sch\n");
+    // Each store reads what the file holds after its write.
+    QCOMPARE(second.Read(settings::kStarts), std::optional<qint16>(4));
+    QCOMPARE(second.ReadRule(26),
+             std::optional<QString>(QStringLiteral("sch")));
   }
 
   // A hand-edited file with an unquoted comma still reads as its text, and

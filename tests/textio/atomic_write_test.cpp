@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "tests/textio/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 
 namespace {
 

@@ -87,6 +87,31 @@ class EncodingGuessTest : public QObject {
     }
     QCOMPARE(guess.isText, isText);
   }
+
+  // UTF-8 with a few bad bytes, more of them allowed in a short text; a
+  // legacy code page is never taken for it.
+  void mostlyUtf8_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("mostly");
+    const QByteArray russian = QByteArray(kRussian);
+    QTest::newRow("short, two bad bytes")
+        << QByteArray("Bad \xFF\xFE bytes here: Привет\n") << true;
+    QTest::newRow("short, as many bad as good")
+        << QByteArray("\xFF\xFE\xFD\xFC\xFB\xFA\xF9 Привет") << false;
+    QTest::newRow("long, one bad byte in ten") << russian + "\xFF" << true;
+    QTest::newRow("long, three bad in ten")
+        << russian + QByteArray(30, '\xFF') << false;
+    QTest::newRow("short windows-1251")
+        << Encoded("windows-1251", "Привет, мир") << false;
+    QTest::newRow("short koi8-r with a valid pair")
+        << Encoded("koi8-r", "Он любит её") << false;
+    QTest::newRow("ASCII only") << QByteArray("privet") << false;
+  }
+  void mostlyUtf8() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, mostly);
+    QCOMPARE(lirno::MostlyUtf8(bytes), mostly);
+  }
 };
 
 QTEST_GUILESS_MAIN(EncodingGuessTest)

@@ -106,9 +106,76 @@ class IniTextTest : public QObject {
         values.insert(path, reader.value(path));
       }
     }
+    // A file as Qt's settings write it comes out of the merge as QSettings
+    // writes it too.
+    const bool canonical = lirno::IniText(values) == file;
     values.insert(key, value);
     const QByteArray text = lirno::IniText(values);
     QCOMPARE(text, ReadAll(reference));
+    if (canonical) {
+      QCOMPARE(lirno::MergeIniText(file, {{key, QVariant(value)}}),
+               ReadAll(reference));
+    }
+  }
+
+  // The merge changes the lines of the changed keys and nothing else.
+  void mergesIntoTheFileAsItIs_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");  // a null string: the key goes
+    QTest::addColumn<QByteArray>("expected");
+    const auto row = [](const char* name, const char* file, const char* key,
+                        const QString& value, const char* expected) {
+      QTest::newRow(name) << QByteArray(file) << QString::fromUtf8(key) << value
+                          << QByteArray(expected);
+    };
+    const QString removed;
+    // Lines the store does not own, typed values of unknown keys among them.
+    const char* handEdited =
+        "; mine\n[Info]\n  Spell = False ; off\nR=@Rect(1 2 3 4)\n"
+        "S=@Size(5 6)\r\nP=@Point(7 8)\nV=@Variant(\\0\\0\\0\\x7f)\n"
+        "D=@DateTime(\\0\\0\\0\\x10)\nlong=a\\\nSpell=b\n";
+    row("in place", handEdited, "Info/Spell", QStringLiteral("True"),
+        "; mine\n[Info]\nSpell=True\nR=@Rect(1 2 3 4)\n"
+        "S=@Size(5 6)\r\nP=@Point(7 8)\nV=@Variant(\\0\\0\\0\\x7f)\n"
+        "D=@DateTime(\\0\\0\\0\\x10)\nlong=a\\\nSpell=b\n");
+    row("continued value", handEdited, "Info/long", QStringLiteral("x"),
+        "; mine\n[Info]\n  Spell = False ; off\nR=@Rect(1 2 3 4)\n"
+        "S=@Size(5 6)\r\nP=@Point(7 8)\nV=@Variant(\\0\\0\\0\\x7f)\n"
+        "D=@DateTime(\\0\\0\\0\\x10)\nlong=x\n");
+    row("new key after unordered ones", "[Info]\nb=1\na=2\n\n[Rules]\nx=1\n",
+        "Info/c", QStringLiteral("3"),
+        "[Info]\nb=1\na=2\nc=3\n\n[Rules]\nx=1\n");
+    row("new key among ordered ones", "[Info]\na=1\nc=3\n", "Info/b",
+        QStringLiteral("2"), "[Info]\na=1\nb=2\nc=3\n");
+    row("new section among ordered ones", "[Info]\na=1\n\n[Rules]\nx=1\n",
+        "Position/Top", QStringLiteral("1"),
+        "[Info]\na=1\n\n[Position]\nTop=1\n\n[Rules]\nx=1\n");
+    row("new section at the end", "[Rules]\nx=1\n[Info]\na=1", "Position/Top",
+        QStringLiteral("1"),
+        "[Rules]\nx=1\n[Info]\na=1\n\n[Position]\nTop=1\n");
+    row("duplicate keys", "[Info]\na=1\n[Rules]\n[Info]\na=2\n", "Info/a",
+        QStringLiteral("3"), "[Info]\na=3\n[Rules]\n");
+    row("escaped names", "[My%20Section]\n%U0416=1\n", "My Section/\xD0\x96",
+        QStringLiteral("2"), "[My%20Section]\n%U0416=2\n");
+    row("key removed", "[Info]\na=1\nb=2\n\n[Rules]\nx=1\n", "Info/a", removed,
+        "[Info]\nb=2\n\n[Rules]\nx=1\n");
+    row("last key of the last section", "[Info]\na=1\n\n[Rules]\nx=1\n",
+        "Rules/x", removed, "[Info]\na=1\n");
+    row("section with a comment stays", "[Rules]\n; kept\nx=1\n", "Rules/x",
+        removed, "[Rules]\n; kept\n");
+    row("absent key removed", "; only\n", "Info/a", removed, "; only\n");
+  }
+
+  void mergesIntoTheFileAsItIs() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, expected);
+    lirno::IniChanges changes;
+    changes.insert(
+        key, value.isNull() ? std::nullopt : std::optional<QVariant>(value));
+    QCOMPARE(lirno::MergeIniText(file, changes), expected);
   }
 };
 

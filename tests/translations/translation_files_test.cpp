@@ -23,6 +23,7 @@ struct Message {
   QStringList translations;
   // "unfinished", "vanished", "obsolete" or "" for a finished one.
   QString type;
+  bool numerus = false;
 };
 
 QList<Message> ReadTs(const QString& fileName, QString* error) {
@@ -46,8 +47,8 @@ QList<Message> ReadTs(const QString& fileName, QString* error) {
     if (name == u"name") {
       context = xml.readElementText();
     } else if (name == u"message") {
-      message = Message{context, {}, {}, {}};
       numerus = xml.attributes().value(QLatin1String("numerus")) == u"yes";
+      message = Message{context, {}, {}, {}, numerus};
     } else if (name == u"source") {
       message.source = xml.readElementText();
     } else if (name == u"translation") {
@@ -155,12 +156,19 @@ class TranslationFilesTest : public QObject {
   }
 
   // A text added to the sources since the .ts was last translated shows
-  // as unfinished in the updated copy.
+  // as unfinished in the updated copy. English needs only the Russian texts
+  // and the plural forms, Russian everything but the Russian texts.
   void everyTextTranslated() {
+    static const QRegularExpression kCyrillic(
+        QStringLiteral("[\u0400-\u04FF]"));
     QStringList unfinished;
     for (const QString& ts : m_updated) {
+      // Russian shows the Russian texts of the sources as they are.
+      const bool english = QFileInfo(ts).fileName() == u"lirno_en.ts";
       QString error;
       for (const Message& m : ReadTs(ts, &error)) {
+        const bool russianSource = m.source.contains(kCyrillic);
+        if (english ? !m.numerus && !russianSource : russianSource) continue;
         if (m.type == QLatin1String("unfinished")) {
           unfinished << QFileInfo(ts).fileName() + QStringLiteral(": ") +
                             m.context + QStringLiteral(": ") + m.source;

@@ -49,17 +49,18 @@ class TranslationsTest : public QObject {
     QTest::addColumn<QStringList>("uiLanguages");
     QTest::addColumn<QString>("language");
     const QString ru = QStringLiteral("ru");
-    const QString en;
+    const QString en = QStringLiteral("en");
     // Russian however the tag is written.
     QTest::newRow("ru-RU") << QStringList{"ru-RU"} << ru;
     QTest::newRow("ru") << QStringList{"ru"} << ru;
     QTest::newRow("ru_RU") << QStringList{"ru_RU"} << ru;
     QTest::newRow("RU") << QStringList{"RU"} << ru;
-    // The first language with a translation, unless English comes first.
+    // The first language with a translation; English has its own, for the
+    // texts that the sources hold in Russian and for the plurals.
     QTest::newRow("de then ru") << QStringList{"de-DE", "ru-RU"} << ru;
     QTest::newRow("en then ru") << QStringList{"en-GB", "ru-RU"} << en;
     QTest::newRow("en-US") << QStringList{"en-US", "en"} << en;
-    // No translation at all: the English texts.
+    // No translation of the languages: English.
     QTest::newRow("uk") << QStringList{"uk-UA"} << en;
     QTest::newRow("none") << QStringList{} << en;
     QTest::newRow("empty tag") << QStringList{""} << en;
@@ -82,6 +83,53 @@ class TranslationsTest : public QObject {
     QVERIFY(!InstallTranslations(QStringLiteral("xx")));
   }
 
+  // The English interface reads the help, the About captions, the Rules
+  // editor's instructions and Copy's warning in English, and counts in
+  // English plurals; the Russian interface keeps the Russian texts as they
+  // are.
+  void englishVersionsOfTheRussianTexts_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("help");
+    QTest::addColumn<QString>("warning");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("en") << "en"
+                        << "To keep the program from correcting"
+                        << "Enter a text to translate and copy."
+                        << "1 word|2 words|5 words";
+    QTest::newRow("ru") << "ru"
+                        << "Если вы хотите написать слово"
+                        << "Введите текст для перевода и копирования."
+                        << "1 слово|2 слова|5 слов";
+  }
+  void englishVersionsOfTheRussianTexts() {
+    QFETCH(QString, language);
+    QFETCH(QString, help);
+    QFETCH(QString, warning);
+    QFETCH(QString, words);
+    QVERIFY(InstallTranslations(language));
+    QVERIFY2(HelpText().startsWith(help), qPrintable(HelpText()));
+    testing::Harness harness;
+    harness.start();
+    harness.find("mnuCo")->trigger();
+    QCOMPARE(harness.told.size(), std::size_t{1});
+    QCOMPARE(harness.told[0].text, warning);
+    QStringList counted;
+    for (const int n : {1, 2, 5}) {
+      counted << QCoreApplication::translate("lirno::MainWindow", "%n word(s)",
+                                             nullptr, n);
+    }
+    QCOMPARE(counted.join(u'|'), words);
+    const QString rules = QCoreApplication::translate(
+        "lirno::RulesEditor",
+        "Все буквы пишите маленькими. Большая буква будет писаться точно так "
+        "же как и маленькая, но начинаться ,если это комбинация, с большой, а "
+        "если это одна буква, то она будет  такой же, но заглавной (кто понял, "
+        "что я сказал, поднимите руку). Например, если вы хотите писать букву "
+        "\"щ\" не \"shc\" ,а \"sch\", то напишите это маленькими буквами в "
+        "соответствующем поле, большая \"Щ\" будет писаться \"Sch\" .");
+    QCOMPARE(rules.startsWith(u"Type every letter"), language == u"en");
+  }
+
   void windowTexts_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("name");
@@ -97,10 +145,10 @@ class TranslationsTest : public QObject {
         {"mnuEdit", "&Edit", "&Правка"},
         {"mnuOptions", "&Options", "Пара&метры"},
         {"mnuHelp", "&Help", "&Справка"},
-        {"mnuOpen", "&Open", "&Открыть…"},
+        {"mnuOpen", "&Open...", "&Открыть…"},
         {"mnuSave", "&Save...", "&Сохранить как…"},
         {"Command1", "E&xit", "В&ыход"},
-        {"mnuScheme_wikipedia", "Wikipedia style", "Как в Википедии"},
+        {"mnuScheme_wikipedia", "&Wikipedia style", "&Как в Википедии"},
     };
     for (const Row& row : rows) {
       QTest::addRow("en %s", row.name)
@@ -172,10 +220,11 @@ class TranslationsTest : public QObject {
     }
   }
 
-  // The help text and the Rules editor name menus by their captions.
+  // The help text and the Rules editor name menus by their captions; the
+  // Russian help is the original text, which names them in English.
   void proseNamesMenus_data() {
     QTest::addColumn<QString>("language");
-    QTest::newRow("en") << QString();
+    QTest::newRow("en") << QStringLiteral("en");
     QTest::newRow("ru") << QStringLiteral("ru");
   }
 
@@ -190,7 +239,7 @@ class TranslationsTest : public QObject {
     for (const QString& path :
          {MenuPath(window, "mnuRules1", "mnuSpelling", bar),
           MenuPath(window, "mnuOptions", "mnuAUTOtrans", bar)}) {
-      QVERIFY2(help.contains(path), qPrintable(path));
+      QCOMPARE(help.contains(path), language == u"en");
     }
 
     harness.find("mnuRules")->trigger();

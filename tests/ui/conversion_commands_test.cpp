@@ -8,7 +8,9 @@
 #include <QImage>
 #include <QKeySequenceEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QSet>
 #include <QSignalSpy>
@@ -39,10 +41,16 @@ class FakeShortcuts : public GlobalShortcuts {
   void press(Command command) { activateLater(command); }
 
   QSet<QString> taken;
+  // When set, every combination is refused with this sentence.
+  QString refusal;
 
  protected:
   bool bind(Command, const QKeySequence& keys, QString* error) override {
     const QString text = keys.toString(QKeySequence::PortableText);
+    if (!refusal.isEmpty() && !keys.isEmpty()) {
+      *error = refusal;
+      return false;
+    }
     if (!m_offered || taken.contains(text)) {
       *error = QStringLiteral("%1 is taken by another program.").arg(text);
       return false;
@@ -162,6 +170,9 @@ class ConversionCommandsTest : public QObject {
     QTest::newRow("links off and on")
         << QStringList{"mnuKeepLinks", "mnuKeepLinks"}
         << int(SettingId::kKeepLinks) << "True";
+    QTest::newRow("lone brackets off")
+        << QStringList{"mnuKeepBrackets"} << int(SettingId::kKeepLoneBrackets)
+        << "False";
   }
   void choosingStores() {
     QFETCH(QStringList, items);
@@ -182,6 +193,10 @@ class ConversionCommandsTest : public QObject {
         break;
       case SettingId::kLatinScheme:
         QCOMPARE(options.latinScheme, FindLatinScheme(stored.toStdString()));
+        break;
+      case SettingId::kKeepLoneBrackets:
+        QCOMPARE(options.keepLoneBrackets, stored == "True");
+        QCOMPARE(last->isChecked(), stored == "True");
         break;
       default:
         QCOMPARE(options.keepLinks, stored == "True");
@@ -219,6 +234,10 @@ class ConversionCommandsTest : public QObject {
         "Shchuka est ezhika");
     row("a scheme, to Cyrillic", {"mnuScheme_icao", "mnuDirCyr"},
         "Щука ест ёжика", "Щука ест ёжика");
+    const char* brackets = "5 > 3, <b>ghirnyj</b> <3 <Windows>";
+    row("lone brackets, kept", {}, brackets, "5 > 3, <b>жирный</b> <3 Windows");
+    row("lone brackets, as the rules read them", {"mnuKeepBrackets"}, brackets,
+        "5  3, bжирный/b 3 Windows");
   }
   void switchesReachTheChain() {
     QFETCH(QStringList, items);
@@ -229,11 +248,65 @@ class ConversionCommandsTest : public QObject {
     for (const QString& item : items) harness.find(qPrintable(item))->trigger();
     harness.input()->setPlainText(input);
     harness.find("mnuSrazu")->trigger();
+    harness.settle();
     QCOMPARE(harness.output()->toPlainText(), output);
     LIRNO_NEEDS_CLIPBOARD();
     Clipboard()->setText(input);
     harness.find("mnuConvClip")->trigger();
+    harness.settle();
     QCOMPARE(Clipboard()->text(), output);
+  }
+
+  // Our switches and a Save or Reset in the Rules editor translate the
+  // input again at once; Check Spelling keeps waiting for the next edit, and
+  // with Auto Translation off nothing translates until Translate.
+  void switchesTranslateAtOnce_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("autoOn");
+    QTest::addColumn<int>("translations");
+    QTest::newRow("direction") << "mnuDirLat" << true << 1;
+    QTest::newRow("scheme") << "mnuScheme_icao" << true << 1;
+    QTest::newRow("links") << "mnuKeepLinks" << true << 1;
+    QTest::newRow("brackets") << "mnuKeepBrackets" << true << 1;
+    QTest::newRow("rules saved") << "Command1" << true << 1;
+    QTest::newRow("rules reset") << "Command2" << true << 1;
+    QTest::newRow("rules left") << "Command3" << true << 0;
+    QTest::newRow("spelling") << "mnuSEn" << true << 0;
+    QTest::newRow("direction, manual") << "mnuDirLat" << false << 0;
+  }
+  void switchesTranslateAtOnce() {
+    QFETCH(QString, item);
+    QFETCH(bool, autoOn);
+    QFETCH(int, translations);
+    Harness harness;
+    MainWindow& form = harness.start();
+    if (!autoOn) harness.find("mnuAUEN")->trigger();
+    harness.input()->setPlainText(QStringLiteral("Shto <b>5 > 3</b>, мир"));
+    harness.find("mnuSrazu")->trigger();
+    harness.settle();
+    QSignalSpy translated(&form.translation(),
+                          &TranslationController::translated);
+    if (item.startsWith(QLatin1String("Command"))) {
+      harness.find("mnuRules")->trigger();
+      QWidget* editor = nullptr;
+      for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("Form3")) editor = widget;
+      }
+      QVERIFY(editor != nullptr);
+      editor->findChild<QLineEdit*>(QStringLiteral("Text1(16)"))
+          ->setText(QStringLiteral("q"));
+      auto* button = editor->findChild<QPushButton*>(item);
+      button->click();
+      if (editor->isVisible()) editor->close();
+    } else {
+      harness.find(qPrintable(item))->trigger();
+    }
+    harness.settle();
+    QCOMPARE(translated.size(), translations);
+    if (translations > 0) {
+      QCOMPARE(harness.output()->toPlainText(),
+               translated.constFirst().constFirst().toString());
+    }
   }
 
   // In To Cyrillic the dictionary leaves the user's own Cyrillic words as
@@ -251,12 +324,46 @@ class ConversionCommandsTest : public QObject {
     LIRNO_NEEDS_CLIPBOARD();
     Clipboard()->setText(QStringLiteral("Dobryj den, ден"));
     harness.find("mnuConvClip")->trigger();
+    harness.settle();
     const QString both = Clipboard()->text();
     harness.find("mnuDirCyr")->trigger();
     Clipboard()->setText(QStringLiteral("Dobryj den, ден"));
     harness.find("mnuConvClip")->trigger();
+    harness.settle();
     QCOMPARE(Clipboard()->text(), both.section(u',', 0, 0) + ", ден");
     QVERIFY2(both.startsWith(QStringLiteral("Добрый день,")), qPrintable(both));
+  }
+
+  // Convert Clipboard translates on the worker: the command returns at once
+  // and the event loop goes on answering (a timer fires) while a long text
+  // converts; then the result is on the clipboard and told.
+  void convertsTheClipboardOnTheWorker() {
+    LIRNO_NEEDS_CLIPBOARD();
+    Harness harness;
+    MainWindow& form = harness.start();
+    QString text;
+    while (text.size() < 1'000'000)
+      text += QStringLiteral("shchi i borshch, tsar kharkov, shhuka\n");
+    const QString expected =
+        RunTranslationChain(harness.rules, form.translation().options(), text,
+                            nullptr)
+            .text;
+    Clipboard()->setText(text);
+    harness.find("mnuConvClip")->trigger();
+    QVERIFY(Clipboard()->text() == text);
+    QVERIFY(form.translation().isTranslating());
+    bool fired = false;
+    bool convertedBefore = true;
+    QTimer::singleShot(0, &form, [&] {
+      fired = true;
+      convertedBefore = Clipboard()->text() != text;
+    });
+    QTRY_VERIFY(fired);
+    QVERIFY(!convertedBefore);
+    QTRY_VERIFY_WITH_TIMEOUT(!form.translation().isTranslating(), 60000);
+    QVERIFY(Clipboard()->text() == expected);
+    QTRY_COMPARE(harness.told.size(), std::size_t{1});
+    QVERIFY(harness.told[0].text.startsWith("Converted on the clipboard: "));
   }
 
   // Convert Clipboard puts the converted text back and says so with its
@@ -301,6 +408,7 @@ class ConversionCommandsTest : public QObject {
     if (!spell) harness.find("mnuSEn")->trigger();
     harness.input()->setPlainText(QStringLiteral("Vvod"));
     harness.find("mnuSrazu")->trigger();
+    harness.settle();
     const QString output = harness.output()->toPlainText();
     if (picture) {
       auto* data = new QMimeData;
@@ -476,6 +584,60 @@ class ConversionCommandsTest : public QObject {
              Keys(qPrintable(afterSel)));
     QCOMPARE(harness.get(SettingId::kShortcutConvertClipboard), afterClip);
     QCOMPARE(harness.get(SettingId::kShortcutConvertSelection), afterSel);
+  }
+
+  // In a key field Enter presses OK and Escape Cancel: neither becomes the
+  // shortcut.
+  void shortcutsDialogKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("applied");
+    QTest::newRow("Enter") << int(Qt::Key_Return) << true;
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << true;
+    QTest::newRow("Escape") << int(Qt::Key_Escape) << false;
+  }
+  void shortcutsDialogKeys() {
+    QFETCH(int, key);
+    QFETCH(bool, applied);
+    Harness harness;
+    harness.start();
+    UseFakeShortcuts(harness);
+    QPointer<ShortcutsDialog> dialog = OpenShortcutsDialog(harness);
+    auto* field = dialog->findChild<QKeySequenceEdit*>("keyConvClip");
+    field->setKeySequence(Keys("Ctrl+Alt+M"));
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key(key),
+                    key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    QVERIFY(!dialog || !dialog->isVisible());
+    QCOMPARE(harness.get(SettingId::kShortcutConvertClipboard),
+             applied ? QStringLiteral("Ctrl+Alt+M") : QString());
+  }
+
+  // A refusal as long as the desktop's is shown whole, and the fields keep
+  // their height.
+  void shortcutsRefusalFits() {
+    Harness harness;
+    harness.start();
+    FakeShortcuts* desktop = UseFakeShortcuts(harness);
+    desktop->refusal = QStringLiteral(
+        "Ctrl+Alt+M cannot be a global shortcut: it needs Ctrl, Alt or the "
+        "logo key, or a function key.");
+    ShortcutsDialog* dialog = OpenShortcutsDialog(harness);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    auto* field = dialog->findChild<QKeySequenceEdit*>("keyConvClip");
+    field->setKeySequence(Keys("Ctrl+Alt+M"));
+    Press(dialog, QDialogButtonBox::Ok);
+    QCoreApplication::processEvents();
+    QVERIFY(dialog->isVisible());
+    auto* note = dialog->findChild<QLabel*>("lblShortcutsNote");
+    QCOMPARE(note->text(), desktop->refusal);
+    QVERIFY2(note->height() >= note->heightForWidth(note->width()),
+             qPrintable(QStringLiteral("%1 < %2")
+                            .arg(note->height())
+                            .arg(note->heightForWidth(note->width()))));
+    for (auto* edit : dialog->findChildren<QKeySequenceEdit*>()) {
+      QVERIFY2(edit->height() >= edit->sizeHint().height(),
+               qPrintable(edit->objectName()));
+    }
   }
 
   // Cancel changes nothing.

@@ -87,16 +87,48 @@ class DictionaryWindowTest : public QObject {
     QVERIFY(!harness.form().translation().useDictionary());
   }
 
-  // Without a dictionary the item is disabled and says where to get one.
+  // The switch translates the input again at once.
+  void theSwitchTranslatesAtOnce() {
+    Harness harness;
+    harness.set(SettingId::kDictionaryPath, kTiny);
+    StartAndLoad(harness);
+    TypeAndPause(harness, QStringLiteral("Vot den i tsel."));
+    QCOMPARE(Pane(harness.output()), QStringLiteral("Вот день и цель."));
+    harness.find("mnuDict")->trigger();
+    harness.settle();
+    QCOMPARE(Pane(harness.output()), QStringLiteral("Вот ден и тсел."));
+    harness.find("mnuDict")->trigger();
+    harness.settle();
+    QCOMPARE(Pane(harness.output()), QStringLiteral("Вот день и цель."));
+  }
+
+  // Without a dictionary the item is disabled, shows no check mark, and
+  // says where to get one; the stored choice stays as it was.
   void noDictionary() {
     Harness harness;
     StartAndLoad(harness);
     QAction* item = harness.find("mnuDict");
     QVERIFY(!item->isEnabled());
+    QVERIFY(!item->isChecked());
+    QCOMPARE(harness.get(SettingId::kDictionary), QString());
     QVERIFY2(item->toolTip().contains(QStringLiteral("hunspell-ru")),
              qPrintable(item->toolTip()));
     TypeAndPause(harness, QStringLiteral("den i tsel"));
     QCOMPARE(Pane(harness.output()), QStringLiteral("ден и тсел"));
+  }
+
+  // A chosen dictionary that is not one: the item is disabled and its tip
+  // names the file and the reason.
+  void refusedDictionary() {
+    Harness harness;
+    harness.set(SettingId::kDictionaryPath,
+                QStringLiteral(LIRNO_DICTIONARY_TESTS "/binary.aff"));
+    StartAndLoad(harness);
+    QAction* item = harness.find("mnuDict");
+    QVERIFY(!item->isEnabled());
+    QVERIFY2(item->toolTip().contains(
+                 QStringLiteral("binary.aff is not a Hunspell dictionary")),
+             qPrintable(item->toolTip()));
   }
 
   // The words the stage changed, under each switch; a changed word is
@@ -166,7 +198,8 @@ class DictionaryWindowTest : public QObject {
     const QString expected =
         RunTranslationChain(harness.rules, form.translation().options(), text);
 
-    TypeAndPause(harness, text);
+    harness.input()->setPlainText(text);
+    harness.ticksWithoutWaiting(10);
     QVERIFY(form.translation().isTranslating());
     QVERIFY(QApplication::overrideCursor() != nullptr);
     QCOMPARE(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
@@ -176,7 +209,8 @@ class DictionaryWindowTest : public QObject {
 
     // An edit while it converts: the old result never shows.
     harness.output()->clear();
-    TypeAndPause(harness, text + QStringLiteral("da\n"));
+    harness.input()->setPlainText(text + QStringLiteral("da\n"));
+    harness.ticksWithoutWaiting(10);
     QTest::keyClicks(harness.input(), "x");
     QTRY_VERIFY(!form.translation().isTranslating());
     QCOMPARE(QApplication::overrideCursor(), nullptr);

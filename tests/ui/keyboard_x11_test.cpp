@@ -12,6 +12,7 @@
 
 #include "main_window_harness.h"
 #include "ui/physical_shortcuts.h"
+#include "ui/translations.h"
 
 namespace lirno::testing {
 namespace {
@@ -45,6 +46,21 @@ QString State(Harness& harness) {
       .arg(harness.input()->toPlainText(), harness.output()->toPlainText(),
            QGuiApplication::clipboard()->text(), menu)
       .arg(harness.offeredNames.size());
+}
+
+// Shows the window active, with "privet" in the input, its translation in
+// the output and "clip" on the clipboard.
+bool StartWithInput(Harness& harness) {
+  MainWindow& form = harness.start();
+  form.show();
+  form.activateWindow();
+  if (!QTest::qWaitForWindowActive(&form)) return false;
+  harness.input()->setFocus();
+  harness.input()->setPlainText(QStringLiteral("privet"));
+  harness.input()->moveCursor(QTextCursor::End);
+  harness.ticks(10);
+  QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+  return true;
 }
 
 }  // namespace
@@ -137,15 +153,7 @@ class KeyboardX11Test : public QObject {
     QFETCH(QString, keys);
     QFETCH(QString, state);
     Harness harness;
-    MainWindow& form = harness.start();
-    form.show();
-    form.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&form));
-    harness.input()->setFocus();
-    harness.input()->setPlainText(QStringLiteral("privet"));
-    harness.input()->moveCursor(QTextCursor::End);
-    harness.ticks(10);
-    QGuiApplication::clipboard()->setText(QStringLiteral("clip"));
+    QVERIFY(StartWithInput(harness));
     QCOMPARE(harness.output()->toPlainText(), QStringLiteral("привет"));
 
     if (!keys.isEmpty()) QVERIFY(Press(keys));
@@ -153,6 +161,39 @@ class KeyboardX11Test : public QObject {
     QTest::qWait(300);
     QTRY_COMPARE(State(harness), state);
     if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+  }
+
+  // The other way round: the Russian interface with the US layout. Alt and
+  // the key of a Russian access key open its menu («Файл» on the F key, ф's
+  // key under the US layout being A); a Latin letter in the menu picks the
+  // item whose Russian access key sits on it.
+  void russianAccessKeysUnderUsLayout_data() {
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("state");
+    const QString before = QStringLiteral("input=privet output=привет ");
+    QTest::newRow("Alt+А: «Файл»")
+        << QStringLiteral("alt+a")
+        << before + "clipboard=clip menu=mnuFile asked=0";
+    QTest::newRow("Alt+А, О: «Открыть…»")
+        << QStringLiteral("alt+a j") << before + "clipboard=clip menu= asked=1";
+    QTest::newRow("a letter types")
+        << QStringLiteral("a")
+        << QStringLiteral(
+               "input=priveta output=привет clipboard=clip menu= asked=0");
+  }
+  void russianAccessKeysUnderUsLayout() {
+    QFETCH(QString, keys);
+    QFETCH(QString, state);
+    QVERIFY(RunTool(QStringLiteral("setxkbmap"), {QStringLiteral("us")}));
+    QVERIFY(InstallTranslations(QStringLiteral("ru")));
+    Harness harness;
+    QVERIFY(StartWithInput(harness));
+    QVERIFY(Press(keys));
+    QTest::qWait(300);
+    QTRY_COMPARE(State(harness), state);
+    if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    InstallTranslations(QString());
+    QVERIFY(RunTool(QStringLiteral("setxkbmap"), {QStringLiteral("ru")}));
   }
 };
 

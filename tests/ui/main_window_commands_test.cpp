@@ -7,15 +7,17 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QMimeData>
 #include <QRandomGenerator>
+#include <QScrollBar>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include "corrector/translate.h"
 #include "main_window_harness.h"
-#include "tests/textio/file_size_limit.h"
+#include "tests/support/file_size_limit.h"
 #include "ui/pane_text.h"
 
 namespace lirno::testing {
@@ -276,6 +278,7 @@ class MainWindowCommandsTest : public QObject {
     harness.openName = in;
     harness.find("mnuOpen")->trigger();
     harness.find("mnuSrazu")->trigger();
+    harness.settle();
     const QString output = Pane(harness.output());
     QCOMPARE(output, QStringLiteral("Yolka i Шука\nChaj, <tea> i VSYo.\n"));
 
@@ -288,9 +291,221 @@ class MainWindowCommandsTest : public QObject {
     harness.openName = out;
     harness.find("mnuOpen")->trigger();
     QCOMPARE(Pane(harness.input()), output);
-    // Each file dialog offers the name chosen last.
-    QCOMPARE(harness.offeredNames, (QStringList{QString(), in, out}));
+    // Each file dialog offers the name chosen last, but Save never the file
+    // the input came from.
+    QCOMPARE(
+        harness.offeredNames,
+        (QStringList{QString(), harness.dirPath("in-converted.txt"), out}));
     QVERIFY(harness.told.empty());
+  }
+
+  // Save never offers the file the input came from: it offers a name of
+  // its own, which tells the direction's script, and after a save elsewhere
+  // that name again.
+  void saveOffersAnotherName_data() {
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QString>("direction");  // "" for both ways
+    QTest::addColumn<QString>("offered");
+    QTest::newRow("both ways") << "notes.txt"
+                               << ""
+                               << "notes-converted.txt";
+    QTest::newRow("to Cyrillic") << "notes.txt"
+                                 << "mnuDirCyr"
+                                 << "notes-cyrillic.txt";
+    QTest::newRow("to Latin") << "notes.txt"
+                              << "mnuDirLat"
+                              << "notes-latin.txt";
+    QTest::newRow("no extension") << "notes"
+                                  << ""
+                                  << "notes-converted";
+    QTest::newRow("two dots") << "a.b.txt"
+                              << ""
+                              << "a.b-converted.txt";
+  }
+  void saveOffersAnotherName() {
+    QFETCH(QString, opened);
+    QFETCH(QString, direction);
+    QFETCH(QString, offered);
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    if (!direction.isEmpty()) harness.find(qPrintable(direction))->trigger();
+    const QString source = harness.dirPath(opened);
+    Write(source, "Privet\n");
+    harness.openName = source;
+    harness.find("mnuOpen")->trigger();
+    harness.find("mnuSrazu")->trigger();
+    harness.saveName = harness.dirPath(QStringLiteral("elsewhere.txt"));
+    harness.find("mnuSave")->trigger();
+    harness.find("mnuSave")->trigger();
+    QCOMPARE(
+        harness.offeredNames,
+        (QStringList{QString(), harness.dirPath(offered), harness.saveName}));
+    QCOMPARE(harness.offeredEncoding, QByteArray("UTF-8"));
+    QCOMPARE(ReadAll(source), QByteArray("Privet\n"));
+  }
+
+  // Save writes the encoding chosen in its dialog, and the file opens again
+  // as the same text; characters the encoding lacks are written as "?" only
+  // when the user agrees.
+  void saveInAnEncoding_data() {
+    QTest::addColumn<QByteArray>("encoding");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("agree");
+    QTest::addColumn<QByteArray>("bytes");  // "" when nothing is written
+    QTest::addColumn<int>("questions");
+    const QString russian = QStringLiteral("Привет, мир\n");
+    QTest::newRow("windows-1251")
+        << QByteArray("windows-1251") << russian << true
+        << Encode("windows-1251", russian) << 0;
+    QTest::newRow("KOI8-R") << QByteArray("KOI8-R") << russian << true
+                            << Encode("KOI8-R", russian) << 0;
+    QTest::newRow("CP866") << QByteArray("IBM866") << russian << true
+                           << Encode("IBM866", russian) << 0;
+    QTest::newRow("UTF-16") << QByteArray("UTF-16") << russian << true
+                            << Encode("UTF-16", u'\uFEFF' + russian) << 0;
+    QTest::newRow("lost, refused")
+        << QByteArray("KOI8-R") << QStringLiteral("Мир 中文 \U0001F600\n")
+        << false << QByteArray() << 1;
+    QTest::newRow("lost, agreed")
+        << QByteArray("KOI8-R") << QStringLiteral("Мир 中文 \U0001F600\n")
+        << true << Encode("KOI8-R", QStringLiteral("Мир ?? ?\n")) << 1;
+  }
+  void saveInAnEncoding() {
+    QFETCH(QByteArray, encoding);
+    QFETCH(QString, text);
+    QFETCH(bool, agree);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, questions);
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    harness.find("mnuSEn")->trigger();
+    harness.find("mnuDirLat")->trigger();  // To Latin keeps Latin as it is
+    harness.find("mnuDirCyr")->trigger();  // To Cyrillic keeps Cyrillic
+    harness.input()->setPlainText(text);
+    harness.find("mnuSrazu")->trigger();
+    harness.settle();
+    QCOMPARE(Pane(harness.output()), text);
+    const QString out = harness.dirPath(QStringLiteral("out.txt"));
+    harness.saveName = out;
+    harness.saveEncoding = encoding;
+    harness.answer = agree;
+    harness.find("mnuSave")->trigger();
+    QCOMPARE(harness.asked.size(), questions);
+    QCOMPARE(QFile::exists(out), !bytes.isEmpty());
+    if (bytes.isEmpty()) return;
+    QCOMPARE(ReadAll(out), bytes);
+    if (questions > 0) return;
+    harness.openName = out;
+    harness.find("mnuOpen")->trigger();
+    QCOMPARE(Pane(harness.input()), text);
+  }
+
+  // The status bar tells which file was read in which encoding, and Reopen
+  // with Encoding checks it; a short file that is UTF-8 but for a few bytes
+  // reads as UTF-8, the bad bytes shown as U+FFFD and counted in a message.
+  void statusShowsTheFileAndItsEncoding() {
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    auto* file = harness.find<QLabel>("statusFile");
+    auto* words = harness.find<QLabel>("statusWords");
+    QVERIFY(file != nullptr && words != nullptr);
+    const QString path = harness.dirPath(QStringLiteral("notes.txt"));
+    const QByteArray bytes("Bad \xFF\xFE bytes here: Привет\n");
+    QCOMPARE(bytes.size(), 32);
+    Write(path, bytes);
+    harness.openName = path;
+    harness.find("mnuOpen")->trigger();
+    QCOMPARE(Pane(harness.input()),
+             QStringLiteral("Bad \uFFFD\uFFFD bytes here: Привет\n"));
+    QCOMPARE(harness.told.size(), std::size_t{1});
+    QVERIFY2(harness.told[0].text.startsWith(u"2 "),
+             qPrintable(harness.told[0].text));
+    QCOMPARE(file->text(), QStringLiteral("notes.txt \u00B7 UTF-8"));
+    QVERIFY(harness.find("mnuReopenUtf8")->isChecked());
+    QTRY_VERIFY2(words->text().startsWith(u"4 "), qPrintable(words->text()));
+
+    harness.find("mnuReopen1251")->trigger();
+    QCOMPARE(file->text(), QStringLiteral("notes.txt \u00B7 Windows-1251"));
+    QVERIFY(harness.find("mnuReopen1251")->isChecked());
+    QVERIFY(!harness.find("mnuReopenUtf8")->isChecked());
+
+    harness.find("Command3")->trigger();
+    QCOMPARE(file->text(), QString());
+    QVERIFY(!harness.find("mnuReopen1251")->isChecked());
+    QTRY_VERIFY2(words->text().startsWith(u"0 "), qPrintable(words->text()));
+  }
+
+  // Edit > Undo and Redo take the input's edits back and forth, whichever
+  // pane has the focus; Select All selects the focused pane's text. Ctrl+O,
+  // Ctrl+S and Ctrl+Q reach Open, Save and Exit.
+  void editAndFileKeys() {
+    Harness harness;
+    MainWindow& form = StartWithoutAutoTranslation(harness);
+    QVERIFY(ShowActive(form));
+    QAction* undo = harness.find("mnuUndo");
+    QAction* redo = harness.find("mnuRedo");
+    QVERIFY(!undo->isEnabled() && !redo->isEnabled());
+    harness.input()->setFocus();
+    QTest::keyClicks(harness.input(), "Privet");
+    harness.find("mnuSrazu")->trigger();
+    harness.settle();
+    QVERIFY(undo->isEnabled());
+    harness.output()->setFocus();
+    undo->trigger();
+    QCOMPARE(Pane(harness.input()), QString());
+    QVERIFY(redo->isEnabled());
+    redo->trigger();
+    QCOMPARE(Pane(harness.input()), QStringLiteral("Privet"));
+
+    harness.output()->setFocus();
+    harness.find("mnuSelAll")->trigger();
+    QCOMPARE(harness.output()->textCursor().selectedText(),
+             QStringLiteral("Привет"));
+    QVERIFY(!harness.input()->textCursor().hasSelection());
+
+    harness.answer = false;
+    for (const Qt::Key key : {Qt::Key_O, Qt::Key_S, Qt::Key_Q}) {
+      QTest::keyClick(&form, key, Qt::ControlModifier);
+    }
+    QCOMPARE(harness.offeredNames.size(), 2);
+    QCOMPARE(harness.asked.size(), 1);
+    QVERIFY(form.isVisible());
+  }
+
+  // Scroll Together: the output shows the line that the input shows, after a
+  // translation and as the input scrolls; off, the output goes to its end
+  // after each translation, as ever.
+  void scrollTogether_data() {
+    QTest::addColumn<bool>("together");
+    QTest::newRow("on") << true;
+    QTest::newRow("off") << false;
+  }
+  void scrollTogether() {
+    QFETCH(bool, together);
+    Harness harness;
+    MainWindow& form = StartWithoutAutoTranslation(harness);
+    if (!together) harness.find("mnuScrollTogether")->trigger();
+    QCOMPARE(harness.get(SettingId::kScrollTogether),
+             together ? QString() : QStringLiteral("False"));
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += QStringLiteral("stroka %1\n").arg(i);
+    harness.input()->setPlainText(text);
+    const auto top = [](QPlainTextEdit* pane) {
+      return pane->cursorForPosition(QPoint(0, 0)).blockNumber();
+    };
+    QCOMPARE(top(harness.input()), 0);
+    harness.find("mnuSrazu")->trigger();
+    QTRY_VERIFY(Pane(harness.output()).size() > 1000);
+    if (together) {
+      QTRY_COMPARE(top(harness.output()), 0);
+      harness.input()->verticalScrollBar()->setValue(1500);
+      QCOMPARE(top(harness.output()), top(harness.input()));
+      QVERIFY(top(harness.input()) >= 1400);
+    } else {
+      QTRY_VERIFY(top(harness.output()) > 2900);
+    }
   }
 
   // Opening is an edit, which starts the countdown.
@@ -493,6 +708,53 @@ class MainWindowCommandsTest : public QObject {
     harness.find("mnuSave")->trigger();
     QCOMPARE(ReadAll(path), QStringLiteral("новый").toUtf8());
     QVERIFY(harness.asked.isEmpty());
+  }
+
+  // A text longer than a piece goes into the pane a piece at a time, the
+  // event loop running between them: the pane is read-only meanwhile, the
+  // commands already see the whole text, and one Undo takes it all back.
+  void largeTextGoesInPieces() {
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    harness.input()->setPlainText(QStringLiteral("old"));
+    QString text;
+    while (text.size() < 2 * kPanePiece + 100) {
+      text += QStringLiteral("privet 😀 mir\n");
+    }
+    const QString in = harness.dirPath(QStringLiteral("pieces.txt"));
+    Write(in, text.toUtf8());
+    harness.openName = in;
+    harness.find("mnuOpen")->trigger();
+    QVERIFY(PaneFilling(harness.input()));
+    QVERIFY(harness.input()->isReadOnly());
+    QVERIFY(harness.input()->document()->characterCount() <= kPanePiece + 1);
+    QVERIFY(Pane(harness.input()) == text);
+
+    harness.find("mnuSrazu")->trigger();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !PaneFilling(harness.input()) &&
+            !harness.form().translation().isTranslating() &&
+            !PaneFilling(harness.output()),
+        30000);
+    QVERIFY(!harness.input()->isReadOnly());
+    QVERIFY(harness.input()->document()->toRawText().size() == text.size());
+    QVERIFY(Pane(harness.output()) ==
+            RunTranslationChain(harness.rules,
+                                harness.form().translation().options(), text));
+    QVERIFY(harness.output()->textCursor().atEnd());
+
+    // Clear takes the large text out the same way, and Undo brings it back.
+    harness.find("Command3")->trigger();
+    QVERIFY(PaneFilling(harness.input()));
+    QCOMPARE(Pane(harness.input()), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !PaneFilling(harness.input()) && !PaneFilling(harness.output()), 30000);
+    QCOMPARE(harness.input()->document()->toRawText(), QString());
+    QCOMPARE(harness.output()->document()->toRawText(), QString());
+    harness.input()->undo();
+    QVERIFY(Pane(harness.input()) == text);
+    harness.input()->undo();
+    QCOMPARE(Pane(harness.input()), QStringLiteral("old"));
   }
 
   // A 10 MB text of Cyrillic and Latin lines with CR LF: opened, converted

@@ -15,7 +15,8 @@
 #include "core/rule_table.h"
 #include "settings/autostart.h"
 #include "settings/settings_store.h"
-#include "tests/qt_fixture/temporary_store.h"
+#include "tests/support/platform.h"
+#include "tests/support/temporary_store.h"
 #include "ui/main_window.h"
 #include "ui/translation_controller.h"
 #include "ui/tray_controller.h"
@@ -25,8 +26,11 @@ namespace lirno::testing {
 // Records the calls; each answers with `works`.
 class FakeAutostart : public Autostart {
  public:
-  bool Enable(const QString& executablePath) override {
-    calls << QStringLiteral("Enable ") + executablePath;
+  using Autostart::Enable;
+  bool Enable(const QString& executablePath,
+              const QStringList& arguments) override {
+    calls << (QStringList{QStringLiteral("Enable"), executablePath} + arguments)
+                 .join(u' ');
     return works;
   }
   bool Disable() override {
@@ -67,8 +71,11 @@ class Harness {
       offeredNames << last;
       return openName;
     };
-    dialogs.askSaveFileName = [this](QWidget*, const QString& last) {
-      offeredNames << last;
+    dialogs.askSaveFileName = [this](QWidget*, const QString& proposed,
+                                     QByteArray& encoding) {
+      offeredNames << proposed;
+      offeredEncoding = encoding;
+      encoding = saveEncoding;
       return saveName;
     };
     dialogs.askFont = [this](QWidget*, const QFont&) { return font; };
@@ -109,10 +116,22 @@ class Harness {
   QPlainTextEdit* output() { return find<QPlainTextEdit>("Text2"); }
   QTimer* pauseTimer() { return find<QTimer>("Timer1"); }
 
-  // One tick of Timer1 while it runs, without waiting for it.
+  // One tick of Timer1 while it runs, without waiting for it; then the
+  // result of a translation that it started.
   void tick() {
-    if (pauseTimer()->isActive())
+    ticksWithoutWaiting(1);
+    settle();
+  }
+  void ticksWithoutWaiting(int count) {
+    for (int i = 0; i < count && pauseTimer()->isActive(); ++i)
       QMetaObject::invokeMethod(pauseTimer(), "timeout");
+  }
+  // Waits for the translations under way on the worker to end.
+  void settle() {
+    if (!QTest::qWaitFor(
+            [this] { return !m_form->translation().isTranslating(); })) {
+      qWarning("a translation did not end");
+    }
   }
   void ticks(int count) {
     for (int i = 0; i < count; ++i) tick();
@@ -124,6 +143,8 @@ class Harness {
   // Answers of the dialogs and what the window showed.
   QString openName;
   QString saveName;
+  QByteArray saveEncoding = "UTF-8";
+  QByteArray offeredEncoding;
   std::optional<QFont> font;
   bool answer = true;
   bool trayAvailable = false;
@@ -135,11 +156,6 @@ class Harness {
   TemporaryStore m_temporary;
   std::unique_ptr<MainWindow> m_form;
 };
-
-// Whether the test runs on Qt's Wayland platform.
-inline bool OnWayland() {
-  return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
-}
 
 // Shows the window and makes it the active one, as the desktop does with a
 // window the user opens. On Wayland only the compositor gives a window the

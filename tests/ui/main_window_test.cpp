@@ -45,36 +45,44 @@ class MainWindowTest : public QObject {
                           << QString::fromUtf8(caption)
                           << QString::fromLatin1(shortcut) << check << visible;
     };
-    row("mnuOpen", "&Open");
-    row("mnuSave", "&Save...");
-    row("Command1", "E&xit");
+    row("mnuOpen", "&Open...", "Ctrl+O");
+    row("mnuSave", "&Save...", "Ctrl+S");
+    row("Command1", "E&xit", "Ctrl+Q");
+    row("mnuUndo", "&Undo", "Ctrl+Z");
+    row("mnuRedo", "&Redo", "Ctrl+Shift+Z");
     row("mnuCo", "&Copy", "Ctrl+C");
-    row("mnuPaste", "Paste");
+    row("mnuPaste", "&Paste");
     row("Command3", "C&lear", "Ctrl+L");
+    row("mnuSelAll", "Select &All", "Ctrl+A");
     row("mnuEn", "&Enabled", "", 0);
-    row("mnuIn", "&Input text");
-    row("mnuOut", "&Output text");
+    row("mnuStartTray", "Start in the &Tray", "", 0);
+    row("mnuIn", "&Input text...");
+    row("mnuOut", "&Output text...");
     row("mnuAUEN", "&Enabled", "", 1);
-    row("mnuRules", "&Rules");
+    row("mnuRules", "&Rules...");
     row("mnuSEn", "&Enabled", "", 1);
     row("mnuDict", "&Dictionary", "", 1);
     row("mnuSrazu", "&Translate", "", -1, false);
     row("mnuTrans", "&Translation Rules", "F1");
-    row("Command2", "&About");
-    row("mnuMax", "Maximize");
-    row("mnuRes", "Restore");
-    row("mnuAb", "About");
+    row("Command2", "&About...");
+    row("mnuMax", "&Maximize");
+    row("mnuRes", "&Restore");
+    row("mnuAb", "&About...");
     row("mnuE", "E&xit");
     row("mnuConvClip", "Convert Clip&board");
     row("mnuConvSel", "Convert &Selection");
-    row("mnuTrayConvClip", "Convert Clipboard");
-    row("mnuTrayConvSel", "Convert Selection");
+    row("mnuTrayConvClip", "Convert Clip&board");
+    row("mnuTrayConvSel", "Convert &Selection");
     row("mnuDirBoth", "&Both ways", "", 1);
     row("mnuDirCyr", "To &Cyrillic", "", 0);
     row("mnuDirLat", "To &Latin", "", 0);
     row("mnuKeepLinks", "Keep &Links", "", 1);
+    row("mnuKeepBrackets", "Keep Lone &Brackets", "", 1);
+    row("mnuScrollTogether", "Scroll To&gether", "", 1);
     row("mnuShortcuts", "Shor&tcuts...");
-    row("mnuScheme_lirno", "Lirno", "", 1);
+    row("mnuInputMethod", "&Input Method...");
+    row("mnuScheme_lirno", "&Lirno", "", 1);
+    row("mnuScheme_icao", "&Passport (ICAO Doc 9303)", "", 0);
   }
   void menus() {
     QFETCH(QString, name);
@@ -91,6 +99,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(action->isCheckable(), check >= 0);
     if (check >= 0) QCOMPARE(action->isChecked(), check == 1);
     QCOMPARE(action->isVisible(), visible);
+  }
+
+  // The start prints no warning, whatever the platform (Wayland without a
+  // tray among them).
+  void startsWithoutWarnings() {
+    static QStringList warnings;
+    warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext&, const QString& text) {
+          // The test platform's own note about window hints is no warning
+          // of the program's.
+          if (type == QtDebugMsg || type == QtInfoMsg ||
+              text.startsWith(u"This plugin does not support")) {
+            return;
+          }
+          warnings << text;
+        });
+    {
+      Harness harness;
+      MainWindow& form = harness.start();
+      form.show();
+      QTest::qWait(100);
+    }
+    qInstallMessageHandler(previous);
+    QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join(u'\n')));
   }
 
   void menuStructure() {
@@ -115,14 +148,17 @@ class MainWindowTest : public QObject {
     QCOMPARE(names("mnuFile"), (QStringList{"mnuOpen", "mnuReopen", "mnuSave",
                                             "mnusep2", "Command1"}));
     QCOMPARE(names("mnuEdit"),
-             (QStringList{"mnuCo", "mnuPaste", "Command3", "mnusepConv",
+             (QStringList{"mnuUndo", "mnuRedo", "mnusepUndo", "mnuCo",
+                          "mnuPaste", "Command3", "mnuSelAll", "mnusepConv",
                           "mnuConvClip", "mnuConvSel"}));
-    QCOMPARE(names("mnuOptions"),
-             (QStringList{"mnuAUT", "mnuOpt", "mnuAUTOtrans", "mnuDirection",
-                          "mnuKeepLinks", "mnuShortcuts"}));
+    QCOMPARE(
+        names("mnuOptions"),
+        (QStringList{"mnuAUT", "mnuOpt", "mnuAUTOtrans", "mnuDirection",
+                     "mnuKeepLinks", "mnuKeepBrackets", "mnuScrollTogether",
+                     "mnuShortcuts", "mnuInputMethod"}));
     QCOMPARE(names("mnuDirection"),
              (QStringList{"mnuDirBoth", "mnuDirCyr", "mnuDirLat"}));
-    QCOMPARE(names("mnuAUT"), QStringList{"mnuEn"});
+    QCOMPARE(names("mnuAUT"), (QStringList{"mnuEn", "mnuStartTray"}));
     QCOMPARE(names("mnuOpt"), (QStringList{"mnuIn", "mnuOut"}));
     QCOMPARE(names("mnuAUTOtrans"), QStringList{"mnuAUEN"});
     QCOMPARE(names("mnuRules1"),
@@ -267,6 +303,7 @@ class MainWindowTest : public QObject {
     QTest::keyClicks(harness.input(), " drug");
     QVERIFY(!harness.pauseTimer()->isActive());
     translate->trigger();
+    harness.settle();
     QCOMPARE(Pane(harness.output()), QStringLiteral("Привет друг"));
     QVERIFY(!form.translation().autoTranslate());
     QCOMPARE(form.translation().tickCount(), 0);
@@ -418,6 +455,45 @@ class MainWindowTest : public QObject {
     QVERIFY(form.isVisible());
     QCOMPARE(form.windowState() & ~Qt::WindowActive, Qt::WindowNoState);
     QVERIFY(!form.wasMaximized());
+  }
+
+  // --minimized: the window waits in the tray, not shown, and comes back in
+  // the state it was stored in; without a tray it is shown minimized.
+  // Start in the Tray makes Auto Start's entry start it so, at once and at
+  // every start.
+  void startsInTheTray_data() {
+    QTest::addColumn<bool>("tray");
+    QTest::addColumn<QString>("size");  // the stored state
+    QTest::newRow("tray") << true << "0";
+    QTest::newRow("tray, maximized") << true << "2";
+    QTest::newRow("no tray") << false << "0";
+  }
+  void startsInTheTray() {
+    QFETCH(bool, tray);
+    QFETCH(QString, size);
+    Harness harness;
+    harness.trayAvailable = tray;
+    harness.set(SettingId::kStarts, QStringLiteral("3"));
+    harness.set(SettingId::kWindowState, size);
+    harness.set(SettingId::kAutoStart, QStringLiteral("True"));
+    harness.set(SettingId::kStartInTray, QStringLiteral("True"));
+    MainWindow& form = harness.start();
+    const QString enable =
+        QStringLiteral("Enable ") + QCoreApplication::applicationFilePath();
+    QCOMPARE(harness.autostart.calls,
+             QStringList{enable + QStringLiteral(" --minimized")});
+    QVERIFY(harness.find("mnuStartTray")->isChecked());
+    form.startInTray();
+    QVERIFY(form.minimizedHere());
+    QCOMPARE(form.isVisible(), !tray);
+    if (tray) {
+      emit form.tray().leftClicked();
+      QTRY_VERIFY(form.isVisible());
+      QCOMPARE(form.isMaximized(), size == QLatin1String("2"));
+    }
+    harness.find("mnuStartTray")->trigger();
+    QCOMPARE(harness.get(SettingId::kStartInTray), QStringLiteral("False"));
+    QCOMPARE(harness.autostart.calls.last(), enable);
   }
 
   // The right click: Restore is enabled exactly when the window is

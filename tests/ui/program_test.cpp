@@ -13,6 +13,7 @@
 #include <csignal>
 #include <memory>
 
+#include "build_info.h"
 #include "main_window_harness.h"
 #include "ui/single_instance.h"
 
@@ -88,6 +89,40 @@ class ProgramTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // --help and --version print and end without a display; the window
+  // program needs one for anything else.
+  void helpAndVersionWithoutADisplay_data() {
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("starts");
+    QTest::newRow("help") << "--help"
+                          << "Usage: lirno [--minimized]";
+    QTest::newRow("-h") << "-h"
+                        << "Usage: lirno [--minimized]";
+    QTest::newRow("version")
+        << "--version" << QStringLiteral("lirno %1\n").arg(build::kVersion);
+  }
+  void helpAndVersionWithoutADisplay() {
+    QFETCH(QString, option);
+    QFETCH(QString, starts);
+    UserFolders user;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable :
+         {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+      environment.remove(QString::fromLatin1(variable));
+    }
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), user.config.path());
+    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), user.runtime.path());
+    process.setProcessEnvironment(environment);
+    process.start(qEnvironmentVariable("LIRNO_PROGRAM"), {option});
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 0);
+    QVERIFY2(
+        QString::fromUtf8(process.readAllStandardOutput()).startsWith(starts),
+        qPrintable(option));
+    QVERIFY(!QFile::exists(user.settingsFile()));
+  }
+
   void initTestCase() {
     const QString program = qEnvironmentVariable("LIRNO_PROGRAM");
     QVERIFY2(QFileInfo(program).isExecutable(),

@@ -35,8 +35,8 @@ wm_pid=""
 tray_pid=""
 test_pid=""
 
-# shellcheck source=../processes.sh
-source "$(dirname "$0")/../processes.sh"
+# shellcheck source=../support/processes.sh
+source "$(dirname "$0")/../support/processes.sh"
 
 # Ends what this script started: politely, then by force after 3 s.
 cleanup() {

@@ -39,11 +39,21 @@ struct Fixture {
     input = text;
     controller->inputChanged();
   }
-  // Ticks of the pause timer while it runs, without waiting for them.
+  // Ticks of the pause timer while it runs, without waiting for them; then
+  // the result of a translation that they started.
   void ticks(int count) {
+    ticksOnly(count);
+    settle();
+  }
+  void ticksOnly(int count) {
     for (int i = 0; i < count && timer->isActive(); ++i) {
       QMetaObject::invokeMethod(timer, "timeout");
     }
+  }
+  // Waits for the translations under way to end.
+  void settle() {
+    if (!QTest::qWaitFor([this] { return !controller->isTranslating(); }))
+      qWarning("a translation did not end");
   }
   QStringList translations() const {
     QStringList list;
@@ -124,6 +134,7 @@ class TranslationControllerTest : public QObject {
     QVERIFY(!f.timer->isActive());
     QVERIFY(f.results->isEmpty());
     f.controller->translateNow();
+    f.settle();
     QCOMPARE(f.translations(), QStringList{QStringLiteral("друг мой")});
     QVERIFY(!f.controller->autoTranslate());
     QCOMPARE(f.controller->tickCount(), 0);
@@ -169,27 +180,29 @@ class TranslationControllerTest : public QObject {
     QVERIFY(translation.marks.isEmpty());
   }
 
-  // A long text translates on the worker thread: busy meanwhile, and the
-  // result is shown only when no edit came after the start.
-  void longTextsOnTheWorker() {
+  // A text translates on the worker thread, however short: busy meanwhile,
+  // and the result is shown only when no edit came after the start.
+  void translatesOnTheWorker() {
     Fixture f;
-    QString text;
-    while (text.size() <= TranslationController::kLongText)
-      text += QStringLiteral("privet, mir\n");
+    const QString text = QStringLiteral("privet, mir\n");
     const QString expected = RunTranslationChain(f.rules, {}, text);
 
+    QCOMPARE(f.controller->progress(), -1);
     f.edit(text);
-    f.ticks(10);
+    f.ticksOnly(10);
     QVERIFY(f.controller->isTranslating());
+    QVERIFY(f.results->isEmpty());
+    QVERIFY(f.controller->progress() >= 0 && f.controller->progress() <= 100);
     QCOMPARE(f.busy->size(), 1);
     QTRY_COMPARE(f.results->size(), 1);
     QVERIFY(f.translations().at(0) == expected);
+    QCOMPARE(f.controller->progress(), -1);
     QCOMPARE(f.busy->size(), 2);
     QCOMPARE(f.busy->at(1).at(0).toBool(), false);
 
     // An edit while it runs: the result is dropped, busy ends all the same.
     f.edit(text + QStringLiteral("da"));
-    f.ticks(10);
+    f.ticksOnly(10);
     f.edit(QStringLiteral("net"));
     QTRY_COMPARE(f.busy->size(), 4);
     QVERIFY(!f.controller->isTranslating());

@@ -282,6 +282,47 @@ class TrayX11Test : public QObject {
     QCOMPARE(OpenWindows(QStringLiteral("Form2")), 0);
   }
 
+  // A modal dialog open when the window goes into the tray comes back with
+  // it, and takes the keys again: the window is never left blocked by a
+  // dialog that cannot be seen.
+  void modalDialogComesBackWithTheWindow_data() {
+    QTest::addColumn<bool>("hideByIcon");
+    QTest::newRow("minimized") << false;
+    QTest::newRow("icon clicked") << true;
+  }
+  void modalDialogComesBackWithTheWindow() {
+    QFETCH(bool, hideByIcon);
+    Harness harness;
+    MainWindow& form = StartWithRealTray(harness);
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QTRY_COMPARE(Seen(form), QStringLiteral("normal"));
+    harness.find("mnuShortcuts")->trigger();
+    QPointer<QWidget> dialog =
+        form.findChild<QWidget*>(QStringLiteral("ShortcutsDialog"));
+    QVERIFY(dialog);
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+
+    if (hideByIcon) {
+      QVERIFY(ClickIcon(1));
+    } else {
+      QVERIFY(Minimize(form));
+    }
+    QTRY_COMPARE(Seen(form), QStringLiteral("hidden"));
+    QVERIFY(ClickIcon(1));
+    QTRY_COMPARE_WITH_TIMEOUT(Seen(form), QStringLiteral("normal"), 10000);
+    QVERIFY(dialog);
+    QTRY_VERIFY_WITH_TIMEOUT(dialog->isVisible(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(MapState(dialog->winId()),
+                              QStringLiteral("IsViewable"), 5000);
+    // Escape reaches the dialog and closes it; the window is free again.
+    dialog->activateWindow();
+    QTRY_VERIFY(dialog->isActiveWindow());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!dialog);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  }
+
   // A right click shows "Action" with Restore enabled exactly when the
   // window is minimized; clicking Restore there brings the window back in
   // the normal state, also when it was maximized.

@@ -45,8 +45,8 @@ work="$(mktemp -d "${TMPDIR:-/tmp}/lirno-wayland.XXXXXX")"
 weston_pid=""
 test_pid=""
 
-# shellcheck source=../processes.sh
-source "$(dirname "$0")/../processes.sh"
+# shellcheck source=../support/processes.sh
+source "$(dirname "$0")/../support/processes.sh"
 
 # Ends what this script started: politely, then by force after 3 s. The
 # shell's helper clients (its panel, its on-screen keyboard) are weston's

@@ -11,7 +11,7 @@
 
 #include "build_info.h"
 #include "settings/settings_store.h"
-#include "tests/qt_fixture/temporary_store.h"
+#include "tests/support/temporary_store.h"
 
 using namespace lirno;
 

@@ -13,7 +13,7 @@
 #include "core/rule_table.h"
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
-#include "tests/qt_fixture/temporary_store.h"
+#include "tests/support/temporary_store.h"
 
 using namespace lirno;
 
@@ -75,7 +75,15 @@ class RulesEditorTest : public QObject {
         m_editor->findChild<QLabel*>(QStringLiteral("Label1(%1)").arg(k - 1));
     QVERIFY(letter != nullptr);
     QCOMPARE(letter->text(), caption);
-    QCOMPARE(letter->pos(), pixels(QRect(label, QSize())).topLeft());
+    // At its place, or further left where its caption would run into its
+    // box; the box covers none of it.
+    const QPoint place = pixels(QRect(label, QSize())).topLeft();
+    QCOMPARE(letter->y(), place.y());
+    QVERIFY(letter->geometry().right() < text->x());
+    if (letter->x() != place.x()) {
+      QVERIFY(letter->x() < place.x());
+      QCOMPARE(letter->geometry().right(), text->x() - 1);
+    }
   }
 
   // The window, its buttons and the instructions.
@@ -224,18 +232,23 @@ class RulesEditorTest : public QObject {
     QCOMPARE(storedKeys(), QStringList{"Rules/Bukva5"});
   }
 
-  // Back and the close box drop what was typed and report the closing.
+  // Back, Escape and the close box drop what was typed and report the
+  // closing.
   void closesWithoutSaving_data() {
-    QTest::addColumn<bool>("closeBox");
-    QTest::newRow("Back") << false;
-    QTest::newRow("close box") << true;
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Back") << "back";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("close box") << "close";
   }
   void closesWithoutSaving() {
-    QFETCH(bool, closeBox);
+    QFETCH(QString, how);
     open();
     type(2, QStringLiteral("zzz"));
-    if (closeBox) {
+    if (how == QLatin1String("close")) {
       m_editor->close();
+    } else if (how == QLatin1String("escape")) {
+      m_editor->activateWindow();
+      QTest::keyClick(box(2), Qt::Key_Escape);
     } else {
       button("Command3")->click();
     }

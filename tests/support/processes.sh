@@ -25,3 +25,14 @@ end_processes() {
     wait "$pid" 2>/dev/null
   done
 }
+
+# Runs the test program in the background, its pid in test_pid so that the
+# wrapper's traps can end it, and exits with its status.
+run_test_program() {
+  "$@" &
+  test_pid=$!
+  wait "$test_pid"
+  local status=$?
+  test_pid=""
+  exit "$status"
+}

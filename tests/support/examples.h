@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "corrector/pass.h"
-#include "tests/core/rows.h"
+#include "tests/support/rows.h"
 
 namespace lirno::test {
 

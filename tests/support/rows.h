@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tests/core/test_text.h"
+#include "tests/support/test_text.h"
 
 namespace lirno::test {
 
@@ -32,6 +32,8 @@ inline std::string Shown(std::u32string_view text) {
 inline std::string Shown(const std::u32string& text) {
   return Shown(std::u32string_view(text));
 }
+// A name (a scheme's id, a file) as it is.
+inline std::string Shown(const char* name) { return name; }
 inline std::string Shown(char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));

@@ -1,0 +1,219 @@
+// The input method against lirno-convert, key by key.
+//
+//   lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES]
+//     types the first LINES lines (all by default) of TRANSLIT key by key
+//     into the engine core with the system's ru_RU, Enter after each line,
+//     and compares the words it commits with CONVERTED (lirno-convert's
+//     output for TRANSLIT): the share of words equal, and each key's time
+//     (50th and 99th percentile, the slowest). Then the wrong-layout
+//     repair: how many words of TRANSLIT it would repair (each one a false
+//     repair), and how many words of REFERENCE (the Russian the translit was
+//     made from) typed on the English layout it brings back.
+//
+// Prints one Markdown table with the goals: 99.9 % of the words equal, the
+// 99th percentile of a key under 5 ms, at most 1 false repair in 10,000
+// words.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/rule_table.h"
+#include "core/utf8.h"
+#include "ime/core/engine.h"
+#include "ime/core/pipeline_reader.h"
+#include "ime/core/wrong_layout.h"
+#include "tests/support/ime_field.h"
+
+namespace {
+
+using lirno::ime::Engine;
+using lirno::ime::PipelineReader;
+
+std::vector<std::u32string> ReadLines(const char* path, std::size_t limit) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::u32string> lines;
+  std::string line;
+  while (lines.size() < limit && std::getline(in, line)) {
+    std::u32string text;
+    lirno::DecodeUtf8(line, text);
+    lines.push_back(std::move(text));
+  }
+  return lines;
+}
+
+std::vector<std::u32string_view> Words(std::u32string_view text) {
+  std::vector<std::u32string_view> words;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    while (i < text.size() && (text[i] == U' ' || text[i] == U'\t')) ++i;
+    std::size_t j = i;
+    while (j < text.size() && text[j] != U' ' && text[j] != U'\t') ++j;
+    if (j > i) words.push_back(text.substr(i, j - i));
+    i = j;
+  }
+  return words;
+}
+
+// The words of a text with the punctuation around them taken off.
+std::u32string_view Bare(std::u32string_view word) {
+  const auto sign = [](char32_t c) {
+    return c < 0x80 && !((c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z'));
+  };
+  while (!word.empty() && sign(word.front())) word.remove_prefix(1);
+  while (!word.empty() && sign(word.back())) word.remove_suffix(1);
+  return word;
+}
+
+std::string Utf8(std::u32string_view text) {
+  std::string out;
+  lirno::EncodeUtf8(text, out);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4) {
+    std::fprintf(
+        stderr,
+        "usage: lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES]\n");
+    return 2;
+  }
+  const std::size_t limit = argc > 4 ? std::strtoul(argv[4], nullptr, 10)
+                                     : static_cast<std::size_t>(-1);
+  const std::vector<std::u32string> typed = ReadLines(argv[1], limit);
+  const std::vector<std::u32string> converted = ReadLines(argv[2], limit);
+  const std::vector<std::u32string> reference = ReadLines(argv[3], limit);
+
+  lirno::RuleTable rules;
+  rules.SetDefaultRules(0);
+  PipelineReader reader(rules, {});
+  if (!reader.AwaitDictionary()) {
+    std::fprintf(stderr, "lirno_ime_bench: ru_RU is not installed\n");
+    return 1;
+  }
+
+  // Typing, key by key, the whole text into one field.
+  Engine engine(reader);
+  lirno::test::Field field(false);
+  std::vector<double> keyMs;
+  std::size_t words = 0;
+  std::size_t equal = 0;
+  std::vector<std::string> differences;
+  for (std::size_t n = 0; n < typed.size() && n < converted.size(); ++n) {
+    field.Set(U"", 0, 0);
+    std::u32string line = typed[n];
+    line += U'\n';
+    for (const lirno::ime::KeyEvent& key : lirno::test::Keys(line)) {
+      const auto start = std::chrono::steady_clock::now();
+      const lirno::ime::KeyResult result = engine.ProcessKey(key);
+      keyMs.push_back(std::chrono::duration<double, std::milli>(
+                          std::chrono::steady_clock::now() - start)
+                          .count());
+      field.Apply(result, key);
+    }
+    std::u32string got = field.Text();
+    if (!got.empty() && got.back() == U'\n') got.pop_back();
+    const auto want = Words(converted[n]);
+    const auto have = Words(got);
+    words += want.size();
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      if (i < have.size() && have[i] == want[i]) {
+        ++equal;
+      } else if (differences.size() < 10) {
+        differences.push_back(Utf8(want[i]) + " / " +
+                              (i < have.size() ? Utf8(have[i]) : "-"));
+      }
+    }
+  }
+  std::sort(keyMs.begin(), keyMs.end());
+  const auto percentile = [&](double p) {
+    return keyMs.empty()
+               ? 0.0
+               : keyMs[std::min(keyMs.size() - 1,
+                                static_cast<std::size_t>(p * keyMs.size()))];
+  };
+
+  // Wrong layout: every translit word would be a false repair; the prose
+  // typed on the English layout should come back.
+  std::size_t translitWords = 0;
+  std::size_t falseRepairs = 0;
+  std::vector<std::string> falseExamples;
+  for (const std::u32string& line : typed) {
+    for (std::u32string_view word : Words(line)) {
+      word = Bare(word);
+      if (word.empty()) continue;
+      ++translitWords;
+      const std::u32string reading = reader.Read(word);
+      if (auto repaired =
+              lirno::ime::RepairWrongLayout(reader, word, reading)) {
+        ++falseRepairs;
+        if (falseExamples.size() < 10) {
+          falseExamples.push_back(Utf8(word) + " -> " + Utf8(*repaired));
+        }
+      }
+    }
+  }
+  std::size_t layoutWords = 0;
+  std::size_t repaired = 0;
+  for (const std::u32string& line : reference) {
+    for (std::u32string_view word : Words(line)) {
+      std::u32string bare(word);
+      while (!bare.empty() &&
+             !(bare.back() >= 0x0400 && bare.back() <= 0x04FF)) {
+        bare.pop_back();
+      }
+      while (!bare.empty() &&
+             !(bare.front() >= 0x0400 && bare.front() <= 0x04FF)) {
+        bare.erase(0, 1);
+      }
+      const auto keys = lirno::ime::EnglishLayoutKeys(bare);
+      if (!keys) continue;
+      ++layoutWords;
+      const auto back =
+          lirno::ime::RepairWrongLayout(reader, *keys, reader.Read(*keys));
+      if (back && *back == bare) ++repaired;
+    }
+  }
+
+  const double share = words ? 100.0 * equal / words : 0.0;
+  const double p99 = percentile(0.99);
+  const double perTenThousand =
+      translitWords ? 10000.0 * falseRepairs / translitWords : 0.0;
+  std::printf("| input method | measured | goal |\n|---|---|---|\n");
+  std::printf(
+      "| words typed key by key equal to lirno-convert's | %.3f %% of "
+      "%zu | at least 99.9 %%: %s |\n",
+      share, words, share >= 99.9 ? "PASS" : "FAIL");
+  std::printf(
+      "| time of one key (%zu keys) | 50th %.3f ms, 99th %.3f ms, "
+      "slowest %.1f ms | 99th under 5 ms: %s |\n",
+      keyMs.size(), percentile(0.5), p99, keyMs.empty() ? 0.0 : keyMs.back(),
+      p99 < 5.0 ? "PASS" : "FAIL");
+  std::printf(
+      "| false wrong-layout repairs in translit | %zu in %zu words "
+      "(%.2f in 10,000) | at most 1 in 10,000: %s |\n",
+      falseRepairs, translitWords, perTenThousand,
+      perTenThousand <= 1.0 ? "PASS" : "FAIL");
+  std::printf(
+      "| Russian words typed on the English layout brought back | "
+      "%.1f %% of %zu | (no goal) |\n",
+      layoutWords ? 100.0 * repaired / layoutWords : 0.0, layoutWords);
+  if (!differences.empty()) {
+    std::printf("\nWords that differ (lirno-convert / typed):");
+    for (const std::string& d : differences) std::printf(" %s;", d.c_str());
+    std::printf("\n");
+  }
+  if (!falseExamples.empty()) {
+    std::printf("\nFalse repairs:");
+    for (const std::string& d : falseExamples) std::printf(" %s;", d.c_str());
+    std::printf("\n");
+  }
+  return 0;
+}

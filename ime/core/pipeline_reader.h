@@ -1,0 +1,57 @@
+// The one place where the input method calls the translation.
+#pragma once
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "core/rule_table.h"
+#include "dictionary/dictionary_stage.h"
+#include "ime/core/reader.h"
+#include "translation/options.h"
+
+namespace lirno::ime {
+
+// The translation's settings as the input method uses them.
+struct ReaderOptions {
+  // As the window translates: Check Spelling, the dictionary, Keep Links,
+  // the direction and the scheme of Convert in place. Typing always reads
+  // Latin as Cyrillic.
+  Options translation = OptionsFromStored({});
+  // The dictionary to load ("": the system's ru_RU).
+  std::string dictionaryPath;
+};
+
+// Reads with the whole translation of the window. The dictionary loads on a
+// thread of its own; until it is in, the readings are the rules' alone.
+class PipelineReader : public Reader {
+ public:
+  // The table must be filled (LoadRules, SetDefaultRules) and outlive the
+  // reader.
+  PipelineReader(const RuleTable& rules, const ReaderOptions& options);
+  ~PipelineReader() override;
+  PipelineReader(const PipelineReader&) = delete;
+  PipelineReader& operator=(const PipelineReader&) = delete;
+
+  // Waits until the dictionary has loaded or failed; true when it loaded.
+  bool AwaitDictionary();
+
+  std::u32string Read(std::u32string_view latin) override;
+  std::u32string ReadByRules(std::u32string_view latin) override;
+  std::u32string Convert(std::u32string_view text) override;
+  bool Knows(std::u32string_view word) override;
+  const RuleTable& Rules() const override { return m_rules; }
+
+ private:
+  DictionaryStage* Stage();
+
+  const RuleTable& m_rules;
+  Options m_read;       // To Cyrillic
+  Options m_rulesOnly;  // the same without the dictionary
+  Options m_convert;    // as Convert Selection
+  DictionaryStage m_stage;
+  std::atomic<bool> m_loaded{false};
+  std::thread m_loading;
+};
+
+}  // namespace lirno::ime

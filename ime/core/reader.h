@@ -1,0 +1,33 @@
+// What the input method asks of the translation: the reading of the Latin
+// typed so far, and what the lexicon knows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "core/rule_table.h"
+
+namespace lirno::ime {
+
+class Reader {
+ public:
+  virtual ~Reader() = default;
+
+  // Returns the text read as Cyrillic, as the window reads it (the rules,
+  // the corrector, the dictionary, Keep Links); Cyrillic stays as it is.
+  virtual std::u32string Read(std::u32string_view latin) = 0;
+
+  // Returns the reading of the rules and the corrector alone.
+  virtual std::u32string ReadByRules(std::u32string_view latin) = 0;
+
+  // Returns the text converted both ways, as Convert Selection does.
+  virtual std::u32string Convert(std::u32string_view text) = 0;
+
+  // True when the lexicon knows the word as written; false without one.
+  virtual bool Knows(std::u32string_view word) = 0;
+
+  // The rule table the readings use.
+  virtual const RuleTable& Rules() const = 0;
+};
+
+}  // namespace lirno::ime

@@ -1,0 +1,98 @@
+#include "ime/core/wrong_layout.h"
+
+#include <array>
+
+#include "core/text.h"
+
+namespace lirno::ime {
+namespace {
+
+// The keys of the US layout and what they type on the Russian one, lower
+// and upper row by row.
+struct LayoutKey {
+  char32_t us;
+  char32_t ru;
+};
+// clang-format off
+constexpr std::array<LayoutKey, 66> kLayout = {{
+    {U'`', U'ё'}, {U'~', U'Ё'},
+    {U'q', U'й'}, {U'w', U'ц'}, {U'e', U'у'}, {U'r', U'к'}, {U't', U'е'},
+    {U'y', U'н'}, {U'u', U'г'}, {U'i', U'ш'}, {U'o', U'щ'}, {U'p', U'з'},
+    {U'[', U'х'}, {U']', U'ъ'},
+    {U'a', U'ф'}, {U's', U'ы'}, {U'd', U'в'}, {U'f', U'а'}, {U'g', U'п'},
+    {U'h', U'р'}, {U'j', U'о'}, {U'k', U'л'}, {U'l', U'д'}, {U';', U'ж'},
+    {U'\'', U'э'},
+    {U'z', U'я'}, {U'x', U'ч'}, {U'c', U'с'}, {U'v', U'м'}, {U'b', U'и'},
+    {U'n', U'т'}, {U'm', U'ь'}, {U',', U'б'}, {U'.', U'ю'},
+    {U'Q', U'Й'}, {U'W', U'Ц'}, {U'E', U'У'}, {U'R', U'К'}, {U'T', U'Е'},
+    {U'Y', U'Н'}, {U'U', U'Г'}, {U'I', U'Ш'}, {U'O', U'Щ'}, {U'P', U'З'},
+    {U'{', U'Х'}, {U'}', U'Ъ'},
+    {U'A', U'Ф'}, {U'S', U'Ы'}, {U'D', U'В'}, {U'F', U'А'}, {U'G', U'П'},
+    {U'H', U'Р'}, {U'J', U'О'}, {U'K', U'Л'}, {U'L', U'Д'}, {U':', U'Ж'},
+    {U'"', U'Э'},
+    {U'Z', U'Я'}, {U'X', U'Ч'}, {U'C', U'С'}, {U'V', U'М'}, {U'B', U'И'},
+    {U'N', U'Т'}, {U'M', U'Ь'}, {U'<', U'Б'}, {U'>', U'Ю'},
+}};
+// clang-format on
+
+// The fewest letters a repaired word has.
+constexpr std::size_t kShortestRepair = 3;
+
+bool IsLetter(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') ||
+         (c >= 0x0400 && c <= 0x04FF);
+}
+
+// The text key by key through the layout table, from one side of a row
+// to the other.
+std::optional<std::u32string> ThroughLayout(std::u32string_view text,
+                                            char32_t LayoutKey::*from,
+                                            char32_t LayoutKey::*to) {
+  std::u32string out;
+  bool letter = false;
+  for (const char32_t c : text) {
+    const LayoutKey* key = nullptr;
+    for (const LayoutKey& row : kLayout) {
+      if (row.*from == c) key = &row;
+    }
+    if (key == nullptr) return std::nullopt;
+    letter = letter || IsLetter(c);
+    out += key->*to;
+  }
+  if (!letter) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::u32string> RussianLayoutReading(std::u32string_view latin) {
+  return ThroughLayout(latin, &LayoutKey::us, &LayoutKey::ru);
+}
+
+std::optional<std::u32string> EnglishLayoutKeys(std::u32string_view russian) {
+  return ThroughLayout(russian, &LayoutKey::ru, &LayoutKey::us);
+}
+
+std::optional<std::u32string> RepairWrongLayout(Reader& reader,
+                                                std::u32string_view latin,
+                                                std::u32string_view reading) {
+  // One or two letters are words on both layouts too often to tell, and a
+  // word in capitals is mostly an abbreviation.
+  std::size_t letters = 0;
+  std::size_t capitals = 0;
+  for (const char32_t c : latin) {
+    letters += IsLetter(c) ? 1 : 0;
+    capitals += (c >= U'A' && c <= U'Z') ? 1 : 0;
+  }
+  if (letters < kShortestRepair || (capitals >= 2 && capitals == letters)) {
+    return std::nullopt;
+  }
+  std::optional<std::u32string> layout = RussianLayoutReading(latin);
+  if (!layout || !reader.Knows(*layout)) return std::nullopt;
+  if (reader.Knows(reading) || reader.Knows(reader.ReadByRules(latin))) {
+    return std::nullopt;
+  }
+  return layout;
+}
+
+}  // namespace lirno::ime

@@ -1,0 +1,243 @@
+#include "ime/core/engine.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/rule_table.h"
+#include "corrector/translate.h"
+#include "ime/core/pipeline_reader.h"
+#include "ime/core/wrong_layout.h"
+#include "tests/support/ime_field.h"
+#include "tests/support/test_text.h"
+
+namespace lirno::ime {
+namespace {
+
+using test::U32;
+using test::U8;
+
+// The rules and the corrector, a lexicon of a few words, and one reading
+// that a later word changes, as a model of word pairs would.
+class SmallReader : public Reader {
+ public:
+  SmallReader() { m_rules.SetDefaultRules(0); }
+
+  std::u32string Read(std::u32string_view latin) override {
+    std::u32string text = ReadByRules(latin);
+    const std::u32string from = U32("любит жить");
+    for (std::size_t at = text.find(from); at != std::u32string::npos;
+         at = text.find(from, at + 1)) {
+      text.replace(at, from.size(), U32("любить жить"));
+    }
+    return text;
+  }
+  std::u32string ReadByRules(std::u32string_view latin) override {
+    TranslateOptions options;
+    options.direction = Direction::kToCyrillic;
+    options.keepLinks = true;
+    return Translate(m_rules, latin, options);
+  }
+  std::u32string Convert(std::u32string_view text) override {
+    TranslateOptions options;
+    options.keepLinks = true;
+    return Translate(m_rules, text, options);
+  }
+  bool Knows(std::u32string_view word) override {
+    static const std::set<std::u32string> kWords = {
+        U32("привет"),  U32("Привет"), U32("ПРИВЕТ"),
+        U32("телефон"), U32("в"),      U32("мир")};
+    return kWords.count(std::u32string(word)) > 0;
+  }
+  const RuleTable& Rules() const override { return m_rules; }
+
+ private:
+  RuleTable m_rules;
+};
+
+struct TypingRow {
+  const char* typed;
+  const char* shown;  // the field's text afterwards
+};
+
+void ExpectTyped(const std::vector<TypingRow>& rows, EngineSwitches switches,
+                 bool surrounding) {
+  for (const TypingRow& row : rows) {
+    SmallReader reader;
+    Engine engine(reader, switches);
+    test::Field field(surrounding);
+    field.Type(engine, U32(row.typed));
+    field.Apply(engine.Flush());  // the field loses the focus
+    EXPECT_EQ(U8(field.Text()), row.shown) << "typed: " << row.typed;
+  }
+}
+
+TEST(ImeEngine, TypingCommitsWordsByTheirKeys) {
+  ExpectTyped(
+      {
+          // Space, punctuation and Enter commit the word and the key.
+          {"privet, kak dela? ja tebja ljublju ",
+           "привет, как дела? я тебя люблю "},
+          {"privet\nmir", "привет\nмир"},
+          {"(kak)", "(как)"},
+          // Backspace edits the Latin; with no word it reaches the field.
+          {"privey\bt ", "привет "},
+          {"da \b\b\bnet ", "нет "},
+          // Escape commits the Latin as typed.
+          {"privet\x1b ", "privet "},
+          // Capitals and markers as in the window.
+          {"Privet PRIVET ", "Привет ПРИВЕТ "},
+          {"<Windows 10> maj&&ja ", "Windows 10 майя "},
+          // Emoticons and links stay as typed.
+          {":) :-D xD privet:) ", ":) :-D xD привет:) "},
+          {"https://example.com/privet, drug ",
+           "https://example.com/privet, друг "},
+          {"pishi ivan@mail.ru ", "пиши ivan@mail.ru "},
+          // Cyrillic passes through; Shift+Space turns Lirno off and on.
+          {"привет mir ", "привет мир "},
+          {"da \x01net \x01"
+           "da ",
+           "да net да "},
+      },
+      {}, true);
+}
+
+TEST(ImeEngine, CandidatesOpenWithTabAndArePicked) {
+  ExpectTyped(
+      {
+          {"den\t ", "ден "},            // the reading is first
+          {"den\t\t ", "den "},          // then the Latin as typed
+          {"den\x02\x02\x02 ", "ден "},  // the list wraps around
+          {"den\t2", "den"},             // a digit picks
+          {"den\t\x1b ", "ден "},        // Escape closes the list
+          {"den\tu ", "дену "},          // typing goes on
+          {"ghbdtn\t3", "привет"},       // the wrong layout's word is offered
+      },
+      {}, true);
+}
+
+TEST(ImeEngine, WrongLayoutIsRepairedOnSpace) {
+  ExpectTyped(
+      {
+          {"ghbdtn ", "привет "},
+          {"Ghbdtn, ntktajy ", "Жбдтн, телефон "},  // on Space only
+          {"ntktajy ", "телефон "},
+          {"mir ", "мир "},        // the translit reading is a word
+          {"v ", "в "},            // and so is this one
+          {"gfhjkm ", "гфхйкм "},  // the layout's reading is no word
+          // Too short to tell, or an abbreviation in capitals.
+          {"d ", "д "},
+          {"GHBDTN ", "ЖБДТН "},
+      },
+      {}, true);
+  ExpectTyped({{"ghbdtn ", "жбдтн "}}, {.fixLayout = false}, true);
+}
+
+TEST(ImeEngine, LayoutKeysGoBothWays) {
+  EXPECT_EQ(U8(*RussianLayoutReading(U"Ghbdtn")), "Привет");
+  EXPECT_EQ(U8(*EnglishLayoutKeys(U32("Привет"))), "Ghbdtn");
+  EXPECT_EQ(U8(*EnglishLayoutKeys(U32("съешь"))), "c]tim");
+  EXPECT_FALSE(RussianLayoutReading(U"kak-to"));  // "-" is no letter key
+  EXPECT_FALSE(EnglishLayoutKeys(U32("как-то")));
+  EXPECT_FALSE(RussianLayoutReading(U",."));  // keys, but no letter
+}
+
+TEST(ImeEngine, NextWordRereadsTheOneBeforeAndBackspaceUndoes) {
+  ExpectTyped(
+      {
+          {"on ljubit zhit' ", "он любить жить "},
+          {"on ljubit zhit' \b", "он любит жить "},
+          {"on ljubit zhit' \b\b", "он любит жить"},  // undone only once
+          {"on ljubit zhit' x\b\b", "он любить жить"},
+          {"ljubit\x1b zhit' ", "ljubit жить "},  // typed as is, it stays
+      },
+      {}, true);
+  // Without the client's text nothing already committed is replaced.
+  ExpectTyped({{"on ljubit zhit' ", "он любит жить "}}, {}, false);
+}
+
+TEST(ImeEngine, ConvertsTheSelectionOrTheLastWordInPlace) {
+  struct Row {
+    const char* text;
+    std::size_t anchor, cursor;
+    const char* shown;
+  } rows[] = {
+      {"ja skazal privet mir", 10, 20, "ja skazal привет мир"},
+      {"ja skazal privet", 16, 16, "ja skazal привет"},
+      {"ja skazal privet  ", 18, 18, "ja skazal привет  "},
+      {"скажи привет", 12, 12, "скажи privet"},
+      {"skazhi ghbdtn", 13, 13, "skazhi привет"},
+      {"", 0, 0, ""},
+  };
+  for (const Row& row : rows) {
+    SmallReader reader;
+    Engine engine(reader);
+    test::Field field;
+    field.Set(U32(row.text), row.anchor, row.cursor);
+    field.Type(engine, U"\x14");
+    EXPECT_EQ(U8(field.Text()), row.shown) << "text: " << row.text;
+  }
+}
+
+TEST(ImeEngine, ConvertKeyIsConfigurable) {
+  EXPECT_EQ(ParseKeyChord("Ctrl+Shift+T")->modifiers, kControl | kShift);
+  EXPECT_EQ(ParseKeyChord("alt+f5")->symbol, 0xffc2u);
+  EXPECT_FALSE(ParseKeyChord("Ctrl+Hyper+T"));
+  EXPECT_FALSE(ParseKeyChord("Ctrl+"));
+  SmallReader reader;
+  Engine engine(reader, {.convertKey = *ParseKeyChord("Alt+R")});
+  test::Field field;
+  field.Set(U"privet", 6, 6);
+  field.Type(engine, U"\x14");  // Ctrl+Shift+T is now nobody's
+  EXPECT_EQ(U8(field.Text()), "privet");
+  field.Type(engine, U"\x1b");
+  const Surrounding state{U"privet", 6, 6};
+  field.Apply(engine.ProcessKey({'r', 'r', kAlt}, &state));
+  EXPECT_EQ(U8(field.Text()), "привет");
+}
+
+TEST(ImeEngine, PreeditShowsTheReadingAsTyped) {
+  SmallReader reader;
+  Engine engine(reader);
+  test::Field field;
+  field.Type(engine, U"shh");
+  EXPECT_EQ(U8(engine.Preedit()), "шх");
+  field.Type(engine, U"\t");
+  EXPECT_TRUE(engine.CandidatesShown());
+  EXPECT_EQ(engine.Candidates().size(), 2u);
+  EXPECT_EQ(U8(engine.Flush().commit), "шх");
+  EXPECT_TRUE(engine.Preedit().empty());
+  EXPECT_FALSE(engine.CandidatesShown());
+}
+
+// The whole translation with ru_RU, typed key by key, as lirno-convert
+// reads the same text.
+TEST(ImeEngine, TypedTextReadsAsTheWholeTranslation) {
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  PipelineReader reader(rules, {});
+  if (!reader.AwaitDictionary()) GTEST_SKIP() << "ru_RU is not installed";
+  const char* texts[] = {
+      "obyavlenie v podezde, den ",
+      "on s'el vse jabloki i ushel domoj. ",
+      "privet, kak dela? ja tebja ljublju ",
+  };
+  TranslateOptions options;
+  options.direction = Direction::kToCyrillic;
+  options.keepLinks = true;
+  for (const char* text : texts) {
+    Engine engine(reader);
+    test::Field field;
+    field.Type(engine, U32(text));
+    EXPECT_EQ(U8(field.Text()), U8(reader.Read(U32(text)))) << text;
+  }
+  Engine engine(reader);
+  test::Field field;
+  field.Type(engine, U"ghbdtn ntktajy ");
+  EXPECT_EQ(U8(field.Text()), "привет телефон ");
+}
+
+}  // namespace
+}  // namespace lirno::ime

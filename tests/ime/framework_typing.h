@@ -1,0 +1,54 @@
+// What both frameworks are typed with and must give alike: a field of the
+// framework (IBusField, FcitxField) made fresh for each case, with
+// Ready(), Set(text), Type(keys), Text() and TableShown().
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/test_text.h"
+
+namespace lirno::test {
+
+// "\b" is Backspace, "\t" Tab, "\x1b" Escape and "\x14" Ctrl+Shift+T.
+struct TypedRow {
+  const char* typed;
+  const char* shown;
+};
+inline constexpr TypedRow kTypedRows[] = {
+    {"privet, kak dela? ja tebja ljublju ", "привет, как дела? я тебя люблю "},
+    {"obyavlenie v podezde ", "объявление в подъезде "},
+    {"ghbdtn ", "привет "},  // typed on the English layout
+    {"Privey\bt :) ", "Привет :) "},
+    {"da\x1b ", "da "},
+};
+
+template <typename MakeField>
+void ExpectTypedRows(MakeField make) {
+  for (const TypedRow& row : kTypedRows) {
+    auto field = make();
+    ASSERT_TRUE(field->Ready()) << "the engine did not start";
+    field->Type(U32(row.typed));
+    EXPECT_EQ(field->Text(), row.shown) << row.typed;
+  }
+}
+
+template <typename MakeField>
+void ExpectCandidatesAndConvertInPlace(MakeField make) {
+  auto field = make();
+  ASSERT_TRUE(field->Ready());
+  field->Type(U"den\t");
+  EXPECT_TRUE(field->TableShown());
+  field->Type(U"2");
+  EXPECT_FALSE(field->TableShown());
+  EXPECT_EQ(field->Text(), "den");
+
+  auto other = make();
+  ASSERT_TRUE(other->Ready());
+  other->Set(U"skazhi ghbdtn");
+  other->Type(U"\x14");
+  EXPECT_EQ(other->Text(), "skazhi привет");
+}
+
+}  // namespace lirno::test

@@ -1,0 +1,83 @@
+// The options of one translation, shared by every face: what runs over the
+// text and how, and the one reading of the stored switches.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "corrector/translate.h"
+#include "romanize/latin_scheme.h"
+
+namespace lirno {
+
+// What is run over each text.
+enum class Stage {
+  kFull,           // the whole translation, then the dictionary stage
+  kAll,            // the whole translation, the rule chain alone
+  kGuard,          // GuardSh alone
+  kTransliterate,  // Transliterate alone
+  kCorrect,        // CorrectSpelling alone
+  kDictionary,     // the dictionary stage alone
+};
+
+// The choices one translation runs with. The defaults are the translation
+// as it has always been: every stage, both ways, links read like any text,
+// Lirno's own spellings.
+struct Options {
+  Stage stage = Stage::kFull;
+  // Check Spelling: the guard and the corrector around the converter.
+  // Without it the whole translation runs no dictionary stage either.
+  bool checkSpelling = true;
+  // The dictionary stage after the rule chain (with kFull).
+  bool dictionaryOn = true;
+  Direction direction = Direction::kBoth;
+  // Web and e-mail addresses and file paths come out as they went in.
+  bool keepLinks = false;
+  // A "<" or ">" that opens or closes no passage, and markup tags, come
+  // out as typed.
+  bool keepLoneBrackets = false;
+  // The standard scheme that writes the Cyrillic words in Latin letters,
+  // or nullptr for the rule table's spellings.
+  const LatinScheme* latinScheme = nullptr;
+  // What is not Russian (emoticons, identifiers) comes out as it went in.
+  // The chain that the dictionary stage follows keeps it in any case
+  // (ChainOptionsBeforeStage).
+  bool keepForeign = false;
+};
+
+// The rule chain's own options for these.
+TranslateOptions ChainOptions(const Options& options);
+
+// The options of the rule chain that the dictionary stage follows: those
+// of ChainOptions, and what is not Russian (emoticons, words with inner
+// capitals, identifiers) kept as it is.
+TranslateOptions ChainOptionsBeforeStage(const Options& options);
+
+// The stored name of a direction: "both", "cyrillic" or "latin".
+std::string_view DirectionText(Direction direction);
+
+// The direction a stored name stands for; any other text is both ways.
+Direction DirectionFromText(std::string_view name);
+
+// The stored id of Lirno's own spellings among the Latin schemes.
+inline constexpr char kLirnoSchemeId[] = "lirno";
+
+// The switches as the settings hold them; nothing where a value is not set
+// or cannot be read.
+struct StoredSwitches {
+  std::optional<bool> spell;       // Check Spelling
+  std::optional<bool> dictionary;  // the dictionary stage
+  std::optional<std::string> direction;
+  std::optional<bool> keepLinks;
+  std::optional<bool> keepLoneBrackets;
+  std::optional<std::string> latinScheme;  // a scheme's id or kLirnoSchemeId
+};
+
+// The options that the stored switches give. What is not stored takes the
+// stored default: spelling and the dictionary on, both ways, links and lone
+// brackets kept, Lirno's own spellings (also for an id that no scheme has).
+Options OptionsFromStored(const StoredSwitches& stored);
+
+}  // namespace lirno

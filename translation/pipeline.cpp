@@ -1,0 +1,196 @@
+#include "translation/pipeline.h"
+
+#include <algorithm>
+
+namespace lirno {
+namespace {
+
+// The characters that the dictionary half takes at a time: large enough
+// that the stage finds the words of a piece on all cores, small against a
+// long text.
+constexpr std::size_t kDictionaryPiece = std::size_t{1} << 19;
+
+bool Cancelled(const std::atomic<bool>* cancel) {
+  return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+}  // namespace
+
+void TextSink::Write(std::u32string_view text,
+                     std::span<const DictionaryChange> changes) {
+  m_text += text;
+  if (m_changes != nullptr)
+    m_changes->insert(m_changes->end(), changes.begin(), changes.end());
+}
+
+bool RunsDictionary(const Options& options, const DictionaryStage* stage) {
+  if (stage == nullptr) return false;
+  if (options.stage == Stage::kDictionary) return true;
+  // To Latin leaves no Cyrillic word of the rules for the dictionary.
+  return options.stage == Stage::kFull && options.checkSpelling &&
+         options.dictionaryOn && options.direction != Direction::kToLatin &&
+         stage->Loaded();
+}
+
+DictionaryInput DictionaryInputFor(const RuleTable& rules,
+                                   const Options& options) {
+  // Alone, the stage reads the text as it is. After the chain it sees the
+  // escape markers (with spelling on) and the marks of the spans.
+  DictionaryInput input;
+  if (options.stage != Stage::kFull) return input;
+  const TranslateOptions chain = ChainOptionsBeforeStage(options);
+  input.markers = chain.spellOn;
+  input.mark = UsesSpans(chain) ? SpanMark(rules) : 0;
+  return input;
+}
+
+RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
+                   bool beforeDictionary)
+    : m_stage(options.stage) {
+  switch (m_stage) {
+    case Stage::kFull:
+    case Stage::kAll:
+      // Before the dictionary the chain leaves the escape markers and the
+      // spans' marks in its result; the stage finishes the text.
+      if (beforeDictionary && m_stage == Stage::kFull) {
+        m_translator.emplace(rules, ChainOptionsBeforeStage(options),
+                             ChainEnd::kBeforeMarkers);
+      } else {
+        m_translator.emplace(rules, ChainOptions(options), ChainEnd::kFinal);
+      }
+      return;
+    case Stage::kGuard:
+      m_guard.emplace();
+      return;
+    case Stage::kTransliterate:
+      m_converter.emplace(rules);
+      return;
+    case Stage::kCorrect:
+      m_corrector.emplace();
+      return;
+    case Stage::kDictionary:
+      return;
+  }
+}
+
+RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
+                   bool beforeDictionary, const BlockStart& start)
+    : RuleHalf(rules, options, beforeDictionary) {
+  if (!start.textStart && m_translator)
+    m_translator->Resume(start.passage, start.before);
+}
+
+void RuleHalf::Feed(std::u32string_view piece, std::u32string& out) {
+  if (m_translator) {
+    // The chain in pieces of the size that stays in the processor's cache,
+    // however large the piece.
+    for (std::size_t start = 0; start < piece.size();) {
+      const std::size_t end = FeedPieceEnd(piece, start);
+      m_translator->Feed(piece.substr(start, end - start), out);
+      start = end;
+    }
+  } else if (m_guard) {
+    m_guard->Feed(piece, out);
+  } else if (m_converter) {
+    m_converter->Feed(piece, out);
+  } else if (m_corrector) {
+    m_corrector->Feed(piece, out);
+  } else {
+    out += piece;
+  }
+}
+
+void RuleHalf::Finish(std::u32string& out) {
+  if (m_translator) {
+    m_translator->Finish(out);
+  } else if (m_guard) {
+    m_guard->Finish(out);
+  } else if (m_converter) {
+    m_converter->Finish(out);
+  } else if (m_corrector) {
+    m_corrector->Finish(out);
+  }
+}
+
+SpanQueue& RuleHalf::Spans() {
+  return m_translator ? m_translator->Spans() : m_spans;
+}
+
+DictionaryHalf::DictionaryHalf(DictionaryStage& stage, DictionaryInput input)
+    : m_pieces(stage, input) {}
+
+void DictionaryHalf::Feed(std::u32string_view ruled, std::u32string& out,
+                          std::vector<DictionaryChange>* changes,
+                          SpanQueue* spans) {
+  m_pieces.Feed(ruled, out, changes, spans);
+}
+
+void DictionaryHalf::Finish(std::u32string& out,
+                            std::vector<DictionaryChange>* changes,
+                            SpanQueue* spans) {
+  m_pieces.Finish(out, changes, spans);
+}
+
+Pipeline::Pipeline(const RuleTable& rules, const Options& options,
+                   DictionaryStage* stage)
+    : m_rules(rules, options, RunsDictionary(options, stage)) {
+  if (RunsDictionary(options, stage))
+    m_dictionary.emplace(*stage, DictionaryInputFor(rules, options));
+}
+
+bool Pipeline::Feed(std::u32string_view piece, Sink& sink) {
+  return Run(piece, sink, false);
+}
+
+bool Pipeline::Finish(Sink& sink) { return Run({}, sink, true); }
+
+void Pipeline::SetCancel(const std::atomic<bool>* cancel) {
+  m_cancel = cancel;
+  if (m_dictionary) m_dictionary->SetCancel(cancel);
+}
+
+bool Pipeline::Cancelled() const { return lirno::Cancelled(m_cancel); }
+
+bool Pipeline::Run(std::u32string_view piece, Sink& sink, bool last) {
+  // The piece goes through both halves a part at a time, so that the
+  // copies of it stay a part long.
+  std::size_t start = 0;
+  do {
+    const std::size_t end = std::min(piece.size(), start + kDictionaryPiece);
+    const bool final = last && end == piece.size();
+    std::u32string& ruled = m_dictionary ? m_ruled : m_out;
+    m_ruled.clear();
+    m_out.clear();
+    m_changes.clear();
+    for (std::size_t from = start; from < end;) {
+      if (Cancelled()) return false;
+      const std::size_t to =
+          start + FeedPieceEnd(piece.substr(start, end - start), from - start);
+      m_rules.Feed(piece.substr(from, to - from), ruled);
+      from = to;
+    }
+    if (final) m_rules.Finish(ruled);
+    if (m_dictionary) {
+      m_dictionary->Feed(m_ruled, m_out, &m_changes, &m_rules.Spans());
+      if (final) m_dictionary->Finish(m_out, &m_changes, &m_rules.Spans());
+    }
+    if (Cancelled()) return false;
+    if (!m_out.empty() || !m_changes.empty()) sink.Write(m_out, m_changes);
+    start = end;
+  } while (start < piece.size());
+  return true;
+}
+
+std::u32string TranslateText(const RuleTable& rules, const Options& options,
+                             DictionaryStage* stage, std::u32string_view text,
+                             std::vector<DictionaryChange>* changes) {
+  std::u32string out;
+  out.reserve(text.size() + text.size() / 8);
+  TextSink sink(out, changes);
+  Pipeline pipeline(rules, options, stage);
+  pipeline.Feed(text, sink);
+  pipeline.Finish(sink);
+  return out;
+}
+
+}  // namespace lirno
