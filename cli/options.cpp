@@ -418,8 +418,8 @@ const std::vector<OptionSpec>& OptionTable() {
        "runs as chosen",
        HandleNoSpell},
       {"--no-dictionary", nullptr, nullptr, nullptr, false, true,
-       "the default translation without the dictionary stage:\n"
-       "the same as --stage all",
+       "the default translation without the dictionary stage;\n"
+       "unlike --stage all it keeps the other switches' defaults",
        HandleNoDictionary},
       {"--dictionary", nullptr, "PATH", nullptr, false, true,
        "the Hunspell dictionary to load instead of the system's\n"

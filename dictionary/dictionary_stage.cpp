@@ -1,6 +1,7 @@
 #include "dictionary/dictionary_stage.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <mutex>
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
+#include <shared_mutex>
 #include <sstream>
 #include <system_error>
 #include <thread>
@@ -39,7 +41,8 @@ constexpr std::size_t kMaxSeen = 300;
 constexpr int kMaxWeight = 35;
 // Longer words are left alone: no Russian word needs that many letters.
 constexpr std::size_t kMaxWord = 40;
-// The cache forgets everything when it grows beyond this many words.
+// The cache takes no more words once it holds this many, and forgets them
+// all before the next piece.
 constexpr std::size_t kMaxCached = 50'000;
 // Distinct new words per thread before a piece uses more threads.
 constexpr std::size_t kWordsPerThread = 48;
@@ -473,6 +476,58 @@ struct WordHash {
 
 namespace {
 
+// The answers found so far, one per distinct word, in shards that each have
+// a lock of their own, so that the pieces of many texts look words up and
+// add them at the same time. An answer stays where it is until Clear, which
+// runs only while no piece does: the pieces keep pointers to the answers.
+class AnswerCache {
+ public:
+  // Returns the answer remembered for the word, or nullptr.
+  const Answer* Find(std::u32string_view word) const {
+    const Shard& shard = ShardOf(word);
+    std::shared_lock lock(shard.mutex);
+    const auto hit = shard.words.find(word);
+    return hit != shard.words.end() ? &hit->second : nullptr;
+  }
+
+  // Remembers the answer for the word, up to kMaxCached words (a few more
+  // when pieces add at the same time); a word it has keeps its answer.
+  void Add(std::u32string_view word, const Answer& answer) {
+    if (Full()) return;
+    Shard& shard = ShardOf(word);
+    std::unique_lock lock(shard.mutex);
+    if (shard.words.emplace(word, answer).second) ++m_size;
+  }
+
+  // Forgets every answer; nothing may use the cache meanwhile.
+  void Clear() {
+    for (Shard& shard : m_shards) shard.words.clear();
+    m_size = 0;
+  }
+
+  bool Full() const { return m_size >= kMaxCached; }
+
+  // How many words it remembers.
+  std::size_t Size() const { return m_size; }
+
+ private:
+  static constexpr std::size_t kShards = 64;
+  struct Shard {
+    // Shared while words are looked up, held alone while one is added: the
+    // most common words all stay in a few shards.
+    mutable std::shared_mutex mutex;
+    std::unordered_map<std::u32string, Answer, WordHash, std::equal_to<>> words;
+  };
+  Shard& ShardOf(std::u32string_view word) {
+    return m_shards[WordHash()(word) % kShards];
+  }
+  const Shard& ShardOf(std::u32string_view word) const {
+    return m_shards[WordHash()(word) % kShards];
+  }
+  std::array<Shard, kShards> m_shards;
+  std::atomic<std::size_t> m_size{0};
+};
+
 // One piece's work as it goes through the phases of State::Piece: its
 // parts, each part's words with their answers, the new words among them.
 struct PieceWork {
@@ -511,10 +566,11 @@ struct PieceWork {
 }  // namespace
 
 struct DictionaryStage::State {
-  // Held through each piece: one piece at a time uses the cache.
-  mutable std::mutex mutex;
+  // Shared by the pieces that run, of one text or of many at once; held
+  // alone while a dictionary loads or the cache is emptied.
+  mutable std::shared_mutex mutex;
   Vocabulary words;
-  std::unordered_map<std::u32string, Answer, WordHash, std::equal_to<>> cache;
+  AnswerCache cache;
   // Told a line when a lexicon is compiled.
   std::function<void(std::string_view)> progress;
 
@@ -568,14 +624,20 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
                                    DictionaryPieces::Scan& scan,
                                    SpanQueue* spans, std::u32string& out,
                                    std::vector<DictionaryChange>* changes) {
-  std::lock_guard lock(mutex);
+  std::shared_lock lock(mutex);
+  if (words.Loaded() && cache.Full()) {
+    // Emptied between pieces: the pieces that run hold answers of it.
+    lock.unlock();
+    {
+      std::unique_lock alone(mutex);
+      if (cache.Full()) cache.Clear();
+    }
+    lock.lock();
+  }
   const char32_t mark = input.mark != 0 ? input.mark : kNoMark;
   PieceWork work;
   FindPartWords(text, from, to, input.markers, mark, scan, work);
-  if (words.Loaded()) {
-    if (cache.size() > kMaxCached) cache.clear();
-    LookUpCached(text, work);
-  }
+  if (words.Loaded()) LookUpCached(text, work);
   CollectMisses(work);
   if (!ResolveMisses(work, input.cancel)) return;
   if (words.Loaded()) RestoreSigns(text, scan, work);
@@ -633,8 +695,8 @@ void DictionaryStage::State::LookUpCached(std::u32string_view text,
     words.reserve(work.scans[k].words.size());
     for (const TextSpan& span : work.scans[k].words) {
       const std::u32string_view w = text.substr(span.start, span.length);
-      if (const auto hit = cache.find(w); hit != cache.end()) {
-        words.push_back({span, &hit->second, 0});
+      if (const Answer* answer = cache.Find(w); answer != nullptr) {
+        words.push_back({span, answer, 0});
         continue;
       }
       const auto [at, added] = local.emplace(w, work.partMisses[k].size());
@@ -681,10 +743,9 @@ bool DictionaryStage::State::ResolveMisses(PieceWork& work,
       });
   if (Cancelled(cancel)) return false;
   // The cache takes new words up to its bound, and forgets them all at the
-  // next piece once it is past it.
-  for (std::size_t k = 0; k < misses.size() && cache.size() <= kMaxCached;
-       ++k) {
-    cache.emplace(misses[k], work.answers[k]);
+  // next piece once it is full.
+  for (std::size_t k = 0; k < misses.size() && !cache.Full(); ++k) {
+    cache.Add(misses[k], work.answers[k]);
   }
   return true;
 }
@@ -826,7 +887,7 @@ bool DictionaryStage::Load(std::string_view path, std::string& error) {
   dic.replace_extension(".dic");
   std::function<void(std::string_view)> progress;
   {
-    std::lock_guard lock(m_state->mutex);
+    std::shared_lock lock(m_state->mutex);
     progress = m_state->progress;
   }
   std::string notExpanded;
@@ -861,26 +922,26 @@ bool DictionaryStage::Load(std::string_view path, std::string& error) {
       words.dict.reset();
     }
   }
-  std::lock_guard lock(m_state->mutex);
+  std::unique_lock lock(m_state->mutex);
   m_state->words.lexicon.Swap(words.lexicon);
   m_state->words.dict = std::move(words.dict);
-  m_state->cache.clear();
+  m_state->cache.Clear();
   return m_state->words.Loaded();
 }
 
 void DictionaryStage::SetProgress(
     std::function<void(std::string_view)> progress) {
-  std::lock_guard lock(m_state->mutex);
+  std::unique_lock lock(m_state->mutex);
   m_state->progress = std::move(progress);
 }
 
 bool DictionaryStage::Loaded() const {
-  std::lock_guard lock(m_state->mutex);
+  std::shared_lock lock(m_state->mutex);
   return m_state->words.Loaded();
 }
 
 bool DictionaryStage::Knows(std::u32string_view word) const {
-  std::lock_guard lock(m_state->mutex);
+  std::shared_lock lock(m_state->mutex);
   return m_state->words.Loaded() && Known(m_state->words, word);
 }
 
@@ -901,8 +962,8 @@ std::u32string DictionaryStage::Correct(
 }
 
 std::size_t DictionaryStage::CachedWords() const {
-  std::lock_guard lock(m_state->mutex);
-  return m_state->cache.size();
+  std::shared_lock lock(m_state->mutex);
+  return m_state->cache.Size();
 }
 
 void DictionaryPieces::Feed(std::u32string_view piece, std::u32string& out,

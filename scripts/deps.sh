@@ -8,6 +8,7 @@ BUILD_PACKAGES=(
   libxcb1-dev libicu-dev
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libibus-1.0-dev libfcitx5core-dev libfcitx5utils-dev libfcitx5config-dev
+  pybind11-dev python3-dev
 )
 TEST_PACKAGES=(
   libgtest-dev libbenchmark-dev
@@ -18,9 +19,11 @@ TEST_PACKAGES=(
   weston qt6-wayland x11-xkb-utils dbus-daemon
   ibus ibus-gtk3 python3-gi gir1.2-gtk-3.0
   fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6
+  python3-pytest python3-dask python3-distributed python3-mypy
 )
 BENCH_PACKAGES=(
   libbenchmark-dev icu-devtools time fortunes-ru
+  python3-dask python3-distributed parallel
 )
 
 # Installs the named packages that are not installed yet.
