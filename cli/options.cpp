@@ -193,6 +193,11 @@ Parsed HandleDirection(std::string_view value, Options& options,
   return Parsed::kWrong;
 }
 
+Parsed HandleExplain(std::string_view, Options& options, std::string&) {
+  options.explain = true;
+  return Parsed::kNext;
+}
+
 Parsed HandleKeepLinks(std::string_view, Options& options, std::string&) {
   options.translation.keepLinks = true;
   options.named |= kNamedKeepLinks;
@@ -494,6 +499,12 @@ const std::vector<OptionSpec>& OptionTable() {
        "not read, so that a script gives the same result for\n"
        "every user)",
        HandleWindowSettings},
+      {"--explain", nullptr, nullptr, nullptr, false, true,
+       "for each word the dictionary stage changes, write to\n"
+       "standard error a line of three fields separated by tabs:\n"
+       "the word as the rules read it, the reading chosen and the\n"
+       "one that came next (empty when none did)",
+       HandleExplain},
       {"--latin-scheme", nullptr, "NAME", nullptr, false, true,
        "write the Cyrillic words in the Latin letters of a\n"
        "standard scheme (see --list-latin-schemes); \"lirno\", the\n"

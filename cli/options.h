@@ -55,6 +55,9 @@ struct Options {
   // The dictionary to load (--dictionary); empty: the stored setting, else
   // the system's ru_RU.
   std::string dictionaryPath;
+  // Each word the dictionary stage changes, with the reading that came
+  // next, on standard error (--explain).
+  bool explain = false;
   // The threads that translate the blocks of an input (--threads); 0: one
   // a core.
   unsigned threads = 0;

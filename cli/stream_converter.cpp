@@ -1,5 +1,7 @@
 #include "cli/stream_converter.h"
 
+#include <unistd.h>
+
 #include <QByteArray>
 #include <algorithm>
 #include <cerrno>
@@ -712,15 +714,48 @@ class Converter {
     DictionaryStage& stage =
         m_dictionary != nullptr ? *m_dictionary : m_noDictionary;
     std::size_t copied = 0;
+    std::vector<DictionaryChange>* changes =
+        m_options.explain ? &m_changes : nullptr;
     for (const Segment& segment : block.segments) {
       m_resolved.append(result.substr(copied, segment.start - copied));
-      if (segment.newText || !m_pieces) m_pieces.emplace(stage, m_input);
+      if (segment.newText || !m_pieces) {
+        m_pieces.emplace(stage, m_input);
+        m_piecesWritten = 0;
+      }
+      // The changes count from the start of the pieces' text: they move to
+      // where that text's output of this block stands in m_resolved.
+      const std::size_t before = m_resolved.size();
+      const std::size_t first = m_changes.size();
       m_pieces->Feed(result.substr(segment.start, segment.length), m_resolved,
-                     nullptr, &m_spans);
-      if (segment.endText) m_pieces->Finish(m_resolved, nullptr, &m_spans);
+                     changes, &m_spans);
+      if (segment.endText) m_pieces->Finish(m_resolved, changes, &m_spans);
+      for (std::size_t k = first; k < m_changes.size(); ++k) {
+        m_changes[k].start += before - m_piecesWritten;
+      }
+      m_piecesWritten += m_resolved.size() - before;
       copied = segment.start + segment.length;
     }
     m_resolved.append(result.substr(copied));
+    if (changes) explain(m_resolved);
+  }
+
+  // Writes each change with the reading that came next to standard error,
+  // one line each: the rules' word, the reading chosen, the runner-up.
+  void explain(std::u32string_view resolved) {
+    std::string line;
+    for (const DictionaryChange& change : m_changes) {
+      line.clear();
+      EncodeUtf8(change.rules, line);
+      line += '\t';
+      EncodeUtf8(resolved.substr(std::min(change.start, resolved.size()),
+                                 change.length),
+                 line);
+      line += '\t';
+      EncodeUtf8(change.runnerUp, line);
+      line += '\n';
+      std::fwrite(line.data(), 1, line.size(), m_streams.err);
+    }
+    m_changes.clear();
   }
 
   // Encodes the text and writes it; `end`: the input ends with it. A
@@ -833,6 +868,8 @@ class Converter {
   DictionaryInput m_input;
   bool m_dictionaryAsked = false;
   std::optional<DictionaryHalf> m_pieces;
+  std::vector<DictionaryChange> m_changes;
+  std::size_t m_piecesWritten = 0;  // what m_pieces wrote since it began
   SpanQueue m_spans;
   std::u32string m_resolved;
   std::string m_bytes;
@@ -940,6 +977,13 @@ int RunConverter(const Options& options) {
   bool loaded = false;
   std::thread loading;
   if (wanted) {
+    // The first use of a dictionary compiles its lexicon, which takes a few
+    // seconds: a user at a terminal hears why.
+    if (isatty(STDERR_FILENO))
+      dictionary.SetProgress([](std::string_view line) {
+        std::fprintf(stderr, "lirno-convert: %.*s\n",
+                     static_cast<int>(line.size()), line.data());
+      });
     std::string path = options.dictionaryPath;
     if (path.empty()) {
       path = store.Read(settings::kDictionaryPath)

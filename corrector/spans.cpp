@@ -220,6 +220,52 @@ std::size_t LinkLength(const Reader& r) {
   return Trimmed(r, BodyEnd(r, prefix), prefix);
 }
 
+bool IsWordChar(char32_t c) {
+  return IsAsciiLetter(c) || IsAsciiDigit(c) || c == U'_';
+}
+
+// The emoticons left as they are, longest first where one starts another.
+constexpr std::u32string_view kEmoticons[] = {
+    U":-D", U":-)", U":-(", U":-P", U":-p", U";-)", U"^_^", U":D",
+    U":)",  U":(",  U":P",  U":p",  U";)",  U"XD",  U"xD",  U"<3",
+};
+
+// The length of the emoticon, or of the identifier (letters and digits
+// with an underscore, or letters and then digits), that starts here, or 0.
+// It stands apart: no letter or digit touches it. A word with a capital
+// inside (WhatsApp) is not taken: Russian wordplay writes those too
+// (КотТедж, вЗАГСос). Without Keep Lone Brackets every "<" is the rules'
+// escape marker, that of <3 too.
+std::size_t ForeignLength(const Reader& r, char32_t before,
+                          bool keepLoneBrackets) {
+  if (IsWordChar(before)) return 0;
+  for (const std::u32string_view emoticon : kEmoticons) {
+    if (emoticon.front() == U'<' && !keepLoneBrackets) continue;
+    std::size_t same = 0;
+    while (same < emoticon.size() && r.At(same) == emoticon[same]) ++same;
+    if (same == emoticon.size() && !IsWordChar(r.At(same))) return same;
+  }
+  std::size_t k = 0;
+  bool letters = false;
+  bool underscore = false;
+  bool digitsAfterLetters = false;
+  bool lettersAfterDigits = false;
+  for (; k < r.Size() && IsWordChar(r.At(k)); ++k) {
+    const char32_t c = r.At(k);
+    if (c == U'_') {
+      underscore = true;
+    } else if (IsAsciiLetter(c)) {
+      if (digitsAfterLetters) lettersAfterDigits = true;
+      letters = true;
+    } else if (letters) {
+      digitsAfterLetters = true;
+    }
+  }
+  // A letter of another script right after: a mixed word, left to the rules.
+  if (k == 0 || !letters || (r.At(k) > 0x7F && r.At(k) != kNoChar)) return 0;
+  return underscore || (digitsAfterLetters && !lettersAfterDigits) ? k : 0;
+}
+
 // The names of the HTML elements, in lowercase and in order, that make a
 // "<name>" a tag; with attributes or "/>" any name does.
 constexpr std::u32string_view kElements[] = {
@@ -309,7 +355,7 @@ std::size_t RunLength(std::u32string_view s, std::size_t i, Test test) {
 bool UsesSpans(const TranslateOptions& options) {
   return options.direction != Direction::kBoth || options.keepLinks ||
          options.scheme != nullptr || options.keepLoneBrackets ||
-         options.words != nullptr;
+         options.words != nullptr || options.keepForeign;
 }
 
 char32_t SpanMark(const RuleTable& rules) {
@@ -366,6 +412,16 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
     if (!m_passage && m_options.keepLinks &&
         LinkMayFollow(i > 0 ? s[i - 1] : kNoChar)) {
       if (const std::size_t length = LinkLength(Reader(s, i, kMaxSpan));
+          length > 0) {
+        span(i, length);
+        i += length;
+        continue;
+      }
+    }
+    if (!m_passage && m_options.keepForeign) {
+      if (const std::size_t length =
+              ForeignLength(Reader(s, i, kMaxSpan), i > 0 ? s[i - 1] : kNoChar,
+                            m_options.keepLoneBrackets);
           length > 0) {
         span(i, length);
         i += length;

@@ -31,6 +31,10 @@ struct TranslateOptions {
   // The standard scheme that writes the Cyrillic words in Latin letters
   // (romanize/romanize.h), or nullptr for the rule table's spellings.
   const LatinScheme* scheme = nullptr;
+  // What is not Russian comes out as it went in: emoticons (:-D, ;), XD,
+  // <3, ^_^) and identifiers (snake_case, python3). The dictionary stage's
+  // chain turns it on.
+  bool keepForeign = false;
   // A "<" or ">" that opens or closes no passage, and markup tags, come out
   // as typed (corrector/spans.h tells which); a "<...>" pair is a passage
   // as ever.

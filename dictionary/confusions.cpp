@@ -76,7 +76,10 @@ bool IsConsonant(char32_t c) {
 
 bool IsVowel(char32_t c) { return c >= U'а' && c <= U'ё' && !IsNotVowel(c); }
 
-bool Fits(ConfusionPlace place, std::u32string_view word, std::size_t at) {
+}  // namespace
+
+bool FitsConfusionPlace(ConfusionPlace place, std::u32string_view word,
+                        std::size_t at) {
   switch (place) {
     case kAnywhere:
       return true;
@@ -101,8 +104,6 @@ bool Fits(ConfusionPlace place, std::u32string_view word, std::size_t at) {
   return false;
 }
 
-}  // namespace
-
 const std::vector<Confusion>& Confusions() {
   static const std::vector<Confusion> rows(std::begin(kRows), std::end(kRows));
   return rows;
@@ -116,7 +117,8 @@ void AddConfusions(std::u32string_view word, int cost,
     if (size > word.size()) continue;
     std::size_t occurrences = 0;
     for (std::size_t at = 0; at + size <= word.size(); ++at) {
-      if (word.substr(at, size) != row.from || !Fits(row.place, word, at)) {
+      if (word.substr(at, size) != row.from ||
+          !FitsConfusionPlace(row.place, word, at)) {
         continue;
       }
       ++occurrences;
@@ -132,7 +134,8 @@ void AddConfusions(std::u32string_view word, int cost,
     std::u32string all;
     std::size_t changed = 0;
     for (std::size_t at = 0; at < word.size();) {
-      if (word.substr(at, size) == row.from && Fits(row.place, word, at)) {
+      if (word.substr(at, size) == row.from &&
+          FitsConfusionPlace(row.place, word, at)) {
         all.append(row.to);
         at += size;
         ++changed;

@@ -31,6 +31,11 @@ struct Confusion {
   int cost = 1;
 };
 
+// True when a confusion of the place may apply at index `at` of the
+// lowercase word (at == word.size(): at its end, for an insertion).
+bool FitsConfusionPlace(ConfusionPlace place, std::u32string_view word,
+                        std::size_t at);
+
 // Every confusion the dictionary stage tries, in table order.
 const std::vector<Confusion>& Confusions();
 

@@ -8,12 +8,14 @@
 #include <deque>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <new>
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
 #include <shared_mutex>
+#include <sstream>
 #include <system_error>
 #include <thread>
 #include <unordered_map>
@@ -22,6 +24,8 @@
 #include "core/text.h"
 #include "core/utf8.h"
 #include "dictionary/confusions.h"
+#include "dictionary/lexicon.h"
+#include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
 #include "dictionary/sign_pairs.h"
 
@@ -34,10 +38,14 @@ namespace fs = std::filesystem;
 // no further once it has tried this many candidates.
 constexpr int kMaxCost = 3;
 constexpr std::size_t kMaxSeen = 300;
+// The heaviest reading the lattice may give: three common slips, or two
+// and one that is made of two (reading_lattice.cpp).
+constexpr int kMaxWeight = 35;
 // Longer words are left alone: no Russian word needs that many letters.
 constexpr std::size_t kMaxWord = 40;
-// The cache forgets everything when it grows beyond this many words.
-constexpr std::size_t kMaxCached = 1'000'000;
+// The cache takes no more words once it holds this many, and forgets them
+// all before the next piece.
+constexpr std::size_t kMaxCached = 50'000;
 // Distinct new words per thread before a piece uses more threads.
 constexpr std::size_t kWordsPerThread = 48;
 // Characters of a part of a piece, the work that one thread takes at a time
@@ -96,41 +104,104 @@ std::u32string WithoutYo(std::u32string_view word) {
   return plain;
 }
 
-bool Known(const nuspell::Dictionary& dict, std::u32string_view word) {
-  if (std::any_of(word.begin(), word.end(), IsSignMark)) return false;
+// The words the stage knows: the compiled lexicon of the dictionary, or,
+// for a dictionary whose affixes the lexicon cannot expand, the spell
+// checker itself.
+struct Vocabulary {
+  Lexicon lexicon;
+  std::unique_ptr<nuspell::Dictionary> dict;
+
+  bool Loaded() const { return lexicon.IsOpen() || dict != nullptr; }
+};
+
+// Whether the lexicon holds the word in the case it is written in: a word
+// in lowercase needs a lowercase form, a capitalised one a form in
+// lowercase or capitalised, one in capitals any form.
+bool LexiconKnows(const Lexicon& lexicon, std::u32string_view word) {
+  std::size_t upper = 0;
+  for (const char32_t c : word) upper += IsUpper(c) ? 1 : 0;
+  std::uint8_t wanted = kLexiconLower;
+  if (upper == word.size() && word.size() > 1) {
+    wanted = kLexiconLower | kLexiconCapital | kLexiconUpper;
+  } else if (upper == 1 && IsUpper(word[0])) {
+    wanted = kLexiconLower | kLexiconCapital;
+  } else if (upper != 0) {
+    return false;
+  }
   std::string bytes;
-  EncodeUtf8(word, bytes);
-  if (dict.spell(bytes)) return true;
-  const std::u32string plain = WithoutYo(word);
-  if (plain == word) return false;
-  bytes.clear();
-  EncodeUtf8(plain, bytes);
-  return dict.spell(bytes);
+  EncodeUtf8(ToLower(word), bytes);
+  return (lexicon.Cases(bytes) & wanted) != 0;
 }
 
+bool Known(const Vocabulary& words, std::u32string_view word) {
+  if (std::any_of(word.begin(), word.end(), IsSignMark)) return false;
+  const auto knows = [&](std::u32string_view w) {
+    if (words.lexicon.IsOpen()) return LexiconKnows(words.lexicon, w);
+    std::string bytes;
+    EncodeUtf8(w, bytes);
+    return words.dict->spell(bytes);
+  };
+  if (knows(word)) return true;
+  const std::u32string plain = WithoutYo(word);
+  return plain != word && knows(plain);
+}
+
+// What the stage found for one word: the word it puts in its place (empty:
+// the word stays) and the reading that came next, for a user who asks why.
+struct Answer {
+  std::u32string word;
+  std::u32string runnerUp;
+};
+
 // The word the search puts in place of one word, or an empty text when it
-// stays. The search goes by the cost of the confusions: the first cost at
-// which the dictionary knows some candidate decides, and it decides only
-// when all the known candidates of that cost are the same word (ё and е
-// alike).
-std::u32string Search(const nuspell::Dictionary& dict,
-                      std::u32string_view word) {
+// stays, and the reading that came next (empty: none). The search goes by the
+// cost of the confusions: the first cost at which the dictionary knows some
+// candidate decides, and it decides only when all the known candidates of that
+// cost are the same word (ё and е alike).
+Answer Search(const Vocabulary& words, std::u32string_view word) {
   if (word.size() > kMaxWord) return {};
   // A word of a standard romanization: its reading, when that is a word.
   if (HasSchemeMarks(word)) {
     const std::u32string reading = ReadSchemeMarks(word);
     if (reading.empty() || HasSchemeMarks(reading)) return {};
-    if (Known(dict, reading)) return reading;
-    return Search(dict, reading);
+    if (Known(words, reading)) return {reading, {}};
+    return Search(words, reading);
   }
   const Case shape = CaseOf(word);
   if (shape == Case::kMixed) return {};
-  if (Known(dict, word)) return {};
+  // A single letter the dictionary does not know is an initial (Л., Ш.).
+  if (word.size() < 2 && words.lexicon.IsOpen()) return {};
+  if (Known(words, word)) return {};
   const std::u32string lower = ToLower(word);
   // A word of capitals with a sign the rules wrote in lowercase.
   if (const std::u32string cased = WithCase(lower, shape);
-      cased != word && Known(dict, cased)) {
-    return cased;
+      cased != word && Known(words, cased)) {
+    return {cased, {}};
+  }
+  if (words.lexicon.IsOpen()) {
+    const std::uint8_t cases =
+        shape == Case::kLower ? kLexiconLower
+        : shape == Case::kCapital
+            ? kLexiconLower | kLexiconCapital
+            : kLexiconLower | kLexiconCapital | kLexiconUpper;
+    const std::vector<Reading> readings =
+        ReadLattice(words.lexicon, lower, cases, kMaxWeight);
+    // A name the lexicon does not know: the most Russian-looking reading.
+    if (readings.empty()) {
+      if (shape != Case::kCapital) return {};
+      const std::u32string guess =
+          ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10);
+      if (guess.empty()) return {};
+      return {WithCase(guess, shape), std::u32string(word)};
+    }
+    // Two different words as cheap: which one is a guess.
+    if (readings.size() > 1 && readings[1].weight == readings[0].weight &&
+        WithoutYo(readings[1].word) != WithoutYo(readings[0].word)) {
+      return {};
+    }
+    return {WithCase(readings[0].word, shape),
+            readings.size() > 1 ? WithCase(readings[1].word, shape)
+                                : std::u32string()};
   }
   std::unordered_set<std::u32string> seen{lower};
   // levels[c]: the candidates that confusions of total cost c lead to.
@@ -154,7 +225,7 @@ std::u32string Search(const nuspell::Dictionary& dict,
     std::u32string foundPlain;
     for (const std::u32string& candidate : level) {
       const std::u32string cased = WithCase(candidate, shape);
-      if (!Known(dict, cased)) continue;
+      if (!Known(words, cased)) continue;
       const std::u32string plain = WithoutYo(candidate);
       if (found.empty()) {
         found = cased;
@@ -163,7 +234,7 @@ std::u32string Search(const nuspell::Dictionary& dict,
         return {};  // two different words tie: which one is a guess
       }
     }
-    if (!found.empty()) return found;
+    if (!found.empty()) return {found, {}};
     if (seen.size() > kMaxSeen) return {};
   }
   return {};
@@ -361,12 +432,16 @@ std::vector<std::size_t> PartCuts(std::u32string_view text, std::size_t from,
   return cuts;
 }
 
-// Asked once: the C++ library reads the number from a system file at each
-// call, which would cost more than a short text's whole translation.
+// Asked once: the library reads a file of the system each time.
 std::size_t Cores() {
   static const std::size_t cores =
       std::max(1u, std::thread::hardware_concurrency());
   return cores;
+}
+
+// Whether the translation that the flag stands for was cancelled.
+bool Cancelled(const std::atomic<bool>* cancel) {
+  return cancel != nullptr && cancel->load();
 }
 
 // Runs job(0) .. job(count - 1) on up to one thread per core, each thread
@@ -416,21 +491,26 @@ struct WordHash {
   }
 };
 
+namespace {
+
 // The answers found so far, one per distinct word, in shards that each have
 // a lock of their own, so that the pieces of many texts look words up and
-// add them at the same time. An answer stays where it is until Clear.
+// add them at the same time. An answer stays where it is until Clear, which
+// runs only while no piece does: the pieces keep pointers to the answers.
 class AnswerCache {
  public:
   // Returns the answer remembered for the word, or nullptr.
-  const std::u32string* Find(std::u32string_view word) {
-    Shard& shard = ShardOf(word);
+  const Answer* Find(std::u32string_view word) const {
+    const Shard& shard = ShardOf(word);
     std::shared_lock lock(shard.mutex);
     const auto hit = shard.words.find(word);
     return hit != shard.words.end() ? &hit->second : nullptr;
   }
 
-  // Remembers the answer for the word; a word it has keeps its answer.
-  void Add(std::u32string_view word, const std::u32string& answer) {
+  // Remembers the answer for the word, up to kMaxCached words (a few more
+  // when pieces add at the same time); a word it has keeps its answer.
+  void Add(std::u32string_view word, const Answer& answer) {
+    if (Full()) return;
     Shard& shard = ShardOf(word);
     std::unique_lock lock(shard.mutex);
     if (shard.words.emplace(word, answer).second) ++m_size;
@@ -442,6 +522,8 @@ class AnswerCache {
     m_size = 0;
   }
 
+  bool Full() const { return m_size >= kMaxCached; }
+
   // How many words it remembers.
   std::size_t Size() const { return m_size; }
 
@@ -450,24 +532,64 @@ class AnswerCache {
   struct Shard {
     // Shared while words are looked up, held alone while one is added: the
     // most common words all stay in a few shards.
-    std::shared_mutex mutex;
-    std::unordered_map<std::u32string, std::u32string, WordHash,
-                       std::equal_to<>>
-        words;
+    mutable std::shared_mutex mutex;
+    std::unordered_map<std::u32string, Answer, WordHash, std::equal_to<>> words;
   };
   Shard& ShardOf(std::u32string_view word) {
+    return m_shards[WordHash()(word) % kShards];
+  }
+  const Shard& ShardOf(std::u32string_view word) const {
     return m_shards[WordHash()(word) % kShards];
   }
   std::array<Shard, kShards> m_shards;
   std::atomic<std::size_t> m_size{0};
 };
 
+// One piece's work as it goes through the phases of State::Piece: its
+// parts, each part's words with their answers, the new words among them.
+struct PieceWork {
+  // A word of a part, and the answer it has from the cache, or the number
+  // of the new word that it is among the part's misses.
+  struct Word {
+    TextSpan span;
+    const Answer* answer;
+    std::size_t fresh;
+  };
+
+  std::vector<std::size_t> cuts;  // where the parts start, then the end
+  std::vector<PartScan> scans;
+  std::vector<std::vector<Word>> words;
+  std::vector<std::vector<std::u32string_view>> partMisses;
+  // The new words of all parts, each once; global[k] numbers part k's new
+  // words among them; answers holds what the search found for each.
+  std::vector<std::u32string_view> misses;
+  std::vector<std::vector<std::size_t>> global;
+  std::vector<Answer> answers;
+  // The known words that took the soft signs of the text's habit.
+  std::vector<std::deque<Answer>> withSigns;
+  // Each part's output and changes, and the "&" or "%" it ends holding.
+  std::vector<std::u32string> results;
+  std::vector<std::vector<DictionaryChange>> partChanges;
+  std::vector<char32_t> heldAt;
+
+  std::size_t Count() const { return cuts.size() - 1; }
+
+  const Answer& AnswerOf(std::size_t k, const Word& word) const {
+    return word.answer != nullptr ? *word.answer
+                                  : answers[global[k][word.fresh]];
+  }
+};
+
+}  // namespace
+
 struct DictionaryStage::State {
   // Shared by the pieces that run, of one text or of many at once; held
   // alone while a dictionary loads or the cache is emptied.
   mutable std::shared_mutex mutex;
-  std::unique_ptr<nuspell::Dictionary> dict;
+  Vocabulary words;
   AnswerCache cache;
+  // Told a line when a lexicon is compiled.
+  std::function<void(std::string_view)> progress;
 
   // Decides text[from, to) and appends its result to out: the words that
   // start there are resolved, and with markers or marks those are removed
@@ -479,39 +601,96 @@ struct DictionaryStage::State {
              const DictionaryInput& input, DictionaryPieces::Scan& scan,
              SpanQueue* spans, std::u32string& out,
              std::vector<DictionaryChange>* changes);
+
+ private:
+  // The phases of Piece, in order.
+  static void FindPartWords(std::u32string_view text, std::size_t from,
+                            std::size_t to, bool markers, char32_t mark,
+                            DictionaryPieces::Scan& scan, PieceWork& work);
+  void LookUpCached(std::u32string_view text, PieceWork& work) const;
+  static void CollectMisses(PieceWork& work);
+  bool ResolveMisses(PieceWork& work, const std::atomic<bool>* cancel);
+  void RestoreSigns(std::u32string_view text, DictionaryPieces::Scan& scan,
+                    PieceWork& work) const;
+  static void WriteParts(std::u32string_view text, bool markers, char32_t mark,
+                         bool withChanges, SpanQueue* spans,
+                         DictionaryPieces::Scan& scan, PieceWork& work);
 };
 
+// Why a text decided in pieces gives the result of the whole text at once.
+// A piece is cut by DictionaryPieces where no word goes on across the cut
+// (the run of letters at the end waits for the next piece), and it ends
+// with the characters that tell whether a marker touches its last word;
+// within a piece, parts are cut after white space, where no word, marker
+// or "&&"/"%%" pair crosses. What reads beyond one word is carried:
+// - whether a "<" passage is open: each part's scan takes none as open at
+//   its start, and the passage open before it (Scan::passage, then each
+//   part's last "<" or ">") covers its words up to its first angle;
+// - a run of letters too long to be a word (Scan::inRun) stays whole;
+// - the soft-sign habit (Scan::signs): each part starts from the counts of
+//   all the words before it, in the text's order, so a word takes the signs
+//   when the words before it in the whole text show the habit;
+// - an "&" or "%" that waits for its pair (Scan::held), and the number of
+//   marks before each part, which says which span each mark puts back;
+// - the characters written so far (Scan::written), from which changes
+//   count.
+// A word's own answer depends on the word alone (the cache only remembers
+// it), so which piece or part finds it changes nothing.
 void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
                                    std::size_t to, const DictionaryInput& input,
                                    DictionaryPieces::Scan& scan,
                                    SpanQueue* spans, std::u32string& out,
                                    std::vector<DictionaryChange>* changes) {
   std::shared_lock lock(mutex);
-  const bool markers = input.markers;
+  if (words.Loaded() && cache.Full()) {
+    // Emptied between pieces: the pieces that run hold answers of it.
+    lock.unlock();
+    {
+      std::unique_lock alone(mutex);
+      if (cache.Full()) cache.Clear();
+    }
+    lock.lock();
+  }
   const char32_t mark = input.mark != 0 ? input.mark : kNoMark;
+  PieceWork work;
+  FindPartWords(text, from, to, input.markers, mark, scan, work);
+  if (words.Loaded()) LookUpCached(text, work);
+  CollectMisses(work);
+  if (!ResolveMisses(work, input.cancel)) return;
+  if (words.Loaded()) RestoreSigns(text, scan, work);
+  WriteParts(text, input.markers, mark, changes != nullptr, spans, scan, work);
+  for (std::size_t k = 0; k < work.Count(); ++k) {
+    if (changes) {
+      for (DictionaryChange& change : work.partChanges[k]) {
+        change.start += scan.written;
+        changes->push_back(std::move(change));
+      }
+    }
+    scan.written += work.results[k].size();
+    out.append(work.results[k]);
+  }
+}
 
-  // A long piece goes in parts cut after white space, shared out among the
-  // threads.
-  const std::vector<std::size_t> cuts = PartCuts(text, from, to);
-  const std::size_t count = cuts.size() - 1;
-
-  // Each part's words, and the answer each has, or the number of the new
-  // word that it is.
-  struct Word {
-    TextSpan span;
-    const std::u32string* answer;
-    std::size_t fresh;
-  };
-  std::vector<PartScan> scans(count);
-  std::vector<std::vector<Word>> words(count);
-  std::vector<std::vector<std::u32string_view>> partMisses(count);
+// A long piece goes in parts cut after white space, shared out among the
+// threads; each part's words are found, and the passage open at the start
+// of a part, from the "<" and ">" before it, covers the part's words up to
+// its first "<" or ">".
+void DictionaryStage::State::FindPartWords(std::u32string_view text,
+                                           std::size_t from, std::size_t to,
+                                           bool markers, char32_t mark,
+                                           DictionaryPieces::Scan& scan,
+                                           PieceWork& work) {
+  work.cuts = PartCuts(text, from, to);
+  const std::size_t count = work.Count();
+  work.scans.resize(count);
+  work.words.resize(count);
+  work.partMisses.resize(count);
+  work.global.resize(count);
   RunParallel(count, [&](std::size_t k) {
-    FindWords(text, cuts[k], cuts[k + 1], markers, mark, k == 0 && scan.inRun,
-              scans[k]);
+    FindWords(text, work.cuts[k], work.cuts[k + 1], markers, mark,
+              k == 0 && scan.inRun, work.scans[k]);
   });
-  // A passage open at the start of a part, from the "<" and ">" before it,
-  // covers the part's words up to its first "<" or ">".
-  for (PartScan& part : scans) {
+  for (PartScan& part : work.scans) {
     if (scan.passage) {
       const auto covered = std::find_if(
           part.words.begin(), part.words.end(),
@@ -520,124 +699,142 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
     }
     if (part.lastAngle != 0) scan.passage = part.lastAngle == U'<';
   }
-  if (dict) {
-    RunParallel(count, [&](std::size_t k) {
-      std::unordered_map<std::u32string_view, std::size_t> local;
-      words[k].reserve(scans[k].words.size());
-      for (const TextSpan& span : scans[k].words) {
-        const std::u32string_view w = text.substr(span.start, span.length);
-        if (const std::u32string* answer = cache.Find(w); answer != nullptr) {
-          words[k].push_back({span, answer, 0});
-          continue;
-        }
-        const auto [at, added] = local.emplace(w, partMisses[k].size());
-        if (added) partMisses[k].push_back(w);
-        words[k].push_back({span, nullptr, at->second});
+  scan.inRun = work.scans[count - 1].inRun;
+}
+
+// Each part's words take the answers the cache has; the others become the
+// part's misses, each once.
+void DictionaryStage::State::LookUpCached(std::u32string_view text,
+                                          PieceWork& work) const {
+  RunParallel(work.Count(), [&](std::size_t k) {
+    std::unordered_map<std::u32string_view, std::size_t> local;
+    std::vector<PieceWork::Word>& words = work.words[k];
+    words.reserve(work.scans[k].words.size());
+    for (const TextSpan& span : work.scans[k].words) {
+      const std::u32string_view w = text.substr(span.start, span.length);
+      if (const Answer* answer = cache.Find(w); answer != nullptr) {
+        words.push_back({span, answer, 0});
+        continue;
       }
-      scans[k].words = {};
-    });
-  }
-  scan.inRun = scans[count - 1].inRun;
-  // The new words of all parts, each once; global[k] numbers part k's new
-  // words among them.
-  std::vector<std::u32string_view> misses;
-  std::vector<std::vector<std::size_t>> global(count);
-  {
-    std::size_t total = 0;
-    for (const auto& part : partMisses) total += part.size();
-    std::unordered_map<std::u32string_view, std::size_t> all;
-    all.reserve(total);
-    for (std::size_t k = 0; k < count; ++k) {
-      global[k].resize(partMisses[k].size());
-      for (std::size_t m = 0; m < partMisses[k].size(); ++m) {
-        const auto [at, added] = all.emplace(partMisses[k][m], misses.size());
-        if (added) misses.push_back(partMisses[k][m]);
-        global[k][m] = at->second;
-      }
+      const auto [at, added] = local.emplace(w, work.partMisses[k].size());
+      if (added) work.partMisses[k].push_back(w);
+      words.push_back({span, nullptr, at->second});
+    }
+    work.scans[k].words = {};
+  });
+}
+
+// The new words of all parts, each once.
+void DictionaryStage::State::CollectMisses(PieceWork& work) {
+  std::size_t total = 0;
+  for (const auto& part : work.partMisses) total += part.size();
+  std::unordered_map<std::u32string_view, std::size_t> all;
+  all.reserve(total);
+  for (std::size_t k = 0; k < work.Count(); ++k) {
+    const std::vector<std::u32string_view>& part = work.partMisses[k];
+    work.global[k].resize(part.size());
+    for (std::size_t m = 0; m < part.size(); ++m) {
+      const auto [at, added] = all.emplace(part[m], work.misses.size());
+      if (added) work.misses.push_back(part[m]);
+      work.global[k][m] = at->second;
     }
   }
+}
 
-  // The new words, resolved on several threads when there are many, and
-  // remembered.
-  std::vector<std::u32string> answers(misses.size());
-  std::atomic<std::size_t> nextMiss{0};
-  if (!misses.empty()) {
-    RunParallel(
-        std::clamp<std::size_t>(misses.size() / kWordsPerThread, 1, Cores()),
-        [&](std::size_t) {
-          for (std::size_t k; (k = nextMiss++) < misses.size();) {
-            if (input.cancel != nullptr && input.cancel->load()) break;
-            answers[k] = Search(*dict, misses[k]);
-          }
-        });
-  }
-  // Cancelled: the words not searched must not be remembered as answered.
-  if (input.cancel != nullptr && input.cancel->load()) return;
-  for (std::size_t k = 0; k < misses.size(); ++k) {
-    cache.Add(misses[k], answers[k]);
-  }
-
-  // Where the words so far show a writer who leaves out soft signs, a known
-  // word that is far more often meant with them takes them (быть for быт).
-  // Each part starts from what the text before it showed, so that pieces
-  // and the whole text agree.
-  const auto answerOf = [&](std::size_t k, const Word& word) -> const auto& {
-    return word.answer != nullptr ? *word.answer
-                                  : answers[global[k][word.fresh]];
-  };
-  std::vector<std::deque<std::u32string>> withSigns(count);
-  if (dict) {
-    std::vector<SignHabit> before(count + 1);
-    RunParallel(count, [&](std::size_t k) {
-      for (const Word& word : words[k]) {
-        before[k + 1].Count(
-            AsWritten(text.substr(word.span.start, word.span.length)),
-            answerOf(k, word));
-      }
-    });
-    before[0].Add(scan.signs);
-    for (std::size_t k = 0; k < count; ++k) before[k + 1].Add(before[k]);
-    scan.signs = before[count];
-    RunParallel(count, [&](std::size_t k) {
-      // Too few repairs by the end of the part: it never shows the habit.
-      if (before[k + 1].Repaired() < SignHabit::kMinRepaired) return;
-      SignHabit habit = before[k];
-      for (Word& word : words[k]) {
-        const std::u32string_view w =
-            text.substr(word.span.start, word.span.length);
-        const std::u32string& answer = answerOf(k, word);
-        if (habit.LeavesOut()) {
-          // The known word: as written, or the one the search found.
-          const bool found = !answer.empty();
-          std::u32string sign = WithLeftOutSigns(found ? answer : w);
-          if (!sign.empty() && (found || Known(*dict, w)) &&
-              Known(*dict, sign)) {
-            word.answer = &withSigns[k].emplace_back(std::move(sign));
-          }
+// The new words, resolved on several threads when there are many, and
+// remembered. Returns false, remembering nothing, once *cancel is true: the
+// words not searched must not be remembered as answered.
+bool DictionaryStage::State::ResolveMisses(PieceWork& work,
+                                           const std::atomic<bool>* cancel) {
+  const std::vector<std::u32string_view>& misses = work.misses;
+  work.answers.resize(misses.size());
+  if (misses.empty()) return !Cancelled(cancel);
+  std::atomic<std::size_t> next{0};
+  RunParallel(
+      std::clamp<std::size_t>(misses.size() / kWordsPerThread, 1, Cores()),
+      [&](std::size_t) {
+        for (std::size_t k; (k = next++) < misses.size();) {
+          if (Cancelled(cancel)) break;
+          work.answers[k] = Search(words, misses[k]);
         }
-        habit.Count(AsWritten(w), answer);
-      }
-    });
+      });
+  if (Cancelled(cancel)) return false;
+  // The cache takes new words up to its bound, and forgets them all at the
+  // next piece once it is full.
+  for (std::size_t k = 0; k < misses.size() && !cache.Full(); ++k) {
+    cache.Add(misses[k], work.answers[k]);
   }
+  return true;
+}
 
-  // Each part's result, then the parts in order. The first span of each
-  // part is the one after the marks of the parts before; a part after the
-  // first starts after white space, where no "&" or "%" waits for its pair.
+// Where the words so far show a writer who leaves out soft signs, a known
+// word that is far more often meant with them takes them (быть for быт).
+// Each part starts from what the text before it showed, so that pieces and
+// the whole text agree.
+void DictionaryStage::State::RestoreSigns(std::u32string_view text,
+                                          DictionaryPieces::Scan& scan,
+                                          PieceWork& work) const {
+  const std::size_t count = work.Count();
+  work.withSigns.resize(count);
+  std::vector<SignHabit> before(count + 1);
+  RunParallel(count, [&](std::size_t k) {
+    for (const PieceWork::Word& word : work.words[k]) {
+      before[k + 1].Count(
+          AsWritten(text.substr(word.span.start, word.span.length)),
+          work.AnswerOf(k, word).word);
+    }
+  });
+  before[0].Add(scan.signs);
+  for (std::size_t k = 0; k < count; ++k) before[k + 1].Add(before[k]);
+  scan.signs = before[count];
+  RunParallel(count, [&](std::size_t k) {
+    // Too few repairs by the end of the part: it never shows the habit.
+    if (before[k + 1].Repaired() < SignHabit::kMinRepaired) return;
+    SignHabit habit = before[k];
+    for (PieceWork::Word& word : work.words[k]) {
+      const std::u32string_view w =
+          text.substr(word.span.start, word.span.length);
+      const std::u32string& answer = work.AnswerOf(k, word).word;
+      if (habit.LeavesOut()) {
+        // The known word: as written, or the one the search found.
+        const bool found = !answer.empty();
+        std::u32string sign = WithLeftOutSigns(found ? answer : w);
+        if (!sign.empty() && (found || Known(words, w)) && Known(words, sign)) {
+          word.answer = &work.withSigns[k].emplace_back(
+              Answer{std::move(sign), found ? answer : std::u32string(w)});
+        }
+      }
+      habit.Count(AsWritten(w), answer);
+    }
+  });
+}
+
+// Each part's result: the text with the answers in place of their words,
+// and with markers or marks removed or put back. The first span of each
+// part is the one after the marks of the parts before; a part after the
+// first starts after white space, where no "&" or "%" waits for its pair.
+void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
+                                        char32_t mark, bool withChanges,
+                                        SpanQueue* spans,
+                                        DictionaryPieces::Scan& scan,
+                                        PieceWork& work) {
+  const std::size_t count = work.Count();
   std::vector<std::size_t> firstMark(count + 1, 0);
   for (std::size_t k = 0; k < count; ++k) {
-    firstMark[k + 1] = firstMark[k] + scans[k].marks;
+    firstMark[k + 1] = firstMark[k] + work.scans[k].marks;
   }
-  std::vector<std::u32string> results(count);
-  std::vector<std::vector<DictionaryChange>> partChanges(count);
-  std::vector<char32_t> heldAt(count, 0);
+  work.results.resize(count);
+  work.partChanges.resize(count);
+  work.heldAt.assign(count, 0);
   RunParallel(count, [&](std::size_t k) {
-    std::u32string& result = results[k];
-    result.reserve(cuts[k + 1] - cuts[k]);
+    std::u32string& result = work.results[k];
+    result.reserve(work.cuts[k + 1] - work.cuts[k]);
     char32_t held = k == 0 ? scan.held : 0;
     std::size_t nextSpan = firstMark[k];
     // Copies text[a, b): a mark becomes its span, and with markers every
     // "<" and ">" goes, then each pair "&&" or "%%" from the left.
-    const bool plain = !scans[k].special && scans[k].marks == 0 && held == 0;
+    const bool plain =
+        !work.scans[k].special && work.scans[k].marks == 0 && held == 0;
     const auto copy = [&](std::size_t a, std::size_t b) {
       if (plain) {
         result.append(text.substr(a, b - a));
@@ -665,46 +862,33 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
         }
       }
     };
-    std::size_t copied = cuts[k];
-    for (const Word& word : words[k]) {
-      const std::u32string& answer = answerOf(k, word);
+    std::size_t copied = work.cuts[k];
+    for (const PieceWork::Word& word : work.words[k]) {
+      const Answer& found = work.AnswerOf(k, word);
+      const std::u32string& answer = found.word;
       if (answer.empty()) continue;
       copy(copied, word.span.start);
       if (held != 0) {
         result += held;
         held = 0;
       }
-      if (changes) {
-        partChanges[k].push_back(
+      if (withChanges) {
+        work.partChanges[k].push_back(
             {result.size(), answer.size(),
-             std::u32string(text.substr(word.span.start, word.span.length))});
+             std::u32string(text.substr(word.span.start, word.span.length)),
+             found.runnerUp});
       }
       result.append(answer);
       copied = word.span.start + word.span.length;
     }
-    copy(copied, cuts[k + 1]);
-    heldAt[k] = held;
+    copy(copied, work.cuts[k + 1]);
+    work.heldAt[k] = held;
   });
-  scan.held = heldAt[count - 1];
+  scan.held = work.heldAt[count - 1];
   if (spans != nullptr) {
     spans->erase(spans->begin(),
                  spans->begin() + static_cast<std::ptrdiff_t>(std::min(
                                       firstMark[count], spans->size())));
-  }
-  for (std::size_t k = 0; k < count; ++k) {
-    if (changes) {
-      for (DictionaryChange& change : partChanges[k]) {
-        change.start += scan.written;
-        changes->push_back(std::move(change));
-      }
-    }
-    scan.written += results[k].size();
-    out.append(results[k]);
-  }
-  if (cache.Size() > kMaxCached) {
-    lock.unlock();
-    std::unique_lock alone(mutex);
-    if (cache.Size() > kMaxCached) cache.Clear();
   }
 }
 
@@ -714,10 +898,16 @@ DictionaryStage::~DictionaryStage() = default;
 
 bool DictionaryStage::Load(std::string_view path, std::string& error) {
   const fs::path aff = path.empty() ? DefaultAff() : AffOf(path);
-  std::unique_ptr<nuspell::Dictionary> dict;
+  Vocabulary words;
   std::error_code missing;
   fs::path dic = aff;
   dic.replace_extension(".dic");
+  std::function<void(std::string_view)> progress;
+  {
+    std::shared_lock lock(m_state->mutex);
+    progress = m_state->progress;
+  }
+  std::string notExpanded;
   if (aff.empty()) {
     error = "no ru_RU Hunspell dictionary was found";
   } else if (!fs::is_regular_file(aff, missing) ||
@@ -728,32 +918,48 @@ bool DictionaryStage::Load(std::string_view path, std::string& error) {
                                                              : nullptr) {
     error = binary->string() +
             " is not a Hunspell dictionary: it holds binary data";
+  } else if (words.lexicon.Open(aff, dic, notExpanded, progress)) {
+    // The user's own words: those the stage knows besides the dictionary's.
+    std::ifstream personal(PersonalWordsFile(), std::ios::binary);
+    if (personal) {
+      std::ostringstream text;
+      text << personal.rdbuf();
+      words.lexicon.AddWords(text.str());
+    }
   } else {
+    // A dictionary that the lexicon cannot hold goes to the spell checker.
     try {
-      dict = std::make_unique<nuspell::Dictionary>();
-      dict->load_aff_dic(aff);
+      words.dict = std::make_unique<nuspell::Dictionary>();
+      words.dict->load_aff_dic(aff);
     } catch (const std::exception& e) {
       error = "cannot read the dictionary " + aff.string() + ": " + e.what();
-      dict.reset();
+      words.dict.reset();
     } catch (...) {
       error = "cannot read the dictionary " + aff.string();
-      dict.reset();
+      words.dict.reset();
     }
   }
   std::unique_lock lock(m_state->mutex);
-  m_state->dict = std::move(dict);
+  m_state->words.lexicon.Swap(words.lexicon);
+  m_state->words.dict = std::move(words.dict);
   m_state->cache.Clear();
-  return m_state->dict != nullptr;
+  return m_state->words.Loaded();
+}
+
+void DictionaryStage::SetProgress(
+    std::function<void(std::string_view)> progress) {
+  std::unique_lock lock(m_state->mutex);
+  m_state->progress = std::move(progress);
 }
 
 bool DictionaryStage::Loaded() const {
   std::shared_lock lock(m_state->mutex);
-  return m_state->dict != nullptr;
+  return m_state->words.Loaded();
 }
 
 bool DictionaryStage::Knows(std::u32string_view word) const {
   std::shared_lock lock(m_state->mutex);
-  return m_state->dict && Known(*m_state->dict, word);
+  return m_state->words.Loaded() && Known(m_state->words, word);
 }
 
 std::u32string DictionaryStage::Resolve(std::u32string_view word) {

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,17 +21,19 @@ namespace lirno {
 // (separated by ':') where Load("") looks for ru_RU.aff and ru_RU.dic.
 inline constexpr char kDictionaryDirsVariable[] = "LIRNO_DICTIONARY_DIRS";
 
-// A word the stage changed: where the new word stands in the stage's output
-// and what the rule chain had written there.
+// A word the stage changed: where the new word stands in the stage's output,
+// what the rule chain had written there, and the reading that came next
+// (empty: none).
 struct DictionaryChange {
   std::size_t start = 0;
   std::size_t length = 0;
   std::u32string rules;
+  std::u32string runnerUp;
 };
 
-// The stage's knowledge: one loaded Hunspell dictionary and the answers
-// found so far, one per distinct word. All methods may be called from any
-// thread, also at the same time.
+// The stage's knowledge: one loaded Hunspell dictionary (its compiled
+// lexicon of word forms) and the answers found so far, one per distinct word.
+// All methods may be called from any thread, also at the same time.
 class DictionaryStage {
  public:
   DictionaryStage();
@@ -42,9 +45,15 @@ class DictionaryStage {
   // path loads ru_RU from the folders where Hunspell dictionaries live (or
   // from those that kDictionaryDirsVariable names, when it is set);
   // otherwise the path names an .aff or .dic file or the base name of the
-  // pair. Returns false, with a message in error, when it cannot be found
-  // or read; the stage then has no dictionary.
+  // pair. The words of the user's own list (PersonalWordsFile in
+  // dictionary/lexicon.h, one a line) are known too. Returns false, with a
+  // message in error, when it cannot be found or read; the stage then has
+  // no dictionary.
   bool Load(std::string_view path, std::string& error);
+
+  // Lines that tell of slow work while a dictionary loads (the first
+  // compilation of its lexicon) go to progress; none by default.
+  void SetProgress(std::function<void(std::string_view)> progress);
 
   // True when a dictionary is loaded.
   bool Loaded() const;

@@ -81,12 +81,12 @@ constexpr LetterRow kWikipediaLetters[] = {
     {U'э', U"e"},  {U'ю', U"yu"},   {U'я', U"ya"},
 };
 
-// е is ye initially, after vowels, й, ъ and ь; ь is y before the vowels
-// а и о у ы э.
+// е is ye initially, after vowels, й, ъ and ь, but e after ы (Набережные:
+// Naberezhnye); ь and ъ are y before the vowels а и о у ы э.
 constexpr ContextRow kWikipediaContexts[] = {
-    {U'е', kWordStart, U"", U"ye"},
-    {U'е', kAfter, kVowelsAndSigns, U"ye"},
-    {U'ь', kBefore, U"аиоуыэ", U"y"},
+    {U'е', kWordStart, U"", U"ye"},         {U'е', kAfter, U"ы", U"e"},
+    {U'е', kAfter, kVowelsAndSigns, U"ye"}, {U'ь', kBefore, U"аиоуыэ", U"y"},
+    {U'ъ', kBefore, U"аиоуыэ", U"y"},
 };
 
 // The endings -ий and -ый are -y.

@@ -4,8 +4,8 @@
 BUILD_PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev
-  libnuspell-dev hunspell-ru help2man groff-base libuchardet-dev libxcb1-dev
-  libicu-dev
+  libnuspell-dev libmarisa-dev hunspell-ru help2man groff-base libuchardet-dev
+  libxcb1-dev libicu-dev
   qt6-l10n-tools qt6-tools-dev qt6-translations-l10n
   libibus-1.0-dev libfcitx5core-dev libfcitx5utils-dev libfcitx5config-dev
   pybind11-dev python3-dev

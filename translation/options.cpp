@@ -26,6 +26,13 @@ TranslateOptions ChainOptions(const Options& options) {
   chain.keepLinks = options.keepLinks;
   chain.keepLoneBrackets = options.keepLoneBrackets;
   chain.scheme = options.latinScheme;
+  chain.keepForeign = options.keepForeign;
+  return chain;
+}
+
+TranslateOptions ChainOptionsBeforeStage(const Options& options) {
+  TranslateOptions chain = ChainOptions(options);
+  chain.keepForeign = true;
   return chain;
 }
 

@@ -46,10 +46,19 @@ struct Options {
   // The standard scheme that writes the Cyrillic words in Latin letters,
   // or nullptr for the rule table's spellings.
   const LatinScheme* latinScheme = nullptr;
+  // What is not Russian (emoticons, identifiers) comes out as it went in.
+  // The chain that the dictionary stage follows keeps it in any case
+  // (ChainOptionsBeforeStage).
+  bool keepForeign = false;
 };
 
 // The rule chain's own options for these.
 TranslateOptions ChainOptions(const Options& options);
+
+// The options of the rule chain that the dictionary stage follows: those
+// of ChainOptions, and what is not Russian (emoticons, words with inner
+// capitals, identifiers) kept as it is.
+TranslateOptions ChainOptionsBeforeStage(const Options& options);
 
 // The stored name of a direction: "both", "cyrillic" or "latin".
 std::string_view DirectionText(Direction direction);

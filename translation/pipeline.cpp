@@ -103,7 +103,7 @@ DictionaryInput DictionaryInputFor(const RuleTable& rules,
   // escape markers (with spelling on) and the marks of the spans.
   DictionaryInput input;
   if (options.stage != Stage::kFull) return input;
-  const TranslateOptions chain = ChainOptions(options);
+  const TranslateOptions chain = ChainOptionsBeforeStage(options);
   input.markers = chain.spellOn;
   input.mark =
       UsesSpans(chain) || RepairsLayout(options, lexicon) ? SpanMark(rules) : 0;
@@ -113,7 +113,11 @@ DictionaryInput DictionaryInputFor(const RuleTable& rules,
 RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
                    bool beforeDictionary, DictionaryStage* lexicon)
     : m_stage(options.stage) {
-  TranslateOptions chain = ChainOptions(options);
+  // The chain that the dictionary follows keeps what the stage must not
+  // read (ChainOptionsBeforeStage).
+  const bool before = beforeDictionary && m_stage == Stage::kFull;
+  TranslateOptions chain =
+      before ? ChainOptionsBeforeStage(options) : ChainOptions(options);
   if (RepairsLayout(options, lexicon)) {
     m_layout = std::make_unique<LayoutWords>(rules, options, *lexicon);
     chain.words = m_layout.get();
@@ -123,10 +127,8 @@ RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
     case Stage::kAll:
       // Before the dictionary the chain leaves the escape markers and the
       // spans' marks in its result; the stage finishes the text.
-      m_translator.emplace(rules, chain,
-                           beforeDictionary && m_stage == Stage::kFull
-                               ? ChainEnd::kBeforeMarkers
-                               : ChainEnd::kFinal);
+      m_translator.emplace(
+          rules, chain, before ? ChainEnd::kBeforeMarkers : ChainEnd::kFinal);
       return;
     case Stage::kGuard:
       m_guard.emplace();

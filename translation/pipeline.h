@@ -75,7 +75,8 @@ class TextSink : public Sink {
 
 // The rule half of one text that arrives in pieces cut anywhere: the stage
 // of the options up to the dictionary. Before the dictionary (with kFull)
-// its result still holds the escape markers and a mark for each span taken
+// its chain keeps what is not Russian (ChainOptionsBeforeStage), and its
+// result still holds the escape markers and a mark for each span taken
 // out, whose texts wait in Spans().
 class RuleHalf {
  public:

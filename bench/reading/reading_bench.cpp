@@ -10,6 +10,9 @@
 //     reading-SCHEME.txt    the same lines typed by each scheme
 //     romanized-ID.txt      the same lines as each standard romanization
 //                           writes them (ids: icao, gost-7.79-b, ...)
+//     names-ref.txt         3,000 names: capitalised entries of the system's
+//                           ru_RU.dic at even steps, one a line
+//     names-ID.txt          the names as each romanization writes them
 //
 //   lirno_reading score OUT_DIR
 //     reads every scheme's text back with the rule chain, the rules with
@@ -17,7 +20,8 @@
 //     `uconv -x Latin-Russian/BGN` when OUT_DIR/reading-SCHEME.uconv.txt
 //     holds it; prints the share of words recovered and, for the
 //     dictionary, the commonest misreadings; then the same for each
-//     standard romanization read back ("romanization read back")
+//     standard romanization read back ("romanization read back") and for
+//     the names as each romanization writes them ("names read back")
 //
 //   lirno_reading time FILE
 //     the rule chain and the dictionary stage on FILE (UTF-8 translit), in
@@ -25,6 +29,10 @@
 //     and the stage taking each block as it comes, then each alone on the
 //     whole text; seconds, the growth of peak memory while streaming, the
 //     words cached, and whether the streamed result equals the whole one
+//
+//   lirno_reading hard
+//     the dictionary stage's time for one word at its worst: the slowest of
+//     20,000 made-up words full of shch, ts, kh, ya, ... and the mean
 //
 //   lirno_reading whole FILE OUT
 //     the rule chain and then the dictionary stage on the whole of FILE at
@@ -55,6 +63,9 @@
 #include "corrector/chunked.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/lexicon.h"
+#include "dictionary/reading_lattice.h"
+#include "dictionary/scheme_readings.h"
 #include "romanize/romanize.h"
 #include "translation/pipeline.h"
 
@@ -66,6 +77,9 @@ using lirno::bench::Scheme;
 using lirno::bench::Type;
 
 constexpr std::size_t kLines = 6000;
+// The names of the development set, and the dictionary they come from.
+constexpr std::size_t kNames = 3000;
+constexpr char kNamesDictionary[] = "/usr/share/hunspell/ru_RU.dic";
 constexpr std::size_t kBlock = 1 << 20;
 constexpr std::size_t kShownMisreadings = 12;
 const std::size_t kShown = std::getenv("LIRNO_READING_SHOW")
@@ -165,6 +179,35 @@ int Make(const fs::path& fortuneDir, const fs::path& outDir) {
         written &&
         WriteFile(outDir / ("romanized-" + std::string(scheme->id) + ".txt"),
                   Utf8(lirno::Romanize(*scheme, ref)));
+  }
+  // The names: capitalised entries of the system's Russian dictionary, at
+  // even steps, one a line, as each romanization writes them.
+  std::string dic;
+  std::u32string names;
+  if (ReadFile(kNamesDictionary, dic)) {
+    std::u32string entries;
+    lirno::DecodeUtf8(dic, entries);
+    std::vector<std::u32string> found;
+    for (std::u32string_view line : Lines(entries)) {
+      line = line.substr(0, line.find_first_of(U"/ \t\r"));
+      if (line.size() < 4 || !lirno::IsUpper(line[0]) ||
+          !std::all_of(line.begin(), line.end(), IsRussian) ||
+          std::any_of(line.begin() + 1, line.end(),
+                      [](char32_t c) { return lirno::IsUpper(c); })) {
+        continue;
+      }
+      found.emplace_back(line);
+    }
+    for (std::size_t i = 0; i < kNames && i < found.size(); ++i) {
+      names += found[i * found.size() / std::min(kNames, found.size())];
+      names += U'\n';
+    }
+  }
+  written = written && WriteFile(outDir / "names-ref.txt", Utf8(names));
+  for (const lirno::LatinScheme* scheme : lirno::LatinSchemes()) {
+    written = written &&
+              WriteFile(outDir / ("names-" + std::string(scheme->id) + ".txt"),
+                        Utf8(lirno::Romanize(*scheme, names)));
   }
   if (!written) {
     std::fprintf(stderr, "lirno_reading: cannot write to %s\n", outDir.c_str());
@@ -332,6 +375,87 @@ int ScoreAll(const fs::path& dir) {
                  Percent(ruled), Percent(dictionary), uconvCell.c_str());
     dictionaryScores.emplace_back("romanized " + id, std::move(dictionary));
   }
+  // Our own Latin: the prose as the rules write it in Latin letters (Check
+  // Spelling off, To Latin), read back.
+  {
+    lirno::TranslateOptions toLatin;
+    toLatin.spellOn = false;
+    toLatin.direction = lirno::Direction::kToLatin;
+    const std::u32string latin = lirno::Translate(rules, ref, toLatin);
+    const Score ruled = ScoreText(ref, lirno::Translate(rules, latin, true));
+    Score dictionary =
+        ScoreText(ref, lirno::TranslateText(rules, {}, &stage, latin));
+    std::printf("| lirno (our own Latin) | %.1f | %.1f | - |\n", Percent(ruled),
+                Percent(dictionary));
+    std::fprintf(stderr, "own\tlirno\t%.2f\t%.2f\n", Percent(ruled),
+                 Percent(dictionary));
+    dictionaryScores.emplace_back("our own Latin", std::move(dictionary));
+  }
+  // The names, one a line, as each romanization writes them, read back.
+  std::u32string names;
+  if (ReadText(dir / "names-ref.txt", names) && !names.empty()) {
+    std::printf(
+        "\nNames read back, percent:\n"
+        "| romanization | %s | %s |\n|---|---|---|\n",
+        readers[0], readers[2]);
+    for (const lirno::LatinScheme* scheme : lirno::LatinSchemes()) {
+      std::u32string latin;
+      const std::string id(scheme->id);
+      if (!ReadText(dir / ("names-" + id + ".txt"), latin)) continue;
+      const Score ruled =
+          ScoreText(names, lirno::Translate(rules, latin, true));
+      Score dictionary =
+          ScoreText(names, lirno::TranslateText(rules, {}, &stage, latin));
+      std::printf("| %s | %.1f | %.1f |\n", id.c_str(), Percent(ruled),
+                  Percent(dictionary));
+      std::fflush(stdout);
+      std::fprintf(stderr, "names\t%s\t%.2f\t%.2f\n", id.c_str(),
+                   Percent(ruled), Percent(dictionary));
+      dictionaryScores.emplace_back("names " + id, std::move(dictionary));
+    }
+  }
+  // The same names read as if the lexicon did not know them: the rules'
+  // word, and the letter model's reading through the lattice.
+  lirno::Lexicon lexicon;
+  if (!names.empty() &&
+      lexicon.Open(fs::path(kNamesDictionary).replace_extension(".aff"),
+                   kNamesDictionary, error)) {
+    std::printf(
+        "\nNames read by the letter model alone (as if the lexicon did not "
+        "know them), percent:\n"
+        "| romanization | rules | letter model |\n|---|---|---|\n");
+    const std::vector<std::u32string_view> list = Lines(names);
+    for (const lirno::LatinScheme* scheme : lirno::LatinSchemes()) {
+      std::size_t ruledRight = 0;
+      std::size_t modelRight = 0;
+      std::size_t count = 0;
+      for (const std::u32string_view name : list) {
+        if (name.empty()) continue;
+        ++count;
+        const std::u32string expected = Words(lirno::ToLower(name)).at(0);
+        std::u32string ruled = lirno::ToLower(
+            lirno::Translate(rules, lirno::Romanize(*scheme, name), true));
+        if (lirno::HasSchemeMarks(ruled)) {
+          ruled = lirno::ToLower(lirno::ReadSchemeMarks(ruled));
+        }
+        const std::vector<std::u32string> got = Words(ruled);
+        if (got.size() == 1 && got[0] == expected) ++ruledRight;
+        const std::u32string guess =
+            lirno::ReadUnknown(lexicon.LetterModel(), ruled, 30);
+        const std::vector<std::u32string> read =
+            Words(guess.empty() ? ruled : guess);
+        if (read.size() == 1 && read[0] == expected) ++modelRight;
+      }
+      const double ruledShare =
+          100.0 * ruledRight / std::max<std::size_t>(1, count);
+      const double modelShare =
+          100.0 * modelRight / std::max<std::size_t>(1, count);
+      std::printf("| %s | %.1f | %.1f |\n", std::string(scheme->id).c_str(),
+                  ruledShare, modelShare);
+      std::fprintf(stderr, "unknown names\t%s\t%.2f\t%.2f\n",
+                   std::string(scheme->id).c_str(), ruledShare, modelShare);
+    }
+  }
   for (const auto& [scheme, score] : dictionaryScores) {
     std::vector<
         std::pair<std::size_t, std::pair<std::u32string, std::u32string>>>
@@ -419,6 +543,8 @@ int Time(const fs::path& file) {
     cuts.push_back(at == std::u32string::npos ? latin.size() : at + 1);
   }
   std::vector<std::u32string> blocks(cuts.size() - 1);
+  // The texts of the spans whose marks each block holds.
+  std::vector<lirno::SpanQueue> blockSpans(blocks.size());
   std::vector<bool> ready(blocks.size(), false);
   std::mutex mutex;
   std::condition_variable done;
@@ -442,6 +568,8 @@ int Time(const fs::path& file) {
       if (k + 1 == blocks.size()) chain.Finish(block);
       std::lock_guard lock(mutex);
       blocks[k] = std::move(block);
+      blockSpans[k] = std::move(chain.Spans());
+      chain.Spans().clear();
       ready[k] = true;
       done.notify_all();
     }
@@ -449,28 +577,33 @@ int Time(const fs::path& file) {
   lirno::DictionaryHalf pieces(stage,
                                lirno::DictionaryInputFor(rules, options));
   std::u32string streamOut;
+  lirno::SpanQueue streamSpans;
   for (std::size_t k = 0; k < blocks.size(); ++k) {
     std::u32string block;
     {
       std::unique_lock lock(mutex);
       done.wait(lock, [&] { return ready[k]; });
       block = std::move(blocks[k]);
+      for (std::u32string& span : blockSpans[k])
+        streamSpans.push_back(std::move(span));
       taken = k + 1;
     }
     done.notify_all();
-    pieces.Feed(block, streamOut, nullptr, nullptr);
+    pieces.Feed(block, streamOut, nullptr, &streamSpans);
   }
-  pieces.Finish(streamOut, nullptr, nullptr);
+  pieces.Finish(streamOut, nullptr, &streamSpans);
   producer.join();
   const auto t3 = Clock::now();
   const std::size_t cached = stage.CachedWords();
 
   // The whole text at once: the chain, then the stage with a fresh cache.
   std::u32string chain;
+  lirno::SpanQueue chainSpans;
   {
     lirno::RuleHalf whole(rules, options, true);
     whole.Feed(latin, chain);
     whole.Finish(chain);
+    chainSpans = std::move(whole.Spans());
   }
   const auto t4 = Clock::now();
   lirno::DictionaryStage fresh;
@@ -481,8 +614,8 @@ int Time(const fs::path& file) {
   {
     lirno::DictionaryHalf whole(fresh,
                                 lirno::DictionaryInputFor(rules, options));
-    whole.Feed(chain, result, &changes, nullptr);
-    whole.Finish(result, &changes, nullptr);
+    whole.Feed(chain, result, &changes, &chainSpans);
+    whole.Finish(result, &changes, &chainSpans);
   }
   const auto t6 = Clock::now();
   const double megabytes = Utf8(latin).size() / 1e6;
@@ -523,16 +656,81 @@ int Whole(const fs::path& file, const fs::path& out) {
   return WriteFile(out, Utf8(result)) ? 0 : 1;
 }
 
+// The dictionary stage's search for one word at its worst: 20,000 made-up
+// words full of the spellings that the lattice reads many ways (shch, ts,
+// kh, ya, y, ...), each read by the rules and then searched for as the
+// stage does for a word it has not met; the best of three runs of each
+// word, then the slowest word and the mean, in microseconds.
+int Hard() {
+  lirno::RuleTable rules;
+  rules.SetDefaultRules(0);
+  constexpr std::u32string_view kParts[] = {
+      U"shch", U"ts", U"kh", U"sch", U"ya", U"yu", U"ye", U"y",  U"i",
+      U"a",    U"o",  U"sh", U"tch", U"zh", U"ie", U"iu", U"yo", U"x"};
+  constexpr std::size_t kWords = 20000;
+  std::vector<std::u32string> words;
+  std::uint32_t seed = 12345;
+  const auto next = [&] { return (seed = seed * 1664525u + 1013904223u) >> 8; };
+  for (std::size_t i = 0; i < kWords; ++i) {
+    std::u32string latin;
+    const std::size_t parts = 2 + next() % 10;
+    for (std::size_t k = 0; k < parts; ++k) {
+      latin += kParts[next() % std::size(kParts)];
+    }
+    if (next() % 2 == 0) latin[0] = lirno::ToUpper(latin[0]);
+    words.push_back(lirno::Translate(rules, latin, true));
+  }
+  lirno::Lexicon lexicon;
+  std::string error;
+  if (!lexicon.Open(fs::path(kNamesDictionary).replace_extension(".aff"),
+                    kNamesDictionary, error)) {
+    std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
+    return 1;
+  }
+  // The search that the stage runs for a word it has not met: its scheme
+  // marks read, the lattice over the lexicon, the letter model when no
+  // word form is found.
+  const auto search = [&](std::u32string_view word) {
+    std::u32string lower = lirno::ToLower(word);
+    if (lirno::HasSchemeMarks(lower)) lower = lirno::ReadSchemeMarks(lower);
+    const std::vector<lirno::Reading> readings =
+        lirno::ReadLattice(lexicon, lower, 7, 35);
+    if (!readings.empty()) return readings[0].word;
+    return lirno::ReadUnknown(lexicon.LetterModel(), lower, 35);
+  };
+  std::vector<double> best(kWords, 1e9);
+  for (int run = 0; run < 3; ++run) {
+    for (std::size_t i = 0; i < kWords; ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      const std::u32string answer = search(words[i]);
+      const std::chrono::duration<double, std::micro> took =
+          std::chrono::steady_clock::now() - start;
+      best[i] = std::min(best[i], took.count());
+    }
+  }
+  double sum = 0;
+  for (const double us : best) sum += us;
+  const std::size_t slowest = static_cast<std::size_t>(
+      std::max_element(best.begin(), best.end()) - best.begin());
+  std::fprintf(stderr, "slowest\t%s\n", Utf8(words[slowest]).c_str());
+  std::printf("hard words\t%zu\nslowest word\t%.1f us\nmean word\t%.1f us\n",
+              kWords, *std::max_element(best.begin(), best.end()),
+              sum / kWords);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "whole") return Whole(args[1], args[2]);
   if (args.size() == 3 && args[0] == "make") return Make(args[1], args[2]);
   if (args.size() == 2 && args[0] == "score") return ScoreAll(args[1]);
   if (args.size() == 2 && args[0] == "time") return Time(args[1]);
+  if (args.size() == 1 && args[0] == "hard") return Hard();
   std::fprintf(stderr,
                "Usage: lirno_reading make FORTUNE_DIR OUT_DIR\n"
                "       lirno_reading score OUT_DIR\n"
                "       lirno_reading time FILE\n"
+               "       lirno_reading hard\n"
                "       lirno_reading whole FILE OUT\n");
   return 2;
 }

@@ -783,7 +783,7 @@ class CliLibraryTest : public QObject {
                         "[--keep-lone-brackets]\n"
                         "                     [--no-keep-lone-brackets] "
                         "[--fix-layout] [--no-fix-layout]\n"
-                        "                     [--window-settings] "
+                        "                     [--window-settings] [--explain] "
                         "[--latin-scheme NAME]\n"
                         "                     [--default-rules] "
                         "[--rule K=SPELLING]... [--threads N]\n"

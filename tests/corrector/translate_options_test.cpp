@@ -28,7 +28,7 @@ RuleTable DefaultRules() {
 }
 
 // The options by letters: c To Cyrillic, l To Latin, k Keep Links, g the
-// passport scheme (icao), b Keep Lone Brackets.
+// passport scheme (icao), b Keep Lone Brackets, f what is not Russian kept.
 TranslateOptions Options(std::string_view letters, bool spellOn) {
   TranslateOptions options;
   options.spellOn = spellOn;
@@ -48,6 +48,9 @@ TranslateOptions Options(std::string_view letters, bool spellOn) {
         break;
       case 'b':
         options.keepLoneBrackets = true;
+        break;
+      case 'f':
+        options.keepForeign = true;
         break;
       default:
         ADD_FAILURE() << "no option " << letter;
@@ -130,6 +133,17 @@ constexpr Row kRows[] = {
      "5 > 3, <b>жирный</b> <3 <shema>"},
     {"bk", "<https://x.ru/a> <https://x.ru/b", "https://x.ru/a <https://x.ru/b",
      "<https://x.ru/a> <https://x.ru/b"},
+    // ---- What is not Russian: emoticons, identifiers ----
+    {"fb", "Privet :-D, XD ;) <3 ^_^ :P", "Привет :-D, XD ;) <3 ^_^ :P",
+     "Привет :-D, XD ;) <3 ^_^ :P"},
+    // Without Keep Lone Brackets the "<" of <3 is the rules' marker.
+    {"f", "Privet :-D <3 XD", "Привет :-D 3 XD", "Привет :-D <3 XD"},
+    {"f", "snake_case, python3 i mp3", "snake_case, python3 и mp3",
+     "snake_case, python3 и mp3"},
+    // Translit stays translit: capitals inside a word (wordplay), chat's
+    // digits, an emoticon that a letter touches.
+    {"f", "KotTedzh SHCHuka ho4u 4to aXD XDa", "КотТедж ЩХука хо4у 4то аXД XДа",
+     "КотТедзх ЩХука хо4у 4то аXД XДа"},
 };
 
 TEST(TranslateOptions, DirectionsLinksAndSchemes) {
@@ -200,8 +214,8 @@ TEST(TranslateOptions, PiecesCutAnywhereGiveTheWholeResult) {
           U" <" + std::u32string(1500, U'x') + U"> <" +
           std::u32string(900, U'y') + U">";
   std::mt19937 random(7);
-  for (const char* letters :
-       {"", "c", "l", "k", "g", "ck", "lk", "gk", "glk", "b", "bk", "bl"}) {
+  for (const char* letters : {"", "c", "l", "k", "g", "ck", "lk", "gk", "glk",
+                              "b", "bk", "bl", "f", "fk", "fb"}) {
     for (const bool spellOn : {true, false}) {
       const TranslateOptions options = Options(letters, spellOn);
       const std::u32string whole = Translate(rules, text, options);

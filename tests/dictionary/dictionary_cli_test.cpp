@@ -94,5 +94,51 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
   fs::remove_all(dir);
 }
 
+// --explain writes each change as the whole text read at once reports it,
+// also when the text arrives in blocks smaller than its lines.
+TEST(DictionaryCli, ExplainsEachChange) {
+  DictionaryStage stage;
+  std::string error;
+  ASSERT_TRUE(stage.Load(kFixtures + "/tiny", error)) << error;
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  std::u32string text;
+  for (int i = 0; i < 40; ++i)
+    text += U"den i nashhem, <den> tsel'\nlish den\n";
+  // The default translation keeps links and lone brackets.
+  Options options;
+  options.keepLinks = true;
+  options.keepLoneBrackets = true;
+  std::vector<DictionaryChange> changes;
+  const std::u32string whole =
+      TranslateText(rules, options, &stage, text, &changes);
+  ASSERT_FALSE(changes.empty());
+  std::string expected;
+  for (const DictionaryChange& change : changes) {
+    EncodeUtf8(change.rules, expected);
+    expected += '\t';
+    EncodeUtf8(std::u32string_view(whole).substr(change.start, change.length),
+               expected);
+    expected += '\t';
+    EncodeUtf8(change.runnerUp, expected);
+    expected += '\n';
+  }
+  const fs::path dir = fs::path(::testing::TempDir()) / "lirno-explain";
+  fs::create_directories(dir);
+  std::string bytes;
+  EncodeUtf8(text, bytes);
+  std::ofstream(dir / "in.txt", std::ios::binary) << bytes;
+  for (const char* chunk : {"", "LIRNO_CONVERT_CHUNK=13 "}) {
+    const std::string command = std::string(chunk) + "'" + LIRNO_CONVERT_PATH +
+                                "' --default-rules --explain --dictionary '" +
+                                kFixtures + "/tiny' <'" +
+                                (dir / "in.txt").string() + "' >/dev/null 2>'" +
+                                (dir / "err.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << chunk;
+    EXPECT_EQ(ReadFile(dir / "err.txt"), expected) << chunk;
+  }
+  fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace lirno

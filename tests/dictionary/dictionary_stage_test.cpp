@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/rule_table.h"
 #include "corrector/translate.h"
+#include "dictionary/lexicon.h"
 #include "romanize/romanize.h"
 #include "tests/support/rows.h"
 #include "translation/pipeline.h"
@@ -253,6 +258,81 @@ TEST_F(TinyDictionary, PiecesGiveTheWholeResult) {
   ExpectPiecesGiveTheWholeResult(m_stage, 400);
 }
 
+// Many texts corrected at the same time by one stage, short ones and ones
+// it splits between threads of its own, give what each gives alone, also
+// while the dictionary is loaded again and while the cache fills with more
+// made-up words than it keeps, so that it is emptied meanwhile.
+TEST_F(TinyDictionary, ManyTextsAtOnceGiveTheirOwnResults) {
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  std::vector<std::u32string> texts;
+  for (const std::size_t repeats : {1, 2, 5, 150}) {
+    for (const std::u32string_view first : {U"ден ", U"пет, ", U"нащем\n"}) {
+      texts.push_back(std::u32string(first) +
+                      Translate(rules, MixedText(repeats), true));
+    }
+  }
+  const std::u32string_view syllables[] = {U"ба", U"ве", U"гри", U"до",
+                                           U"же", U"кы", U"ло",  U"му"};
+  // Sixteen texts of 4096 words each, none like another: more than the
+  // 50,000 the cache keeps.
+  constexpr std::size_t kMadeUp = 4096;
+  for (std::size_t t = 0; t < 16; ++t) {
+    std::u32string text = U"ден ";
+    for (std::size_t w = t * kMadeUp; w < (t + 1) * kMadeUp; ++w) {
+      for (std::size_t rest = w, d = 0; d < 6; ++d, rest /= 8) {
+        text += syllables[rest % 8];
+      }
+      text += U' ';
+    }
+    texts.push_back(text + U"нащем");
+  }
+  std::vector<std::u32string> expected;
+  std::vector<std::vector<DictionaryChange>> expectedChanges(texts.size());
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    expected.push_back(m_stage.Correct(texts[i], &expectedChanges[i]));
+  }
+
+  constexpr std::size_t kThreads = 8;
+  std::vector<std::vector<std::u32string>> got(kThreads);
+  std::vector<std::vector<std::vector<DictionaryChange>>> changes(kThreads);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (std::size_t k = 0; k < texts.size(); ++k) {
+        changes[t].emplace_back();
+        got[t].push_back(
+            m_stage.Correct(texts[(k + t) % texts.size()], &changes[t].back()));
+      }
+    });
+  }
+  std::atomic<bool> done{false};
+  std::thread loader([&] {
+    do {
+      std::string error;
+      EXPECT_TRUE(m_stage.Load(kFixtures + "/tiny", error)) << error;
+    } while (!done);
+  });
+  for (std::thread& thread : threads) thread.join();
+  done = true;
+  loader.join();
+  for (std::size_t t = 0; t < kThreads; ++t) {
+    for (std::size_t k = 0; k < got[t].size(); ++k) {
+      const std::size_t i = (k + t) % texts.size();
+      const std::string where =
+          "thread " + std::to_string(t) + ", text " + std::to_string(i);
+      EXPECT_TRUE(got[t][k] == expected[i]) << where;
+      ExpectSameChanges(changes[t][k], expectedChanges[i], where);
+      const std::size_t same =
+          std::min(changes[t][k].size(), expectedChanges[i].size());
+      for (std::size_t c = 0; c < same; ++c) {
+        EXPECT_TRUE(changes[t][k][c].runnerUp == expectedChanges[i][c].runnerUp)
+            << where << ' ' << c;
+      }
+    }
+  }
+}
+
 TEST(DictionaryLoad, ReportsFailure) {
   const std::string paths[] = {
       kFixtures + "/missing",      // no such pair
@@ -285,6 +365,32 @@ TEST(DictionaryLoad, ReportsFailure) {
   ASSERT_TRUE(stage.Load(kFixtures + "/tiny.aff", error)) << error;
   EXPECT_FALSE(stage.Load(kFixtures + "/broken.dic", error));
   EXPECT_FALSE(stage.Loaded());
+}
+
+// The user's own word list: its words are known, in the case they are
+// written in, and the stage reads other words as them.
+TEST(DictionaryLoad, KnowsThePersonalWords) {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  ASSERT_NE(data, nullptr);
+  const std::filesystem::path file = PersonalWordsFile();
+  ASSERT_EQ(file, std::filesystem::path(data) / "lirno" / "words");
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file) << "# names\n  Цветаева  \n\nхрень\nдва слова\n";
+  DictionaryStage stage;
+  std::string error;
+  ASSERT_TRUE(stage.Load(kFixtures + "/tiny", error)) << error;
+  std::filesystem::remove(file);
+  const TextRow rows[] = {
+      {U"Тсветаева и хрен", U"Цветаева и хрень"},
+      {U"Цветаева хрень", U"Цветаева хрень"},
+      // A name is known capitalised, not in lowercase.
+      {U"тсветаева", U"тсветаева"},
+      // A line of two words is none.
+      {U"два", U"два"},
+  };
+  test::ExpectRows([&stage](auto text) { return stage.Correct(text); }, rows);
+  EXPECT_TRUE(stage.Knows(U"ЦВЕТАЕВА"));
+  EXPECT_FALSE(stage.Knows(U"слова"));
 }
 
 // With LIRNO_DICTIONARY_DIRS set, the default dictionary is ru_RU from the
@@ -351,6 +457,14 @@ TEST(RussianDictionary, ResolvesCommonSlips) {
       {U"вес", U"вес"},
       {U"быт", U"быт"},
       {U"Привет, как дела?", U"Привет, как дела?"},
+      // English-style names: -y, ye at the start, tch, kh, y for ь.
+      {U"Ыевгены Тчаиковскы", U"Евгений Чайковский"},
+      {U"подыезд Василыев", U"подъезд Васильев"},
+      // Initials stay; a name the lexicon lacks keeps the letters the rules
+      // read one for one (щ is not ш), and one the letters cannot have
+      // written as they stand is read again (тс for ц).
+      {U"Л. Ш. Кащеев", U"Л. Ш. Кащеев"},
+      {U"Тсветаева", U"Цветаева"},
   };
   test::ExpectRows([&stage](auto text) { return stage.Correct(text); }, rows);
 }

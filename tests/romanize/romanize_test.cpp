@@ -25,6 +25,8 @@ constexpr SchemeRow kRows[] = {
     {{"bgn-pcgn", U"МЭР Мэр"}, U"M·ER M·er"},
     {{"wikipedia", U"ВЕЛИКИЙ Великий"}, U"VELIKY Veliky"},
     {{"wikipedia", U"ОБЪЕЗД"}, U"OBYEZD"},
+    {{"wikipedia", U"Набережные Красные"}, U"Naberezhnye Krasnye"},
+    {{"wikipedia", U"Изъизна Дьяково"}, U"Izyizna Dyakovo"},
     {{"iso9", U"ЩИ Щука Ёж"}, U"ŜI Ŝuka Ëž"},
     {{"iso9", U"ЖЁЛЧЬ"}, U"ŽËLČʹ"},
     // Word boundaries: any character that is not Cyrillic ends a word.

@@ -59,7 +59,7 @@ constexpr SchemeRow kRows[] = {
     {{"wikipedia", U"Андреевич съезд Усолье Выхухоль Подъярский Дмитрий"},
      U"Andreyevich syezd Usolye Vykhukhol Podyarsky Dmitry"},
     {{"wikipedia", U"Новые Мейер ёж Шарьинский"},
-     U"Novyye Meyyer yozh Sharyinsky"},
+     U"Novye Meyyer yozh Sharyinsky"},
 
     // ISO 9 (GOST 7.79-2000, system A): one Latin letter per letter.
     {{"iso9", kAlphabet},

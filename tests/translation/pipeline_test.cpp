@@ -130,6 +130,15 @@ TEST_F(Translation, WholeTextIsEachStagesResult) {
   Options off = full;
   off.dictionaryOn = false;
   EXPECT_EQ(TranslateText(m_rules, off, &m_stage, U"den i tsel"), chained);
+  // Before the dictionary the chain keeps what is not Russian; the rules
+  // alone read it.
+  const std::u32string foreign = U"den :-D snake_case i tsel";
+  EXPECT_EQ(U8(TranslateText(m_rules, full, &m_stage, foreign)),
+            U8(U"день :-D snake_case и цель"));
+  EXPECT_EQ(TranslateText(m_rules, off, &m_stage, foreign),
+            Translate(m_rules, foreign, true));
+  EXPECT_EQ(Translate(m_rules, foreign, true).find(U"snake_case"),
+            std::u32string::npos);
 }
 
 // Pieces cut anywhere, from single characters to long ones, give the

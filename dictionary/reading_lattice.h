@@ -1,0 +1,71 @@
+// The reading lattice: the Russian words that the rules' reading of one
+// Latin word may stand for, found by walking the ways any common
+// romanization could have written the word over the compiled lexicon, so
+// that only prefixes of real word forms go on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/confusions.h"
+#include "dictionary/lexicon.h"
+#include "romanize/latin_scheme.h"
+
+namespace lirno {
+
+// Where in the rules' word a reading rule may apply, beyond the places of
+// the confusions.
+enum class ReadingPlace : std::uint8_t {
+  kConfusion,  // the rule's ConfusionPlace says
+  kEnd,        // its text ends the word, after at least one letter
+  kAfter,      // right after one of the rule's letters
+  kBefore,     // right before one of the rule's letters
+};
+
+// One rule: the lowercase text `from` in the rules' word may stand for
+// `to`, at a weight (ten for a common writing; the cheapest reading wins).
+struct ReadingRule {
+  std::u32string from;
+  std::u32string to;
+  ReadingPlace place = ReadingPlace::kConfusion;
+  ConfusionPlace confusion = ConfusionPlace::kAnywhere;
+  RussianLetterSet letters = 0;  // for kAfter and kBefore
+  int weight = 10;
+};
+
+// Every rule of the lattice: the translit confusions, then what the rule
+// chain writes for each spelling of every romanization in romanize/ read
+// back as the letter it spells, then the conventions of Latin in English
+// texts and chat. Each (from, to, place) once, at its lowest weight.
+const std::vector<ReadingRule>& ReadingRules();
+
+// One reading: a word form of the lexicon in lowercase, and what the rules
+// that lead to it weigh.
+struct Reading {
+  std::u32string word;
+  int weight = 0;
+};
+
+// The cheapest readings of the rules' lowercase word, at most `count`, the
+// cheapest first, each a word form of the lexicon that holds one of the
+// `cases` (LexiconCase bits), each different from the word itself, none
+// weighing more than maxWeight. The work is linear in the word's length:
+// at each position only the `beam` cheapest prefixes go on.
+std::vector<Reading> ReadLattice(const Lexicon& lexicon,
+                                 std::u32string_view lower, std::uint8_t cases,
+                                 int maxWeight, std::size_t count = 2);
+
+// The most Russian-looking reading of the rules' lowercase word, for a word
+// that the lexicon does not know: the path through the lattice (without the
+// lexicon) that the letter model (dictionary/letter_model.h) and the rules'
+// weights together find cheapest, when it beats the word as the rules wrote
+// it by a clear margin; else an empty text. At each position only the
+// `beam` cheapest paths go on.
+std::u32string ReadUnknown(std::span<const float> model,
+                           std::u32string_view lower, int maxWeight);
+
+}  // namespace lirno
