@@ -73,12 +73,18 @@ bool ParallelPipeline::Feed(std::u32string block, Sink& sink) {
   if (!job->lineEnd) m_open = job->half;
   // The job is kept until it is done; the future in it holds this
   // function, so the function holds no share of the job.
-  const auto run = [job = job.get()] {
+  // Before the dictionary the half leaves the spans' texts for the
+  // dictionary half, which takes them in order; otherwise the half puts
+  // them back itself, also those of a line that the next block goes on
+  // with, so they stay with it.
+  const auto run = [job = job.get(), handOver = m_dictionary] {
     job->half->Feed(job->text, job->out);
     // At a line feed the half decides all it holds.
     if (job->lineEnd) job->half->Finish(job->out);
-    job->spans = std::move(job->half->Spans());
-    job->half->Spans().clear();
+    if (handOver) {
+      job->spans = std::move(job->half->Spans());
+      job->half->Spans().clear();
+    }
     job->text = std::u32string();
   };
   job->done = m_pool.Submit(run).share();

@@ -198,7 +198,7 @@ TEST_F(Translation, BlocksTranslatedApartGiveTheWholeResult) {
       U"ya ne znayu, shto eto takoe, no eto ochen dlinnaya stroka bez konca "
       U"i kraya, kotoraya vsyo idyot i idyot, i nikak ne konchaetsya, hotya "
       U"uzhe pora by ej i zakonchitsya, no net, ona vsyo eshcho idyot dalshe"};
-  std::mt19937 random(20);
+  std::mt19937 random(23);
   std::vector<std::pair<std::string, Options>> sets;
   // (Fix Wrong Layout in blocks: below, with its own lexicon.)
   for (const auto& set : OptionSets()) {
