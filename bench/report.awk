@@ -13,6 +13,7 @@
 #   large    BYTES COPIES   (the peak of those operations together)
 #   ratio    "one thread"  TIMES   (the one-thread chain against uconv, the
 #            median of runs in turn)
+#   ratio    "all cores"  TIMES   (all cores against one thread, the same)
 # MB are 10^6 bytes of UTF-8 input.
 
 function mb(bytes, seconds) { return bytes / seconds / 1e6 }
@@ -37,6 +38,7 @@ $1 == "blocked" {
 }
 $1 == "large" { largeBytes = $2; largeCopies = $3 }
 $1 == "ratio" && $2 == "one thread" { oneRatio = $3 }
+$1 == "ratio" && $2 == "all cores" { coresRatio = $3 }
 $1 == "window" {
   windowMs[$2] = $4
   windowBytes[$2] = $3
@@ -143,8 +145,9 @@ END {
     times = oneRatio != "" ? oneRatio : one / uconv
     printf "| the rule chain on one thread (--threads 1 --stage all) at least 10 times uconv -x Latin-Russian/BGN, 42 MB of translit (the median of 5 runs in turn) | %.1f times (%.1f MB/s) | %s |\n",
            times, one, verdict(times >= 10)
-    printf "| on all %d cores at least %.1f times the one-thread speed (0.7 x min(cores, 8)) | %.1f times (%.1f MB/s) | %s |\n",
-           cores, wanted, all / one, all, verdict(all >= wanted * one)
+    spread = coresRatio != "" ? coresRatio : all / one
+    printf "| on all %d cores at least %.1f times the one-thread speed (0.7 x min(cores, 8)), 42 MB of translit (the median of 5 runs in turn) | %.1f times (%.1f MB/s) | %s |\n",
+           cores, wanted, spread, all, verdict(spread >= wanted)
     printf "| all cores write the bytes of one thread, on every text and switch | %s | %s |\n",
            threadsSame == "yes" ? "identical" : "different", verdict(threadsSame == "yes")
   } else {

@@ -552,7 +552,12 @@ class Converter {
       target->chars = std::u32string();
       if (utf8 && target->segments.empty()) {
         target->encoded = EncodeUtf8(target->result, target->bytes) == kUtf8Ok;
-        if (!target->encoded) target->bytes = std::string();
+        // What is no longer needed is freed on the thread that made it.
+        if (target->encoded) {
+          target->result = std::u32string();
+        } else {
+          target->bytes = std::string();
+        }
       }
     };
     m_lastTranslated = m_pool->Submit(job).share();
@@ -948,11 +953,23 @@ int RunConverter(const Options& options) {
     return kExitOk;
   }
   const Stage stage = EffectiveStage(options);
+  const bool wanted = ForDictionary(stage);
 #ifdef __GLIBC__
   // The dictionary stage's threads would each get a heap of their own,
   // which keeps what they free; a few shared heaps keep the peak memory
-  // near what the blocks in flight need.
-  mallopt(M_ARENA_MAX, 4);
+  // near what the blocks in flight need. The rule chain's blocks are
+  // small: its threads keep heaps of their own (on a few shared ones they
+  // wait for each other's locks), and each heap keeps up to 4 MiB that it
+  // freed for the next blocks instead of handing it back to the system
+  // and taking it again a block later, each time with page faults and
+  // with every thread's address cache flushed. Buffers of a block cut in
+  // a long line (1 MiB and more) still go back at once.
+  if (wanted) {
+    mallopt(M_ARENA_MAX, 4);
+  } else {
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+    mallopt(M_TRIM_THRESHOLD, 4 << 20);
+  }
 #endif
 #ifdef _WIN32
   _setmode(_fileno(stdin), _O_BINARY);
@@ -971,7 +988,6 @@ int RunConverter(const Options& options) {
 
   // A dictionary that the user named must load before anything is read;
   // the system's loads while the first block is read and translated.
-  const bool wanted = ForDictionary(stage);
   DictionaryStage dictionary;
   std::string error;
   bool loaded = false;

@@ -1,16 +1,39 @@
 #include "translation/blocks.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <system_error>
 
 namespace lirno {
 namespace {
 
-// The passage after `text`, from `open` before it.
+// Whether the character is "<" or ">" (0x3C, 0x3E): the only two whose
+// value with bit 1 set is 0x3E.
+constexpr bool IsBracket(char32_t c) { return (c | 2) == U'>'; }
+
+// The passage after `text`, from `open` before it. Most blocks hold no
+// bracket: the text is searched backwards 32 characters at a time, with a
+// test that the compiler turns into vector code, and only the stretch
+// with a bracket character by character.
 bool PassageAfter(std::u32string_view text, bool open) {
-  for (std::size_t i = text.size(); i > 0; --i) {
-    const char32_t c = text[i - 1];
-    if (c == U'<' || c == U'>') return c == U'<';
+  constexpr std::size_t kStride = 32;
+  std::size_t end = text.size();
+  while (end > 0) {
+    const std::size_t begin = end >= kStride ? end - kStride : 0;
+    // x is 0 exactly for a bracket, and then (x - 1) & ~x has its top bit
+    // set: integer steps without a branch, which vectorize.
+    std::uint32_t any = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+      const std::uint32_t x =
+          (static_cast<std::uint32_t>(text[i]) | 2u) ^ 0x3Eu;
+      any |= (x - 1) & ~x;
+    }
+    if ((any >> 31) != 0) {
+      for (std::size_t i = end; i > begin; --i) {
+        if (IsBracket(text[i - 1])) return text[i - 1] == U'<';
+      }
+    }
+    end = begin;
   }
   return open;
 }
