@@ -136,12 +136,16 @@ lirno_status Deliver(lirno_stream& s) {
     measured = local;
     std::string rules;
     lirno::EncodeUtf8(change.rules, rules);
+    std::string runnerUp;
+    lirno::EncodeUtf8(change.runnerUp, runnerUp);
     const lirno_change reported{s.bytes + measuredBytes,
                                 Utf8Length(out.substr(local, change.length)),
                                 change.start,
                                 change.length,
                                 rules.c_str(),
-                                rules.size()};
+                                rules.size(),
+                                runnerUp.c_str(),
+                                runnerUp.size()};
     if (s.changed(s.context, &reported) != 0) {
       s.done = true;
       return Fail(LIRNO_ERROR_STOPPED,

@@ -162,7 +162,15 @@ LIRNO_API void lirno_free(void* memory);
  * (LIRNO_ERROR_STOPPED). `changed`, which may be NULL, gets each word that
  * the dictionary stage changed, once the result up to its end has been
  * written: where it starts in the whole result and how long it is, in bytes
- * and in characters (code points), and the word the rules alone gave. */
+ * and in characters (code points), the word the rules alone gave, and the
+ * reading that came next after the one chosen (lirno-convert --explain's
+ * third column; empty when no other reading came).
+ *
+ * The library hands a lirno_change to `changed` by pointer only, valid for
+ * that call. Later versions add fields only at its end: a caller reads the
+ * fields its header names through the pointer and must not assume the
+ * struct's size beyond what its header knew (it does not copy or allocate
+ * one by sizeof to pass back). */
 typedef int (*lirno_write_fn)(void* context, const char* text, size_t length);
 
 typedef struct lirno_change {
@@ -172,6 +180,9 @@ typedef struct lirno_change {
   size_t char_length;  /* the word's characters */
   const char* rules;   /* what the rules alone gave, UTF-8 ended by a NUL */
   size_t rules_length; /* its bytes */
+  /* The runner-up reading, UTF-8 ended by a NUL ("" when none came). */
+  const char* runner_up;
+  size_t runner_up_length; /* its bytes */
 } lirno_change;
 
 typedef int (*lirno_change_fn)(void* context, const lirno_change* change);

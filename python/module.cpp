@@ -76,9 +76,9 @@ Value Choose(const std::map<std::string, Value>& choices,
 }
 
 // What one translation gives with explain: the text and, for each word the
-// dictionary changed, its start and length in characters and the rules'
-// word.
-using Change = std::tuple<std::size_t, std::size_t, std::string>;
+// dictionary changed, its start and length in characters, the rules' word
+// and the runner-up reading.
+using Change = std::tuple<std::size_t, std::size_t, std::string, std::string>;
 
 struct Explained {
   std::string text;
@@ -93,7 +93,8 @@ int WriteExplained(void* context, const char* text, std::size_t length) {
 int AddChange(void* context, const lirno_change* change) {
   static_cast<Explained*>(context)->changes.emplace_back(
       change->char_start, change->char_length,
-      std::string(change->rules, change->rules_length));
+      std::string(change->rules, change->rules_length),
+      std::string(change->runner_up, change->runner_up_length));
   return 0;
 }
 
@@ -173,8 +174,8 @@ class Translator {
     }
     Check(status);
     py::list changes;
-    for (const auto& [start, length, rules] : out.changes)
-      changes.append(py::make_tuple(start, length, Str(rules)));
+    for (const auto& [start, length, rules, runnerUp] : out.changes)
+      changes.append(py::make_tuple(start, length, Str(rules), Str(runnerUp)));
     return py::make_tuple(Str(out.text), changes);
   }
 

@@ -39,13 +39,16 @@ class Change:
     """A word that the dictionary changed.
 
     ``start`` and ``end`` index the translated text (``text[start:end]`` is
-    ``word``); ``rules`` is what the rules alone gave there.
+    ``word``); ``rules`` is what the rules alone gave there; ``runner_up``
+    is the reading that came next after ``word`` (``""`` when none did), as
+    ``lirno-convert --explain`` prints it.
     """
 
     start: int
     end: int
     word: str
     rules: str
+    runner_up: str = ""
 
 
 @dataclass(frozen=True)
@@ -148,7 +151,8 @@ class Translator:
         """Returns the translation of one text.
 
         With ``explain=True`` it returns an Explanation: the text and the
-        words that the dictionary changed, each with what the rules gave.
+        words that the dictionary changed, each with what the rules gave and
+        the runner-up reading.
         """
         if not explain:
             return self._engine.translate(text)
@@ -156,8 +160,14 @@ class Translator:
         return Explanation(
             translated,
             [
-                Change(start, start + length, translated[start : start + length], rules)
-                for start, length, rules in changes
+                Change(
+                    start,
+                    start + length,
+                    translated[start : start + length],
+                    rules,
+                    runner_up,
+                )
+                for start, length, rules, runner_up in changes
             ],
         )
 

@@ -4,12 +4,18 @@
 #include <gtest/gtest.h>
 #include <lirno.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using OptionsPtr =
     std::unique_ptr<lirno_options, decltype(&lirno_options_free)>;
@@ -52,6 +58,7 @@ struct Collected {
     std::size_t charStart;
     std::size_t charLength;
     std::string rules;
+    std::string runnerUp;
   };
   std::vector<Change> changes;
   int stopAfter = -1;  // stop at this write (0: the first)
@@ -67,9 +74,10 @@ int CollectText(void* context, const char* text, std::size_t length) {
 
 int CollectChange(void* context, const lirno_change* change) {
   auto& c = *static_cast<Collected*>(context);
-  c.changes.push_back({c.text.substr(change->start, change->length),
-                       change->char_start, change->char_length,
-                       std::string(change->rules, change->rules_length)});
+  c.changes.push_back(
+      {c.text.substr(change->start, change->length), change->char_start,
+       change->char_length, std::string(change->rules, change->rules_length),
+       std::string(change->runner_up, change->runner_up_length)});
   return 0;
 }
 
@@ -262,6 +270,41 @@ TEST(LibraryTest, StreamReportsTheWordsTheDictionaryChanged) {
   EXPECT_EQ(out.changes[1].rules, "ден");
   EXPECT_EQ(out.changes[1].charStart, 19u);
 }
+
+#ifdef LIRNO_CONVERT_PATH
+// The changes of a text fed a byte at a time, as lirno-convert --explain
+// prints them: the rules' word, the reading chosen, the runner-up.
+TEST(LibraryTest, StreamGivesTheRunnersUpOfLirnoConvertsExplain) {
+  const OptionsPtr options = NewOptions();
+  lirno_options_set_keep_links(options.get(), 1);
+  const TranslatorPtr translator = NewTranslator(options.get());
+  // вещь has a runner-up, подъезде none.
+  const std::string text = kMixed + " vesch";
+  std::vector<std::size_t> everyByte;
+  for (std::size_t cut = 1; cut < text.size(); ++cut) everyByte.push_back(cut);
+  Collected out;
+  ASSERT_EQ(Stream(translator.get(), text, everyByte, out), LIRNO_OK);
+  std::string got;
+  for (const Collected::Change& change : out.changes)
+    got += change.rules + '\t' + change.word + '\t' + change.runnerUp + '\n';
+
+  const fs::path dir = fs::path(::testing::TempDir()) / "lirno-lib-explain";
+  fs::create_directories(dir);
+  std::ofstream(dir / "in.txt", std::ios::binary) << text;
+  const std::string command = std::string("'") + LIRNO_CONVERT_PATH +
+                              "' --default-rules --explain <'" +
+                              (dir / "in.txt").string() + "' >/dev/null 2>'" +
+                              (dir / "err.txt").string() + "'";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream err(dir / "err.txt", std::ios::binary);
+  const std::string expected{std::istreambuf_iterator<char>(err), {}};
+  fs::remove_all(dir);
+  EXPECT_NE(expected.find("\tподъезде\t\n"), std::string::npos) << expected;
+  EXPECT_EQ(expected.find("\t\n", expected.size() - 2), std::string::npos)
+      << expected;
+  EXPECT_EQ(got, expected);
+}
+#endif
 
 TEST(LibraryTest, StreamStopsAndEnds) {
   const TranslatorPtr translator = NewTranslator(NewOptions().get());

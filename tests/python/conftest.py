@@ -20,6 +20,19 @@ def run_convert(args, data: bytes) -> bytes:
     return done.stdout
 
 
+def explain_convert(text: str) -> list:
+    """lirno-convert --explain's lines for the text: (the rules' word, the
+    reading chosen, the runner-up) for each word the dictionary changed."""
+    done = subprocess.run(
+        [os.environ["LIRNO_CONVERT"], "--default-rules", "--explain"],
+        input=text.encode(),
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.PIPE,
+        check=True,
+    )
+    return [tuple(line.split("\t")) for line in done.stderr.decode().splitlines()]
+
+
 def convert_records(lines, args=()) -> list:
     """lirno-convert -z over the texts: each one translated on its own."""
     out = run_convert(["-z", *args], "\0".join(lines).encode() + b"\0")

@@ -6,7 +6,7 @@ import threading
 import pytest
 
 import lirno
-from conftest import convert_records, run_convert
+from conftest import convert_records, explain_convert, run_convert
 
 # Each row: the module's options and lirno-convert's arguments for them. The
 # module keeps links and lone brackets by default, as the window and
@@ -69,6 +69,16 @@ def test_explain_names_the_changed_words():
     for change in reading.changes:
         assert reading.text[change.start : change.end] == change.word
     assert lirno.translate("privet", explain=True).changes == []
+
+
+def test_explain_gives_lirno_converts_runners_up(sample):
+    # подъезде has no runner-up, вещь has one.
+    text = sample + " vesch"
+    expected = explain_convert(text)
+    assert ("подезде", "подъезде", "") in expected
+    assert expected[-1][1] == "вещь" and expected[-1][2]
+    reading = lirno.Translator().translate(text, explain=True)
+    assert [(c.rules, c.word, c.runner_up) for c in reading.changes] == expected
 
 
 @pytest.mark.parametrize(

@@ -16,6 +16,7 @@ c: list[str] = lirno.translate_many(iter(["a"]), threads=2)
 t = lirno.Translator(latin_scheme="iso9")
 d: str = t.translate("x")
 e: int = t.translate("x", explain=True).changes[0].end
+g: str = t.translate("x", explain=True).changes[0].runner_up
 f: bool = t.has_dictionary
 """
 
