@@ -461,6 +461,8 @@ void MainWindow::startSession() {
 void MainWindow::endSession() {
   if (m_shutDown) return;
   m_shutDown = true;
+  // A file still being read never goes in.
+  dropFileRead();
   m_states->storePlacement(m_store);
   m_store.Sync();
   m_tray->deleteIcon();

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -294,8 +295,7 @@ class MainWindowCommandsTest : public QObject {
     QTRY_VERIFY(!PaneFilling(harness.input()));
     QVERIFY(Pane(harness.input()) == QString::fromUtf8(keptBytes));
     QVERIFY(harness.told.empty());
-    QVERIFY(harness.find<QLabel>("statusFile")->text().startsWith(
-        u"kept.txt"));
+    QVERIFY(harness.find<QLabel>("statusFile")->text().startsWith(u"kept.txt"));
     harness.input()->undo();
     QTRY_VERIFY(!PaneFilling(harness.input()));
     if (clear) {
@@ -303,6 +303,23 @@ class MainWindowCommandsTest : public QObject {
       harness.input()->undo();
     }
     QCOMPARE(Pane(harness.input()), QStringLiteral("Privet mir"));
+  }
+
+  // Exit while a large file is read closes the window at once; the file
+  // never goes in, and the window waits for the read before it goes.
+  void exitWhileAFileIsRead() {
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    QSignalSpy closed(&harness.form(), &MainWindow::closed);
+    const QString path = harness.dirPath(QStringLiteral("large.txt"));
+    Write(path, QByteArray("Privet mir\n").repeated(1 << 19));
+    harness.openName = path;
+    harness.find("mnuOpen")->trigger();
+    QVERIFY(harness.form().isReadingFile());
+    harness.find("Command1")->trigger();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!harness.form().isReadingFile());
+    QCOMPARE(Pane(harness.input()), QString());
   }
 
   // A text saved in UTF-8 and opened again is the same text, whatever code
