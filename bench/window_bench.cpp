@@ -182,6 +182,9 @@ class WindowBench : public QObject {
     clock.start();
     w.window->findChild<QAction*>(QStringLiteral("mnuOpen"))->trigger();
     QApplication::processEvents();
+    while (w.window->isReadingFile()) {
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
     const double openMs = clock.nsecsElapsed() / 1e6;
     const double afterOpen = double(PeakResidentBytes() - before) / size;
     for (int tick = 1; tick < 10; ++tick) {

@@ -212,6 +212,9 @@ MainWindow::MainWindow(RuleTable& rules, SettingsStore& store,
 
 // The windows opened from this one have no parent; they go with it.
 MainWindow::~MainWindow() {
+  // A file read under way posts to this window: it ends first, unseen.
+  dropFileRead();
+  m_fileReading.waitForDone();
   m_store.SetProblemHandler(nullptr);
   delete m_aboutWindow.data();
   delete m_rulesEditor.data();
@@ -253,6 +256,8 @@ void MainWindow::createPanes() {
 }
 
 void MainWindow::createControllers() {
+  // One file at a time: a read dropped for a later one ends first.
+  m_fileReading.setMaxThreadCount(1);
   m_translation = new TranslationController(
       m_rules, [this] { return PaneText(m_input); }, this);
   // The pieces of a large text after its first are no new edits: the text
@@ -456,6 +461,8 @@ void MainWindow::startSession() {
 void MainWindow::endSession() {
   if (m_shutDown) return;
   m_shutDown = true;
+  // A file still being read never goes in.
+  dropFileRead();
   m_states->storePlacement(m_store);
   m_store.Sync();
   m_tray->deleteIcon();

@@ -7,7 +7,10 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QThreadPool>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "settings/settings_table.h"
@@ -26,6 +29,7 @@ class AboutWindow;
 class ClipboardCommands;
 class OutputMarks;
 struct DictionaryMark;
+struct ReadFile;
 class Autostart;
 class RuleTable;
 class RulesEditor;
@@ -81,6 +85,8 @@ class MainWindow : public QMainWindow {
   ~MainWindow() override;
 
   MainWindowDialogs& dialogs() { return m_dialogs; }
+  // Whether a file being opened is still being read off the GUI thread.
+  bool isReadingFile() const { return m_fileReadDropped != nullptr; }
   TranslationController& translation() { return *m_translation; }
   TrayController& tray() { return *m_tray; }
   ClipboardCommands& clipboardCommands() { return *m_clipboardCommands; }
@@ -148,6 +154,9 @@ class MainWindow : public QMainWindow {
   void openFile();
   void createReopenMenu();
   void readInputFile(const QString& fileName, const QByteArray& encoding);
+  void showReadFile(const QString& fileName, const QByteArray& encoding,
+                    const ReadFile& read);
+  void dropFileRead();
   void saveFile();
   void copyOutput();
   void pasteInput();
@@ -256,6 +265,11 @@ class MainWindow : public QMainWindow {
   // The file last opened, which File > Reopen with Encoding reads again.
   QString m_openedFileName;
   QMenu* m_reopenMenu = nullptr;
+  // A large file is read and decoded here, off the GUI thread. The flag of
+  // the read under way: a later Open, Paste or Clear sets it, and the read
+  // ends unseen.
+  QThreadPool m_fileReading;
+  std::shared_ptr<std::atomic<bool>> m_fileReadDropped;
 
   bool m_autoStartWarned = false;
   bool m_settingsWarned = false;

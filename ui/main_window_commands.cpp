@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFontInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -30,6 +31,10 @@ bool IsCtrlC(const QKeyEvent* key) {
   return key->key() == Qt::Key_C &&
          (key->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier;
 }
+
+// A file up to this size is read on the GUI thread: that takes no longer
+// than a piece of text going into a pane.
+constexpr qint64 kFileReadAtOnce = qint64{1} << 20;
 
 // A key that types a character: no Ctrl, Alt or Meta (Ctrl+A and the like
 // keep their meaning in the pane).
@@ -95,20 +100,44 @@ void MainWindow::createReopenMenu() {
 // counted in a message.
 void MainWindow::readInputFile(const QString& fileName,
                                const QByteArray& encoding) {
-  QFile file(fileName);
-  if (!file.open(QIODevice::ReadOnly)) {
-    reportFileError(fileName, file.errorString(), true);
+  dropFileRead();
+  // A small file is read at once; a larger one on a worker, and its text
+  // goes in when it is read, unless a later command dropped it.
+  if (QFileInfo(fileName).size() <= kFileReadAtOnce) {
+    showReadFile(fileName, encoding, ReadTextFile(fileName, encoding));
     return;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
-    reportFileError(fileName, file.errorString(), true);
+  auto dropped = std::make_shared<std::atomic<bool>>(false);
+  m_fileReadDropped = dropped;
+  m_fileReading.start([this, dropped, fileName, encoding] {
+    auto read = std::make_shared<ReadFile>(
+        ReadTextFile(fileName, encoding, dropped.get()));
+    QMetaObject::invokeMethod(
+        this,
+        [this, dropped, fileName, encoding, read] {
+          if (dropped->load()) return;
+          m_fileReadDropped = nullptr;
+          showReadFile(fileName, encoding, *read);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+// A read under way is given up: its text never goes in.
+void MainWindow::dropFileRead() {
+  if (m_fileReadDropped == nullptr) return;
+  m_fileReadDropped->store(true);
+  m_fileReadDropped = nullptr;
+}
+
+void MainWindow::showReadFile(const QString& fileName,
+                              const QByteArray& encoding,
+                              const ReadFile& read) {
+  if (!read.error.isEmpty()) {
+    reportFileError(fileName, read.error, true);
     return;
   }
-  file.close();
-  const DecodedText decoded = encoding.isEmpty()
-                                  ? DecodeTextFile(bytes)
-                                  : DecodeTextFile(bytes, encoding);
+  const DecodedText& decoded = read.decoded;
   const QString name = QDir::toNativeSeparators(fileName);
   if (encoding.isEmpty() && !decoded.looksLikeText &&
       !m_dialogs.ask(
@@ -179,11 +208,13 @@ void MainWindow::copyOutput() {
 void MainWindow::pasteInput() {
   const QString text = QGuiApplication::clipboard()->text();
   if (text.isEmpty()) return;
+  dropFileRead();
   ReplacePaneText(m_input, text);
 }
 
 // Clear: Undo in the input pane brings its text back.
 void MainWindow::clearPanes() {
+  dropFileRead();
   ReplacePaneText(m_input, QString());
   setOutputText(QString());
   showOpenedFile(QString(), QByteArray());

@@ -1,9 +1,11 @@
 #include "ui/text_file.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QStringEncoder>
+#include <algorithm>
 
 #include "textio/encoding_guess.h"
 
@@ -155,6 +157,45 @@ QString ProposedSaveName(const QString& last, const QString& source,
   QString name = info.completeBaseName() + QLatin1String(tag);
   if (!info.suffix().isEmpty()) name += u'.' + info.suffix();
   return info.dir().filePath(name);
+}
+
+ReadFile ReadTextFile(const QString& fileName, const QByteArray& encoding,
+                      const std::atomic<bool>* stop) {
+  ReadFile result;
+  const auto stopped = [&] {
+    result.stopped = stop != nullptr && stop->load();
+    return result.stopped;
+  };
+  QFile file(fileName);
+  if (!file.open(QIODevice::ReadOnly)) {
+    result.error = file.errorString();
+    return result;
+  }
+  // In pieces, so that a read given up ends soon. A regular file's size
+  // is known: its bytes go into one buffer of that size, never copied. A
+  // file without one (a pipe, most of /proc) is read to its end.
+  constexpr qint64 kPiece = qint64{1} << 22;
+  const qint64 size = file.isSequential() ? 0 : file.size();
+  QByteArray bytes;
+  if (size > 0) bytes.reserve(size);
+  while (!stopped()) {
+    const qsizetype at = bytes.size();
+    if (size > 0 && at >= size) break;
+    const qint64 want = size > 0 ? std::min(kPiece, size - at) : kPiece;
+    bytes.resize(at + want);
+    const qint64 got = file.read(bytes.data() + at, want);
+    bytes.resize(at + std::max<qint64>(got, 0));
+    if (got < 0 || file.error() != QFileDevice::NoError) {
+      result.error = file.errorString();
+      return result;
+    }
+    if (got == 0) break;
+  }
+  file.close();
+  if (result.stopped) return result;
+  result.decoded = encoding.isEmpty() ? DecodeTextFile(bytes)
+                                      : DecodeTextFile(bytes, encoding);
+  return result;
 }
 
 }  // namespace lirno

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <atomic>
 
 #include "corrector/translate.h"
 
@@ -34,6 +35,21 @@ DecodedText DecodeTextFile(const QByteArray& bytes);
 // Returns the bytes read in the given encoding (a byte-order mark of it is
 // skipped); bytes it cannot read are counted and shown as U+FFFD.
 DecodedText DecodeTextFile(const QByteArray& bytes, const QByteArray& encoding);
+
+// A file read and decoded: `error` is empty when it could be read.
+struct ReadFile {
+  DecodedText decoded;
+  QString error;
+  // The read was given up because `stop` was set.
+  bool stopped = false;
+};
+
+// Reads the file and decodes it as DecodeTextFile does, in the given
+// encoding or (when it is empty) the one its bytes show. Safe on any
+// thread; `stop`, when given, is looked at between pieces of the read and
+// before the decoding.
+ReadFile ReadTextFile(const QString& fileName, const QByteArray& encoding,
+                      const std::atomic<bool>* stop = nullptr);
 
 // The encodings a file can be read again in, by Qt's names.
 inline constexpr std::array<const char*, 5> kReopenEncodings = {

@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
@@ -257,6 +258,68 @@ class MainWindowCommandsTest : public QObject {
     QCOMPARE(Pane(harness.input()), QStringLiteral("Privet mir"));
     harness.input()->redo();
     QVERIFY(Pane(harness.input()) != QStringLiteral("Privet mir"));
+  }
+
+  // A large file is read off the GUI thread: the pane keeps its text until
+  // the file is read, a Clear or another Open meanwhile drops the read, and
+  // Undo goes back past the opened text to the text before, never to the
+  // dropped file's.
+  void openLargeFileReadsOnAWorker_data() {
+    QTest::addColumn<QString>("dropper");
+    QTest::newRow("clear") << "Command3";
+    QTest::newRow("open") << "mnuOpen";
+  }
+  void openLargeFileReadsOnAWorker() {
+    QFETCH(QString, dropper);
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    // Larger than a file read at once, and than a piece of a pane.
+    const auto large = [](const QByteArray& line) {
+      return line.repeated((3 << 20) / line.size());
+    };
+    const QString dropped = harness.dirPath(QStringLiteral("dropped.txt"));
+    Write(dropped, large("Ne eto\n"));
+    const QString kept = harness.dirPath(QStringLiteral("kept.txt"));
+    const QByteArray keptBytes = large("Съешь же ещё этих булок\n");
+    Write(kept, keptBytes);
+    QTest::keyClicks(harness.input(), "Privet mir");
+    harness.openName = dropped;
+    harness.find("mnuOpen")->trigger();
+    QVERIFY(harness.form().isReadingFile());
+    QCOMPARE(Pane(harness.input()), QStringLiteral("Privet mir"));
+    const bool clear = dropper == QLatin1String("Command3");
+    if (clear) harness.find("Command3")->trigger();
+    harness.openName = kept;
+    harness.find("mnuOpen")->trigger();
+    harness.settle();
+    QTRY_VERIFY(!PaneFilling(harness.input()));
+    QVERIFY(Pane(harness.input()) == QString::fromUtf8(keptBytes));
+    QVERIFY(harness.told.empty());
+    QVERIFY(harness.find<QLabel>("statusFile")->text().startsWith(u"kept.txt"));
+    harness.input()->undo();
+    QTRY_VERIFY(!PaneFilling(harness.input()));
+    if (clear) {
+      QCOMPARE(Pane(harness.input()), QString());
+      harness.input()->undo();
+    }
+    QCOMPARE(Pane(harness.input()), QStringLiteral("Privet mir"));
+  }
+
+  // Exit while a large file is read closes the window at once; the file
+  // never goes in, and the window waits for the read before it goes.
+  void exitWhileAFileIsRead() {
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    QSignalSpy closed(&harness.form(), &MainWindow::closed);
+    const QString path = harness.dirPath(QStringLiteral("large.txt"));
+    Write(path, QByteArray("Privet mir\n").repeated(1 << 19));
+    harness.openName = path;
+    harness.find("mnuOpen")->trigger();
+    QVERIFY(harness.form().isReadingFile());
+    harness.find("Command1")->trigger();
+    QCOMPARE(closed.count(), 1);
+    QVERIFY(!harness.form().isReadingFile());
+    QCOMPARE(Pane(harness.input()), QString());
   }
 
   // A text saved in UTF-8 and opened again is the same text, whatever code
@@ -786,6 +849,7 @@ class MainWindowCommandsTest : public QObject {
 
     harness.openName = in;
     harness.find("mnuOpen")->trigger();
+    harness.settle();
     QCOMPARE(Pane(harness.input()).size(), text.size());
     QVERIFY(Pane(harness.input()) == text);
     harness.find("mnuSrazu")->trigger();

@@ -126,8 +126,12 @@ class Harness {
     for (int i = 0; i < count && pauseTimer()->isActive(); ++i)
       QMetaObject::invokeMethod(pauseTimer(), "timeout");
   }
-  // Waits for the translations under way on the worker to end.
+  // Waits for a file being read and the translations under way on the
+  // workers to end.
   void settle() {
+    if (!QTest::qWaitFor([this] { return !m_form->isReadingFile(); })) {
+      qWarning("a file read did not end");
+    }
     if (!QTest::qWaitFor(
             [this] { return !m_form->translation().isTranslating(); })) {
       qWarning("a translation did not end");
