@@ -24,6 +24,7 @@
 #include "core/text.h"
 #include "core/utf8.h"
 #include "dictionary/confusions.h"
+#include "dictionary/english_words.h"
 #include "dictionary/lexicon.h"
 #include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
@@ -244,35 +245,6 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
 // romanization's ʹ or ’ is a sign written, not one left out.
 std::u32string AsWritten(std::u32string_view word) {
   return HasSchemeMarks(word) ? ReadSchemeMarks(word) : std::u32string(word);
-}
-
-// The Hunspell dictionary that an empty path stands for. The environment
-// variable kDictionaryDirsVariable, when set, names the only folders to look
-// in (separated by ':'), so that a test can point the search at an empty
-// folder.
-fs::path DefaultAff() {
-  std::error_code error;
-  if (const char* dirs = std::getenv(kDictionaryDirsVariable)) {
-    for (std::string_view rest = dirs; !rest.empty();) {
-      const std::size_t colon = std::min(rest.find(':'), rest.size());
-      const std::string_view dir = rest.substr(0, colon);
-      rest.remove_prefix(std::min(colon + 1, rest.size()));
-      if (dir.empty()) continue;
-      const fs::path aff = fs::path(dir) / "ru_RU.aff";
-      if (fs::exists(aff, error)) return aff;
-    }
-    return {};
-  }
-  const fs::path usual = "/usr/share/hunspell/ru_RU.aff";
-  if (fs::exists(usual, error)) return usual;
-  for (const fs::path& found : nuspell::search_default_dirs_for_dicts()) {
-    if (found.stem() == "ru_RU") {
-      fs::path aff = found;
-      aff.replace_extension(".aff");
-      return aff;
-    }
-  }
-  return {};
 }
 
 // Whether the file holds a control character that no text holds (a NUL
@@ -897,7 +869,7 @@ DictionaryStage::DictionaryStage() : m_state(std::make_unique<State>()) {}
 DictionaryStage::~DictionaryStage() = default;
 
 bool DictionaryStage::Load(std::string_view path, std::string& error) {
-  const fs::path aff = path.empty() ? DefaultAff() : AffOf(path);
+  const fs::path aff = path.empty() ? DefaultAff("ru_RU") : AffOf(path);
   Vocabulary words;
   std::error_code missing;
   fs::path dic = aff;

@@ -1,0 +1,82 @@
+#include "dictionary/english_words.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <exception>
+#include <nuspell/dictionary.hxx>
+#include <nuspell/finder.hxx>
+#include <system_error>
+
+#include "dictionary/dictionary_stage.h"
+
+namespace lirno {
+
+namespace fs = std::filesystem;
+
+fs::path DefaultAff(std::string_view name) {
+  std::error_code error;
+  const std::string file = std::string(name) + ".aff";
+  if (const char* dirs = std::getenv(kDictionaryDirsVariable)) {
+    for (std::string_view rest = dirs; !rest.empty();) {
+      const std::size_t colon = std::min(rest.find(':'), rest.size());
+      const std::string_view dir = rest.substr(0, colon);
+      rest.remove_prefix(std::min(colon + 1, rest.size()));
+      if (dir.empty()) continue;
+      const fs::path aff = fs::path(dir) / file;
+      if (fs::exists(aff, error)) return aff;
+    }
+    return {};
+  }
+  const fs::path usual = fs::path("/usr/share/hunspell") / file;
+  if (fs::exists(usual, error)) return usual;
+  for (const fs::path& found : nuspell::search_default_dirs_for_dicts()) {
+    if (found.stem() == name) {
+      fs::path aff = found;
+      aff.replace_extension(".aff");
+      return aff;
+    }
+  }
+  return {};
+}
+
+struct EnglishWords::Data {
+  nuspell::Dictionary dict;
+};
+
+EnglishWords::EnglishWords() = default;
+EnglishWords::~EnglishWords() = default;
+
+bool EnglishWords::Load(const fs::path& aff, std::string& error) {
+  m_data.reset();
+  const fs::path file = aff.empty() ? DefaultAff("en_US") : aff;
+  if (file.empty()) {
+    error = "the English dictionary (hunspell-en-us) is not installed";
+    return false;
+  }
+  auto data = std::make_unique<Data>();
+  try {
+    data->dict.load_aff_dic(file);
+  } catch (const std::exception& e) {
+    error = "cannot read the dictionary " + file.string() + ": " + e.what();
+    return false;
+  }
+  m_data = std::move(data);
+  return true;
+}
+
+bool EnglishWords::Loaded() const { return m_data != nullptr; }
+
+bool EnglishWords::Knows(std::u32string_view word) const {
+  if (!m_data || word.empty()) return false;
+  std::string text;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char32_t c = word[i];
+    const bool letter = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    const bool inner = c == U'\'' && i > 0 && i + 1 < word.size();
+    if (!letter && !inner) return false;
+    text += static_cast<char>(c);
+  }
+  return m_data->dict.spell(text);
+}
+
+}  // namespace lirno

@@ -1,0 +1,42 @@
+// The English words a Russian text may hold as they are typed: the English
+// Hunspell dictionary (en_US), asked through Nuspell.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace lirno {
+
+// The Hunspell dictionary of the given name (ru_RU, en_US) in the folders
+// where Hunspell dictionaries live, or, when kDictionaryDirsVariable
+// (dictionary/dictionary_stage.h) is set, in the folders it names alone;
+// an empty path when there is none.
+std::filesystem::path DefaultAff(std::string_view name);
+
+class EnglishWords {
+ public:
+  EnglishWords();
+  ~EnglishWords();
+  EnglishWords(const EnglishWords&) = delete;
+  EnglishWords& operator=(const EnglishWords&) = delete;
+
+  // Loads the dictionary of an .aff file, or en_US from the usual folders
+  // when aff is empty. Returns false, with the reason in error, when there
+  // is none or it cannot be read; then no word is known.
+  bool Load(const std::filesystem::path& aff, std::string& error);
+
+  bool Loaded() const;
+
+  // True when the dictionary knows the word as written, or in lower case
+  // when only its first letter is a capital ("Love"). Any letter outside
+  // a-z, A-Z and an inner apostrophe makes it no English word.
+  bool Knows(std::u32string_view word) const;
+
+ private:
+  struct Data;
+  std::unique_ptr<Data> m_data;
+};
+
+}  // namespace lirno
