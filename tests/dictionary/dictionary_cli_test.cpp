@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +12,7 @@
 #include "core/utf8.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
+#include "tests/support/files.h"
 #include "translation/pipeline.h"
 
 namespace lirno {
@@ -22,10 +22,7 @@ namespace fs = std::filesystem;
 
 const std::string kFixtures = LIRNO_DICTIONARY_TESTS;
 
-std::string ReadFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test::ReadFile;
 
 // About 3 MB of translit words with markers, links and Cyrillic words, the
 // lines ended by `end` (nothing: one endless line).

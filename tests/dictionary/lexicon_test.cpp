@@ -7,9 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <nuspell/dictionary.hxx>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/files.h"
 
 namespace lirno {
 namespace {
@@ -18,18 +19,13 @@ namespace fs = std::filesystem;
 
 const fs::path kFixtures = LIRNO_DICTIONARY_TESTS;
 
-std::string Read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
+using test::ReadFile;
 
 std::vector<std::string> Expand(const fs::path& base) {
   std::vector<std::string> forms;
   std::string error;
-  EXPECT_TRUE(ExpandWordForms(Read(fs::path(base) += ".aff"),
-                              Read(fs::path(base) += ".dic"), forms, error))
+  EXPECT_TRUE(ExpandWordForms(ReadFile(fs::path(base) += ".aff"),
+                              ReadFile(fs::path(base) += ".dic"), forms, error))
       << error;
   return forms;
 }
@@ -76,8 +72,9 @@ TEST(WordForms, ExpandsSuffixesByTheirConditions) {
 TEST(WordForms, RefusesWhatTheExpansionCannotRead) {
   std::vector<std::string> forms;
   std::string error;
-  EXPECT_FALSE(ExpandWordForms(Read(kFixtures / "prefixes.aff"),
-                               Read(kFixtures / "prefixes.dic"), forms, error));
+  EXPECT_FALSE(ExpandWordForms(ReadFile(kFixtures / "prefixes.aff"),
+                               ReadFile(kFixtures / "prefixes.dic"), forms,
+                               error));
   EXPECT_NE(error.find("PFX"), std::string::npos) << error;
   EXPECT_FALSE(ExpandWordForms("SET KOI8-R\n", "1\nслово\n", forms, error));
 }
