@@ -7,6 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStringView>
+#include <optional>
+#include <string>
+
+#include "translation/wrong_layout.h"
 
 namespace lirno {
 namespace {
@@ -24,11 +28,23 @@ constexpr KeyRow kKeyRows[] = {
     {52, "zxcvbnm,./"},
 };
 
-// The standard Russian layout over a US keyboard: each letter, then the
-// Latin character on the same key.
-constexpr char16_t kRussian[] = u"йцукенгшщзхъфывапролджэячсмитьбюё";
-constexpr char kRussianKeys[] = "qwertyuiop[]asdfghjkl;'zxcvbnm,.`";
-static_assert(sizeof(kRussian) / sizeof(char16_t) == sizeof(kRussianKeys));
+// The lowercase Russian letter on the same key as the Latin character of
+// the US layout, or 0 (translation/wrong_layout.h holds the layout).
+char32_t RussianLetterOnKey(char latin) {
+  const std::optional<std::u32string> letter =
+      RussianLayoutReading(std::u32string(1, char32_t(uchar(latin))));
+  if (!letter || letter->size() != 1) return 0;
+  const char32_t c = letter->front();
+  return QChar::isLower(c) ? c : 0;
+}
+
+// The Latin character on the same key as the lowercase Russian letter, or 0.
+char LatinKeyOfLetter(char16_t letter) {
+  const std::optional<std::u32string> key =
+      EnglishLayoutKeys(std::u32string(1, char32_t(letter)));
+  if (!key || key->size() != 1 || key->front() >= 0x80) return 0;
+  return char(key->front());
+}
 
 Qt::Key KeyOfLatin(char latin) {
   return Qt::Key(QChar::fromLatin1(latin).toUpper().unicode());
@@ -74,9 +90,9 @@ bool OpenMenuBarItem(QWidget* window, const QKeySequence& key) {
 std::optional<Qt::Key> RussianKeyOf(int key) {
   if (key <= 0 || key >= 0x80) return std::nullopt;
   const char latin = QChar(char16_t(key)).toLower().toLatin1();
-  const auto at = std::string_view(kRussianKeys).find(latin);
-  if (at == std::string_view::npos) return std::nullopt;
-  return Qt::Key(QChar(kRussian[at]).toUpper().unicode());
+  const char32_t letter = RussianLetterOnKey(latin);
+  if (letter == 0) return std::nullopt;
+  return Qt::Key(QChar(char16_t(letter)).toUpper().unicode());
 }
 
 std::optional<Qt::Key> LatinKeyOf(int key, quint32 scanCode, bool keyCodes) {
@@ -90,10 +106,9 @@ std::optional<Qt::Key> LatinKeyOf(int key, quint32 scanCode, bool keyCodes) {
     }
   }
   const char16_t letter = QChar(char16_t(key)).toLower().unicode();
-  const std::u16string_view letters(kRussian);
-  const auto at = letters.find(letter);
-  if (at == std::u16string_view::npos) return std::nullopt;
-  return KeyOfLatin(kRussianKeys[at]);
+  const char latin = LatinKeyOfLetter(letter);
+  if (latin == 0 || !QChar::isLower(letter)) return std::nullopt;
+  return KeyOfLatin(latin);
 }
 
 PhysicalShortcuts::PhysicalShortcuts(QObject* parent)
