@@ -989,6 +989,9 @@ int RunConverter(const Options& options) {
   // A dictionary that the user named must load before anything is read;
   // the system's loads while the first block is read and translated.
   DictionaryStage dictionary;
+  // The stage keeps pace with the rule chain, which runs on the reading
+  // thread, on the one thread that writes: more threads would only spin.
+  dictionary.SetWordThreads(1);
   std::string error;
   bool loaded = false;
   std::thread loading;

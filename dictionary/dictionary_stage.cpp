@@ -29,6 +29,7 @@
 #include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
 #include "dictionary/sign_pairs.h"
+#include "dictionary/word_table.h"
 
 namespace lirno {
 namespace {
@@ -241,10 +242,15 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
   return {};
 }
 
-// The word as its writer spelled it, for counting soft signs: a standard
+// Counts the word as its writer spelled it, for the soft signs: a standard
 // romanization's ʹ or ’ is a sign written, not one left out.
-std::u32string AsWritten(std::u32string_view word) {
-  return HasSchemeMarks(word) ? ReadSchemeMarks(word) : std::u32string(word);
+void CountAsWritten(SignHabit& habit, std::u32string_view word,
+                    bool schemeMarks, std::u32string_view answer) {
+  if (schemeMarks) {
+    habit.Count(ReadSchemeMarks(word), answer);
+  } else {
+    habit.Count(word, answer);
+  }
 }
 
 // Whether the file holds a control character that no text holds (a NUL
@@ -416,7 +422,7 @@ bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load();
 }
 
-// Runs job(0) .. job(count - 1) on up to one thread per core, each thread
+// Runs job(0) .. job(count - 1) on up to `threads` threads, each thread
 // taking the next job as it finishes one, so that a core that another
 // thread of the program shares holds back no more than its own jobs.
 //
@@ -424,7 +430,7 @@ bool Cancelled(const std::atomic<bool>* cancel) {
 // more; once all have stopped, its exception goes on from here, as if the
 // jobs had run on this thread.
 template <typename Job>
-void RunParallel(std::size_t count, const Job& job) {
+void RunParallel(std::size_t threads, std::size_t count, const Job& job) {
   std::atomic<std::size_t> next{0};
   std::mutex failing;
   std::exception_ptr failure;
@@ -441,7 +447,7 @@ void RunParallel(std::size_t count, const Job& job) {
   // Where the system gives fewer threads (a limit on memory or processes),
   // the ones there are take all the jobs.
   try {
-    for (std::size_t t = 1; t < std::min(count, Cores()); ++t) {
+    for (std::size_t t = 1; t < std::min(count, threads); ++t) {
       pool.emplace_back(work);
     }
   } catch (const std::system_error&) {
@@ -452,45 +458,54 @@ void RunParallel(std::size_t count, const Job& job) {
   if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace
-
-// The hash of a word, for looking up a view in the cache without copying
-// it into a string first.
-struct WordHash {
-  using is_transparent = void;
-  std::size_t operator()(std::u32string_view word) const {
-    return std::hash<std::u32string_view>()(word);
-  }
-};
-
-namespace {
-
-// The answers found so far, one per distinct word, in shards that each have
-// a lock of their own, so that the pieces of many texts look words up and
-// add them at the same time. An answer stays where it is until Clear, which
-// runs only while no piece does: the pieces keep pointers to the answers.
+// The answers found so far, one per distinct word, behind one lock: a part
+// of a piece holds it shared while it looks up all its words, and a piece
+// holds it alone while it adds the new words it resolved, so that the
+// pieces of many texts may run at the same time. An answer stays where it
+// is until Clear, which runs only while no piece does: the pieces keep
+// pointers to the answers.
 class AnswerCache {
  public:
-  // Returns the answer remembered for the word, or nullptr.
-  const Answer* Find(std::u32string_view word) const {
-    const Shard& shard = ShardOf(word);
-    std::shared_lock lock(shard.mutex);
-    const auto hit = shard.words.find(word);
-    return hit != shard.words.end() ? &hit->second : nullptr;
+  // Held shared while Find is called.
+  std::shared_mutex& Mutex() const { return m_mutex; }
+
+  // What it remembers of a word: its answer, and whether it holds the
+  // marks of a standard romanization.
+  struct Word {
+    const Answer* answer;
+    bool schemeMarks;
+  };
+
+  // Returns what it remembers of the word, or nullptr.
+  const Word* Find(std::u32string_view word, std::uint64_t hash) const {
+    return m_words.Find(word, hash);
   }
 
-  // Remembers the answer for the word, up to kMaxCached words (a few more
-  // when pieces add at the same time); a word it has keeps its answer.
-  void Add(std::u32string_view word, const Answer& answer) {
-    if (Full()) return;
-    Shard& shard = ShardOf(word);
-    std::unique_lock lock(shard.mutex);
-    if (shard.words.emplace(word, answer).second) ++m_size;
+  // Remembers the answers for the words, up to kMaxCached words in all; a
+  // word it has keeps its answer.
+  void Add(const std::vector<std::u32string_view>& words,
+           const std::vector<Answer>& answers) {
+    std::unique_lock lock(m_mutex);
+    for (std::size_t k = 0; k < words.size() && !Full(); ++k) {
+      const std::u32string_view word = words[k];
+      const std::uint64_t hash = WordTableHash(word);
+      if (m_words.Find(word, hash) != nullptr) continue;
+      // Most words stay: they share one answer, which stays in the
+      // processor's cache for the phases that read it for every word.
+      const Answer& answer = answers[k];
+      const Answer* kept = &kStays;
+      if (!answer.word.empty() || !answer.runnerUp.empty()) {
+        kept = &m_answers.emplace_back(answer);
+      }
+      m_words.Insert(word, hash, {kept, HasSchemeMarks(word)});
+      m_size = m_words.Size();
+    }
   }
 
   // Forgets every answer; nothing may use the cache meanwhile.
   void Clear() {
-    for (Shard& shard : m_shards) shard.words.clear();
+    m_words.Clear();
+    m_answers.clear();
     m_size = 0;
   }
 
@@ -500,22 +515,14 @@ class AnswerCache {
   std::size_t Size() const { return m_size; }
 
  private:
-  static constexpr std::size_t kShards = 64;
-  struct Shard {
-    // Shared while words are looked up, held alone while one is added: the
-    // most common words all stay in a few shards.
-    mutable std::shared_mutex mutex;
-    std::unordered_map<std::u32string, Answer, WordHash, std::equal_to<>> words;
-  };
-  Shard& ShardOf(std::u32string_view word) {
-    return m_shards[WordHash()(word) % kShards];
-  }
-  const Shard& ShardOf(std::u32string_view word) const {
-    return m_shards[WordHash()(word) % kShards];
-  }
-  std::array<Shard, kShards> m_shards;
+  static const Answer kStays;
+  mutable std::shared_mutex m_mutex;
+  WordTable<Word> m_words;
+  std::deque<Answer> m_answers;
   std::atomic<std::size_t> m_size{0};
 };
+
+const Answer AnswerCache::kStays;
 
 // One piece's work as it goes through the phases of State::Piece: its
 // parts, each part's words with their answers, the new words among them.
@@ -526,8 +533,10 @@ struct PieceWork {
     TextSpan span;
     const Answer* answer;
     std::size_t fresh;
+    bool schemeMarks;  // HasSchemeMarks of the word
   };
 
+  std::size_t threads = 1;        // that go through the words
   std::vector<std::size_t> cuts;  // where the parts start, then the end
   std::vector<PartScan> scans;
   std::vector<std::vector<Word>> words;
@@ -560,6 +569,8 @@ struct DictionaryStage::State {
   mutable std::shared_mutex mutex;
   Vocabulary words;
   AnswerCache cache;
+  // The threads that go through the words of a piece.
+  std::atomic<std::size_t> wordThreads{Cores()};
   // Told a line when a lexicon is compiled.
   std::function<void(std::string_view)> progress;
 
@@ -625,6 +636,7 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
   }
   const char32_t mark = input.mark != 0 ? input.mark : kNoMark;
   PieceWork work;
+  work.threads = wordThreads;
   FindPartWords(text, from, to, input.markers, mark, scan, work);
   if (words.Loaded()) LookUpCached(text, work);
   CollectMisses(work);
@@ -652,13 +664,16 @@ void DictionaryStage::State::FindPartWords(std::u32string_view text,
                                            bool markers, char32_t mark,
                                            DictionaryPieces::Scan& scan,
                                            PieceWork& work) {
-  work.cuts = PartCuts(text, from, to);
+  // Parts only share the work out: on one thread the piece is one part,
+  // whose words are looked up in the cache each once.
+  work.cuts = work.threads > 1 ? PartCuts(text, from, to)
+                               : std::vector<std::size_t>{from, to};
   const std::size_t count = work.Count();
   work.scans.resize(count);
   work.words.resize(count);
   work.partMisses.resize(count);
   work.global.resize(count);
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
     FindWords(text, work.cuts[k], work.cuts[k + 1], markers, mark,
               k == 0 && scan.inRun, work.scans[k]);
   });
@@ -678,20 +693,26 @@ void DictionaryStage::State::FindPartWords(std::u32string_view text,
 // part's misses, each once.
 void DictionaryStage::State::LookUpCached(std::u32string_view text,
                                           PieceWork& work) const {
-  RunParallel(work.Count(), [&](std::size_t k) {
-    std::unordered_map<std::u32string_view, std::size_t> local;
+  RunParallel(work.threads, work.Count(), [&](std::size_t k) {
+    // The words that the cache does not have, each once.
+    thread_local WordTable<std::uint32_t> local;
+    local.Reset();
     std::vector<PieceWork::Word>& words = work.words[k];
     words.reserve(work.scans[k].words.size());
+    std::shared_lock lock(cache.Mutex());
     for (const TextSpan& span : work.scans[k].words) {
       const std::u32string_view w = text.substr(span.start, span.length);
-      if (const Answer* answer = cache.Find(w); answer != nullptr) {
-        words.push_back({span, answer, 0});
+      const std::uint64_t hash = WordTableHash(w);
+      if (const AnswerCache::Word* hit = cache.Find(w, hash); hit != nullptr) {
+        words.push_back({span, hit->answer, 0, hit->schemeMarks});
         continue;
       }
-      const auto [at, added] = local.emplace(w, work.partMisses[k].size());
+      const auto [fresh, added] = local.Insert(
+          w, hash, static_cast<std::uint32_t>(work.partMisses[k].size()));
       if (added) work.partMisses[k].push_back(w);
-      words.push_back({span, nullptr, at->second});
+      words.push_back({span, nullptr, *fresh, HasSchemeMarks(w)});
     }
+    lock.unlock();
     work.scans[k].words = {};
   });
 }
@@ -723,6 +744,7 @@ bool DictionaryStage::State::ResolveMisses(PieceWork& work,
   if (misses.empty()) return !Cancelled(cancel);
   std::atomic<std::size_t> next{0};
   RunParallel(
+      Cores(),
       std::clamp<std::size_t>(misses.size() / kWordsPerThread, 1, Cores()),
       [&](std::size_t) {
         for (std::size_t k; (k = next++) < misses.size();) {
@@ -733,9 +755,7 @@ bool DictionaryStage::State::ResolveMisses(PieceWork& work,
   if (Cancelled(cancel)) return false;
   // The cache takes new words up to its bound, and forgets them all at the
   // next piece once it is full.
-  for (std::size_t k = 0; k < misses.size() && !cache.Full(); ++k) {
-    cache.Add(misses[k], work.answers[k]);
-  }
+  cache.Add(misses, work.answers);
   return true;
 }
 
@@ -749,17 +769,17 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
   const std::size_t count = work.Count();
   work.withSigns.resize(count);
   std::vector<SignHabit> before(count + 1);
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
     for (const PieceWork::Word& word : work.words[k]) {
-      before[k + 1].Count(
-          AsWritten(text.substr(word.span.start, word.span.length)),
-          work.AnswerOf(k, word).word);
+      CountAsWritten(before[k + 1],
+                     text.substr(word.span.start, word.span.length),
+                     word.schemeMarks, work.AnswerOf(k, word).word);
     }
   });
   before[0].Add(scan.signs);
   for (std::size_t k = 0; k < count; ++k) before[k + 1].Add(before[k]);
   scan.signs = before[count];
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
     // Too few repairs by the end of the part: it never shows the habit.
     if (before[k + 1].Repaired() < SignHabit::kMinRepaired) return;
     SignHabit habit = before[k];
@@ -776,7 +796,7 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
               Answer{std::move(sign), found ? answer : std::u32string(w)});
         }
       }
-      habit.Count(AsWritten(w), answer);
+      CountAsWritten(habit, w, word.schemeMarks, answer);
     }
   });
 }
@@ -798,7 +818,7 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
   work.results.resize(count);
   work.partChanges.resize(count);
   work.heldAt.assign(count, 0);
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
     std::u32string& result = work.results[k];
     result.reserve(work.cuts[k + 1] - work.cuts[k]);
     char32_t held = k == 0 ? scan.held : 0;
@@ -953,6 +973,10 @@ std::u32string DictionaryStage::Correct(
 std::size_t DictionaryStage::CachedWords() const {
   std::shared_lock lock(m_state->mutex);
   return m_state->cache.Size();
+}
+
+void DictionaryStage::SetWordThreads(std::size_t threads) {
+  m_state->wordThreads = threads != 0 ? threads : Cores();
 }
 
 void DictionaryPieces::Feed(std::u32string_view piece, std::u32string& out,
