@@ -880,13 +880,15 @@ class Converter {
   std::string m_bytes;
 };
 
-// The bytes read at a time: small blocks for the rule chain alone, large
-// ones for the dictionary stage, which looks up each block's words on all
-// cores at once. LIRNO_CONVERT_BLOCK sets another number, for the tests: 1
-// converts one line at a time.
+// The bytes read at a time: small blocks for the rule chain alone, larger
+// ones for the dictionary stage, which searches each block's new words on
+// all cores at once; four of them in flight (read, two waiting, resolved)
+// keep the memory under 64 MB also on text of words that never repeat.
+// LIRNO_CONVERT_BLOCK sets another number, for the tests: 1 converts one
+// line at a time.
 std::size_t BlockSize(bool dictionary) {
   const std::size_t kBlock =
-      dictionary ? std::size_t{1} << 20 : std::size_t{1} << 16;
+      dictionary ? std::size_t{1} << 18 : std::size_t{1} << 16;
   const char* setting = std::getenv("LIRNO_CONVERT_BLOCK");
   if (setting == nullptr) return kBlock;
   char* end = nullptr;
