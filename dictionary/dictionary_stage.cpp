@@ -261,13 +261,20 @@ bool HoldsBinaryData(const fs::path& file) {
   if (stream == nullptr) return false;
   char buffer[65536];
   bool binary = false;
+  // The control characters of text: \t, \n, \f and \r.
+  constexpr std::uint32_t kText =
+      1u << '\t' | 1u << '\n' | 1u << '\f' | 1u << '\r';
   for (std::size_t got;
        !binary && (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
-    binary = std::any_of(buffer, buffer + got, [](char c) {
-      const auto byte = static_cast<unsigned char>(c);
-      return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' &&
-             byte != '\f';
-    });
+    // Without a branch a byte, so that the compiler takes many at a time:
+    // the dictionary is read at every start.
+    unsigned found = 0;
+    for (std::size_t i = 0; i < got; ++i) {
+      const auto byte = static_cast<unsigned char>(buffer[i]);
+      found |=
+          static_cast<unsigned>(byte < 0x20) & ~(kText >> (byte & 31u)) & 1u;
+    }
+    binary = found != 0;
   }
   std::fclose(stream);
   return binary;
