@@ -466,15 +466,25 @@ void RunParallel(std::size_t threads, std::size_t count, const Job& job) {
 }
 
 // The answers found so far, one per distinct word, behind one lock: a part
-// of a piece holds it shared while it looks up all its words, and a piece
-// holds it alone while it adds the new words it resolved, so that the
+// of a piece holds it shared while it looks up a batch of its words, and a
+// piece holds it alone while it adds the new words it resolved, so that the
 // pieces of many texts may run at the same time. An answer stays where it
 // is until Clear, which runs only while no piece does: the pieces keep
 // pointers to the answers.
 class AnswerCache {
  public:
-  // Held shared while Find is called.
-  std::shared_mutex& Mutex() const { return m_mutex; }
+  // The words looked up under one hold of the lock: short enough that a
+  // piece that adds words waits little.
+  static constexpr std::size_t kBatch = 256;
+
+  // The shared hold under which Find is called. A piece that adds words
+  // holds the gate while it waits, so that the readers that come meanwhile
+  // wait for it and not it for them (the lock alone lets readers in first,
+  // and on many threads there is always one).
+  std::shared_lock<std::shared_mutex> Read() const {
+    std::lock_guard gate(m_gate);
+    return std::shared_lock(m_mutex);
+  }
 
   // What it remembers of a word: its answer, and whether it holds the
   // marks of a standard romanization.
@@ -492,6 +502,7 @@ class AnswerCache {
   // word it has keeps its answer.
   void Add(const std::vector<std::u32string_view>& words,
            const std::vector<Answer>& answers) {
+    std::lock_guard gate(m_gate);
     std::unique_lock lock(m_mutex);
     for (std::size_t k = 0; k < words.size() && !Full(); ++k) {
       const std::u32string_view word = words[k];
@@ -523,6 +534,7 @@ class AnswerCache {
 
  private:
   static const Answer kStays;
+  mutable std::mutex m_gate;
   mutable std::shared_mutex m_mutex;
   WordTable<Word> m_words;
   std::deque<Answer> m_answers;
@@ -706,8 +718,14 @@ void DictionaryStage::State::LookUpCached(std::u32string_view text,
     local.Reset();
     std::vector<PieceWork::Word>& words = work.words[k];
     words.reserve(work.scans[k].words.size());
-    std::shared_lock lock(cache.Mutex());
+    std::shared_lock lock = cache.Read();
+    std::size_t batch = 0;
     for (const TextSpan& span : work.scans[k].words) {
+      if (++batch == AnswerCache::kBatch) {
+        batch = 0;
+        lock.unlock();
+        lock = cache.Read();
+      }
       const std::u32string_view w = text.substr(span.start, span.length);
       const std::uint64_t hash = WordTableHash(w);
       if (const AnswerCache::Word* hit = cache.Find(w, hash); hit != nullptr) {
