@@ -795,6 +795,8 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
   work.withSigns.resize(count);
   std::vector<SignHabit> before(count + 1);
   RunParallel(work.threads, count, [&](std::size_t k) {
+    // One part: the second pass counts its words as it goes.
+    if (count == 1) return;
     for (const PieceWork::Word& word : work.words[k]) {
       CountAsWritten(before[k + 1],
                      text.substr(word.span.start, word.span.length),
@@ -803,10 +805,11 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
   });
   before[0].Add(scan.signs);
   for (std::size_t k = 0; k < count; ++k) before[k + 1].Add(before[k]);
-  scan.signs = before[count];
   RunParallel(work.threads, count, [&](std::size_t k) {
     // Too few repairs by the end of the part: it never shows the habit.
-    if (before[k + 1].Repaired() < SignHabit::kMinRepaired) return;
+    if (count > 1 && before[k + 1].Repaired() < SignHabit::kMinRepaired) {
+      return;
+    }
     SignHabit habit = before[k];
     for (PieceWork::Word& word : work.words[k]) {
       const std::u32string_view w =
@@ -823,7 +826,9 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
       }
       CountAsWritten(habit, w, word.schemeMarks, answer);
     }
+    if (count == 1) before[1] = habit;
   });
+  scan.signs = before[count];
 }
 
 // Each part's result: the text with the answers in place of their words,
