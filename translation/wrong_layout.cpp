@@ -48,13 +48,6 @@ constexpr std::array<char32_t, 128> kRussianOfKey = [] {
   return table;
 }();
 
-// Each key is in the layout once, so the table gives its only row.
-static_assert([] {
-  std::size_t keys = 0;
-  for (const char32_t ru : kRussianOfKey) keys += ru != 0 ? 1 : 0;
-  return keys == kLayout.size();
-}());
-
 // The text key by key through the layout table, from one side of a row
 // to the other.
 std::optional<std::u32string> ThroughLayout(std::u32string_view text,
@@ -78,17 +71,7 @@ std::optional<std::u32string> ThroughLayout(std::u32string_view text,
 }  // namespace
 
 std::optional<std::u32string> RussianLayoutReading(std::u32string_view latin) {
-  // Through the table of keys: the rule chain asks this of every word.
-  std::u32string out;
-  out.reserve(latin.size());
-  bool letter = false;
-  for (const char32_t c : latin) {
-    if (c >= kRussianOfKey.size() || kRussianOfKey[c] == 0) return std::nullopt;
-    letter = letter || IsLetter(c);
-    out += kRussianOfKey[c];
-  }
-  if (!letter) return std::nullopt;
-  return out;
+  return ThroughLayout(latin, &LayoutKey::us, &LayoutKey::ru);
 }
 
 std::optional<std::u32string> EnglishLayoutKeys(std::u32string_view russian) {
