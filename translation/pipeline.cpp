@@ -91,18 +91,19 @@ class TaughtSpans : public WordSpans {
 
   bool InWord(char32_t c) const override { return IsLayoutLetterKey(c); }
 
-  // The whole word, else the word without the signs at its ends, which stay
-  // as typed ("Gorky," is the reading and a comma).
+  // The longest part of the word from its letters out that is taught; the
+  // signs around it stay as typed ("Gorky," is the reading and a comma,
+  // "den'," may be taught with its sign).
   std::optional<std::u32string> Replace(
       std::u32string_view word) const override {
-    if (std::optional<std::u32string> whole = m_taught->Find(word))
-      return whole;
-    const auto [from, to] = LettersOf(word);
-    if (from > 0 || to < word.size()) {
-      if (std::optional<std::u32string> core =
-              m_taught->Find(word.substr(from, to - from))) {
+    const auto [first, last] = LettersOf(word);
+    for (std::size_t from = 0; from <= first && first < last; ++from) {
+      for (std::size_t to = word.size(); to >= last; --to) {
+        std::optional<std::u32string> taught =
+            m_taught->Find(word.substr(from, to - from));
+        if (!taught) continue;
         std::u32string text(word.substr(0, from));
-        text += *core;
+        text += *taught;
         text += word.substr(to);
         return text;
       }

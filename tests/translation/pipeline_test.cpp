@@ -159,7 +159,7 @@ TEST_F(Translation, WholeTextIsEachStagesResult) {
 TEST_F(Translation, TaughtWordsComeOutAsTaught) {
   Options options;
   options.taught = std::make_shared<TaughtWords>(
-      TaughtWords::Parse("Gorky = горький\nden\n"));
+      TaughtWords::Parse("Gorky = горький\nden\ns'el = съел\n"));
   struct Row {
     const char* text;
     const char* taught;
@@ -167,6 +167,8 @@ TEST_F(Translation, TaughtWordsComeOutAsTaught) {
       {"Gorky, gorky GORKY!", "Горький, горький ГОРЬКИЙ!"},
       {"den i tsel, Den", "den и цель, Den"},
       {"\"Gorky\" (gorky) gorky.", "\"Горький\" (горький) горький."},
+      // A sign of the taught word stays its own: the longest part counts.
+      {"s'el, 's'el'", "съел, 'съел'"},
       // Not the word: in a passage, next to a digit or a letter of
       // another kind, a part of a word.
       {"<Gorky> Gorky5 Gorkyй gorkyden", nullptr},
