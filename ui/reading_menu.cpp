@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 #include "core/rule_table.h"
@@ -263,16 +264,22 @@ void ReadingMenu::forgetEdits() { m_edits.clear(); }
 bool ReadingMenu::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::ContextMenu) {
     auto* menuEvent = static_cast<QContextMenuEvent*>(event);
-    // From the keyboard, the word at the text cursor.
-    const int position =
-        menuEvent->reason() == QContextMenuEvent::Mouse || watched != m_output
-            ? m_output
-                  ->cursorForPosition(watched == m_output
-                                          ? m_output->viewport()->mapFrom(
-                                                m_output, menuEvent->pos())
-                                          : menuEvent->pos())
-                  .position()
-            : m_output->textCursor().position();
+    // From the keyboard, the word at the text cursor; from the mouse, the
+    // word under it, if the mouse is on the text (the nearest position
+    // then lies within a character's width of it, on the same line).
+    int position = m_output->textCursor().position();
+    if (menuEvent->reason() == QContextMenuEvent::Mouse ||
+        watched != m_output) {
+      const QPoint at = watched == m_output ? m_output->viewport()->mapFrom(
+                                                  m_output, menuEvent->pos())
+                                            : menuEvent->pos();
+      const QTextCursor cursor = m_output->cursorForPosition(at);
+      const QRect caret = m_output->cursorRect(cursor);
+      const bool onText = at.y() >= caret.top() && at.y() <= caret.bottom() &&
+                          std::abs(at.x() - caret.x()) <=
+                              m_output->fontMetrics().averageCharWidth();
+      position = onText ? cursor.position() : -1;
+    }
     openMenu(position, menuEvent->globalPos());
     return true;
   }

@@ -46,17 +46,22 @@ MainWindow& StartWithChoices(Harness& harness) {
   return testing::StartAndLoad(harness);
 }
 
-// Right-clicks the output pane in the middle of the word that starts at the
-// position, and returns the menu that opens.
-QMenu* RightClick(Harness& harness, int position) {
+// Right-clicks the output pane's viewport at the point, and returns the
+// menu that opens.
+QMenu* RightClickAt(Harness& harness, const QPoint& at) {
   QPlainTextEdit* pane = harness.output();
-  QTextCursor cursor(pane->document());
-  cursor.setPosition(position + 1);
-  const QPoint at = pane->cursorRect(cursor).center();
   QContextMenuEvent event(QContextMenuEvent::Mouse, at,
                           pane->viewport()->mapToGlobal(at));
   QCoreApplication::sendEvent(pane->viewport(), &event);
   return pane->findChild<QMenu*>(QStringLiteral("mnuWord"));
+}
+
+// Right-clicks the word that starts at the position, after its first
+// character.
+QMenu* RightClick(Harness& harness, int position) {
+  QTextCursor cursor(harness.output()->document());
+  cursor.setPosition(position + 1);
+  return RightClickAt(harness, harness.output()->cursorRect(cursor).center());
 }
 
 // The menu's entries, by object name, with their captions; a checked one
@@ -128,11 +133,17 @@ class ReadingMenuTest : public QObject {
                      QStringLiteral("mnuReading2: съел"),
                      QStringLiteral("mnuReadingRules: Rules alone: сел *")}));
     Close(menu);
-    // Between words, only the standard entries.
-    menu = RightClick(harness, 7);
-    QVERIFY(menu != nullptr);
-    QVERIFY(!menu->findChild<QAction*>(QStringLiteral("mnuAlwaysRead")));
-    Close(menu);
+    // Off the words (past the end of the line, below the text), only the
+    // standard entries.
+    for (const QPoint& at :
+         {harness.output()->cursorRect().center() + QPoint(200, 0),
+          QPoint(5, harness.output()->viewport()->height() - 5)}) {
+      menu = RightClickAt(harness, at);
+      QVERIFY(menu != nullptr);
+      QVERIFY(!menu->findChild<QAction*>(QStringLiteral("mnuAlwaysRead")));
+      QVERIFY(menu->findChild<QAction*>(QStringLiteral("select-all")));
+      Close(menu);
+    }
   }
 
   // A picked reading replaces the word, keeps its mark, goes with Ctrl+Z
