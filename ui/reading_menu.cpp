@@ -122,8 +122,8 @@ std::optional<ReadingMenu::Word> ReadingMenu::wordAt(int position) const {
   word.length = at->length;
   word.text = output.mid(at->start, at->length);
   const DictionaryMark* mark = m_marks->markAt(word.start);
-  const std::vector<Run> inRuns = words.runs(PaneText(m_input));
   const QString input = PaneText(m_input);
+  const std::vector<Run> inRuns = words.runs(input);
   const TranslationOptions options = m_translation->options();
   const std::u32string shown = word.text.toStdU32String();
   // The Latin reads as the word when the word is one of its readings (the
@@ -145,8 +145,7 @@ std::optional<ReadingMenu::Word> ReadingMenu::wordAt(int position) const {
   const int index = int(at - outRuns.begin());
   for (int shift = 0; shift <= kMaxShift; ++shift) {
     for (const int k : {index - shift, index + shift}) {
-      if (k < 0 || k >= int(inRuns.size()) || (shift == 0 && k != index))
-        continue;
+      if (k < 0 || k >= int(inRuns.size())) continue;
       std::u32string latin =
           input.mid(inRuns[k].start, inRuns[k].length).toStdU32String();
       if (readsAs(latin)) {
