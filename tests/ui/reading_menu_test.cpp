@@ -133,6 +133,17 @@ class ReadingMenuTest : public QObject {
                      QStringLiteral("mnuReading2: съел"),
                      QStringLiteral("mnuReadingRules: Rules alone: сел *")}));
     Close(menu);
+    // From the keyboard's menu key, the word at the text cursor.
+    QTextCursor cursor(harness.output()->document());
+    cursor.setPosition(10);
+    harness.output()->setTextCursor(cursor);
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0),
+                          harness.output()->mapToGlobal(QPoint(0, 0)));
+    QCoreApplication::sendEvent(harness.output(), &key);
+    menu = harness.output()->findChild<QMenu*>(QStringLiteral("mnuWord"));
+    QVERIFY(menu != nullptr);
+    QCOMPARE(Entries(menu).value(0), QStringLiteral("mnuReading1: день *"));
+    Close(menu);
     // Off the words (past the end of the line, below the text), only the
     // standard entries.
     for (const QPoint& at :
