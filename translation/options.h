@@ -12,6 +12,8 @@
 
 namespace lirno {
 
+class EnglishWords;
+
 // What is run over each text.
 enum class Stage {
   kFull,           // the whole translation, then the dictionary stage
@@ -43,6 +45,10 @@ struct Options {
   // (привет), with the whole translation and a loaded dictionary
   // (translation/pipeline.h: RepairsLayout).
   bool fixLayout = false;
+  // With Fix Wrong Layout, the English dictionary that also brings back
+  // the English words typed on the Russian layout ("руддщ": hello); none
+  // when nullptr. It must outlive every translation with these options.
+  const EnglishWords* englishWords = nullptr;
   // The standard scheme that writes the Cyrillic words in Latin letters,
   // or nullptr for the rule table's spellings.
   const LatinScheme* latinScheme = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dictionary/english_words.h"
 #include "translation/wrong_layout.h"
 
 namespace lirno {
@@ -11,6 +12,11 @@ namespace {
 // that the stage finds the words of a piece on all cores, small against a
 // long text.
 constexpr std::size_t kDictionaryPiece = std::size_t{1} << 19;
+
+// The letters of the Russian layout.
+bool IsCyrillic(char32_t c) {
+  return (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё';
+}
 
 bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load(std::memory_order_relaxed);
@@ -25,11 +31,17 @@ class LayoutWords : public WordSpans {
       : m_rules(rules), m_lexicon(lexicon) {
     m_read = options;
     m_read.fixLayout = false;
+    m_read.englishWords = nullptr;
     m_byRules = m_read;
     m_byRules.dictionaryOn = false;
+    if (options.englishWords != nullptr && options.englishWords->Loaded())
+      m_english = options.englishWords;
   }
 
-  bool InWord(char32_t c) const override { return IsLayoutLetterKey(c); }
+  // With the English dictionary, Cyrillic words are such words too.
+  bool InWord(char32_t c) const override {
+    return IsLayoutLetterKey(c) || (m_english != nullptr && IsCyrillic(c));
+  }
 
   // The whole run, else the run without the signs at its ends, which stay
   // as typed ("ghbdtn," is привет and a comma). Either way the translit
@@ -37,6 +49,10 @@ class LayoutWords : public WordSpans {
   // mark or a comma around a translit word does not make a word.
   std::optional<std::u32string> Replace(
       std::u32string_view word) const override {
+    if (m_english != nullptr &&
+        std::any_of(word.begin(), word.end(), IsCyrillic)) {
+      return English(word);
+    }
     const auto letter = [](char32_t c) {
       return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
     };
@@ -66,10 +82,36 @@ class LayoutWords : public WordSpans {
         [&] { return TranslateText(m_rules, m_byRules, nullptr, core); });
   }
 
+  // A Cyrillic word typed on the English layout, with the signs at its
+  // ends as typed ("руддщ," is hello and a comma); nothing when the word
+  // mixes the alphabets.
+  std::optional<std::u32string> English(std::u32string_view word) const {
+    const auto letter = [](char32_t c) {
+      return IsCyrillic(c) || (c >= U'a' && c <= U'z') ||
+             (c >= U'A' && c <= U'Z');
+    };
+    std::size_t from = 0;
+    std::size_t to = word.size();
+    while (from < to && !letter(word[from])) ++from;
+    while (to > from && !letter(word[to - 1])) --to;
+    const std::u32string_view core = word.substr(from, to - from);
+    if (!std::all_of(core.begin(), core.end(), IsCyrillic)) return std::nullopt;
+    std::optional<std::u32string> keys = RepairEnglishLayout(
+        core,
+        [this](std::u32string_view known) { return m_lexicon.Knows(known); },
+        [this](std::u32string_view known) { return m_english->Knows(known); });
+    if (!keys) return std::nullopt;
+    std::u32string text(word.substr(0, from));
+    text += *keys;
+    text += word.substr(to);
+    return text;
+  }
+
   const RuleTable& m_rules;
   DictionaryStage& m_lexicon;
   Options m_read;     // the word's whole translation
   Options m_byRules;  // the rules' alone
+  const EnglishWords* m_english = nullptr;
 };
 
 }  // namespace

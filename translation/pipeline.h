@@ -36,7 +36,10 @@ bool RunsDictionary(const Options& options, const DictionaryStage* stage);
 // is a run of the layout's letter keys between spaces or signs; it becomes
 // the Russian word when the shared decision takes it (translation/
 // wrong_layout.h) with the lexicon and the word's own readings under the
-// same options, and the rules leave it alone as a span of its own.
+// same options, and the rules leave it alone as a span of its own. With
+// the options' English dictionary loaded, a run of Cyrillic letters (and
+// the signs at its ends) is such a word as well, and becomes the English
+// word its keys type when the decision takes it the other way round.
 bool RepairsLayout(const Options& options, const DictionaryStage* lexicon);
 
 // What the dictionary stage reads besides words when it follows the rule

@@ -68,6 +68,19 @@ std::optional<std::u32string> ThroughLayout(std::u32string_view text,
   return out;
 }
 
+// One or two letters are words on both layouts too often to tell, and a
+// word in capitals is mostly an abbreviation.
+bool LongEnoughToTell(std::u32string_view letters) {
+  std::size_t capitals = 0;
+  for (const char32_t c : letters) {
+    const bool capital = (c >= U'А' && c <= U'Я') || c == U'Ё' ||
+                         (c >= U'A' && c <= U'Z');
+    capitals += capital ? 1 : 0;
+  }
+  return letters.size() >= kShortestRepair &&
+         !(capitals >= 2 && capitals == letters.size());
+}
+
 }  // namespace
 
 std::optional<std::u32string> RussianLayoutReading(std::u32string_view latin) {
@@ -88,21 +101,33 @@ std::optional<std::u32string> RepairWrongLayout(std::u32string_view latin,
                                                 const WordReading& reading,
                                                 const WordReading& byRules) {
   std::optional<std::u32string> layout = RussianLayoutReading(latin);
-  if (!layout) return std::nullopt;
-  // One or two letters are words on both layouts too often to tell, and a
-  // word in capitals is mostly an abbreviation. Every key of the word
-  // types a letter ("[kt," is хлеб).
-  std::size_t capitals = 0;
-  for (const char32_t c : *layout) {
-    capitals += (c >= U'А' && c <= U'Я') || c == U'Ё' ? 1 : 0;
-  }
-  const std::size_t letters = layout->size();
-  if (letters < kShortestRepair || (capitals >= 2 && capitals == letters)) {
-    return std::nullopt;
-  }
+  // Every key of the word types a letter ("[kt," is хлеб).
+  if (!layout || !LongEnoughToTell(*layout)) return std::nullopt;
   if (!knows(*layout)) return std::nullopt;
   if (knows(reading()) || knows(byRules())) return std::nullopt;
   return layout;
+}
+
+std::optional<std::u32string> RepairEnglishLayout(std::u32string_view cyrillic,
+                                                  const KnowsWord& knows,
+                                                  const KnowsWord& english) {
+  std::optional<std::u32string> keys = EnglishLayoutKeys(cyrillic);
+  if (!keys) return std::nullopt;
+  const auto letter = [](char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  };
+  const std::u32string_view all = *keys;
+  std::size_t from = 0;
+  std::size_t to = all.size();
+  while (from < to && !letter(all[from])) ++from;
+  while (to > from && !letter(all[to - 1])) --to;
+  const std::u32string_view word = all.substr(from, to - from);
+  // The lexicon first: it knows most Cyrillic words and answers faster.
+  if (!LongEnoughToTell(word) || knows(cyrillic) ||
+      knows(cyrillic.substr(from, to - from)) || !english(word)) {
+    return std::nullopt;
+  }
+  return keys;
 }
 
 }  // namespace lirno

@@ -38,4 +38,13 @@ std::optional<std::u32string> RepairWrongLayout(std::u32string_view latin,
                                                 const WordReading& reading,
                                                 const WordReading& byRules);
 
+// The other way round: returns the English layout's keys of a Cyrillic
+// word ("руддщ": hello) when they spell an English word of three letters
+// or more, not all in capitals, that `english` knows, and the lexicon
+// does not know the word as typed; nothing otherwise. Keys of signs at the
+// ends of the keys ("руддщб" is "hello,") are no part of the English word.
+std::optional<std::u32string> RepairEnglishLayout(std::u32string_view cyrillic,
+                                                  const KnowsWord& knows,
+                                                  const KnowsWord& english);
+
 }  // namespace lirno
