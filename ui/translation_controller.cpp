@@ -6,6 +6,7 @@
 
 #include "core/rule_table.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/english_words.h"
 
 namespace lirno {
 namespace {
@@ -23,6 +24,7 @@ struct TranslationController::Job {
   RuleTable rules;
   TranslationOptions options;
   std::shared_ptr<DictionaryStage> dictionary;
+  std::shared_ptr<const EnglishWords> english;  // options.englishWords
   quint64 edits = 0;
   std::atomic<bool> cancelled{false};
   // How much of the text is translated, in UTF-16 units, and its length.
@@ -80,7 +82,21 @@ void TranslationController::setKeepLoneBrackets(bool on) {
   m_options.keepLoneBrackets = on;
 }
 
-void TranslationController::setFixLayout(bool on) { m_options.fixLayout = on; }
+void TranslationController::setFixLayout(bool on) {
+  m_options.fixLayout = on;
+  // The English dictionary, for the English words typed on the Russian
+  // layout, loads the first time the switch is on; a missing one is no
+  // error: only Russian words are brought back then.
+  if (!on || m_englishAsked) return;
+  m_englishAsked = true;
+  m_loading.start([this] {
+    auto english = std::make_shared<EnglishWords>();
+    std::string error;
+    if (!english->Load({}, error)) return;
+    QMetaObject::invokeMethod(
+        this, [this, english] { m_english = english; }, Qt::QueuedConnection);
+  });
+}
 
 void TranslationController::setLatinScheme(const LatinScheme* scheme) {
   m_options.latinScheme = scheme;
@@ -94,6 +110,8 @@ std::shared_ptr<TranslationController::Job> TranslationController::newJob(
   job->rules = m_rules;
   job->options = m_options;
   job->dictionary = m_dictionary;
+  job->english = m_english;
+  job->options.englishWords = m_english.get();
   return job;
 }
 
