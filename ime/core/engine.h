@@ -88,7 +88,9 @@ class Engine {
     std::u32string previous;  // the old reading of the word before
     std::u32string original;  // what the text would have been without it
   };
-  enum class Token { kWord, kPassage, kLink, kEmoticon };
+  // kCyrillic: Cyrillic letters, held while they may be an English word
+  // typed on the Russian layout.
+  enum class Token { kWord, kPassage, kLink, kEmoticon, kCyrillic };
 
   KeyResult Character(char32_t ch, const Surrounding* surrounding);
   KeyResult ListKey(const KeyEvent& key, const Surrounding* surrounding);
@@ -103,6 +105,9 @@ class Engine {
   void Update();
   Token Kind() const;
   bool IsWordChar(char32_t c) const;
+  // Whether Cyrillic letters wait in the preedit for Space, which may
+  // bring them back as the English word.
+  bool HoldsCyrillic() const;
   std::u32string ContextLatin() const;
   std::u32string ContextText() const;
   // The word's reading with the words before it; and the reading of those

@@ -19,6 +19,7 @@ PipelineReader::PipelineReader(const RuleTable& rules,
     m_loading = std::thread([this, path = options.dictionaryPath] {
       std::string error;
       m_loaded = m_stage.Load(path, error);
+      m_englishLoaded = m_english.Load({}, error);
     });
   }
 }
@@ -50,6 +51,12 @@ std::u32string PipelineReader::Convert(std::u32string_view text) {
 
 bool PipelineReader::Knows(std::u32string_view word) {
   return m_loaded && m_stage.Knows(word);
+}
+
+bool PipelineReader::HasEnglish() { return m_englishLoaded; }
+
+bool PipelineReader::KnowsEnglish(std::u32string_view word) {
+  return m_englishLoaded && m_english.Knows(word);
 }
 
 }  // namespace lirno::ime

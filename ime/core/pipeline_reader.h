@@ -7,6 +7,7 @@
 
 #include "core/rule_table.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/english_words.h"
 #include "ime/core/reader.h"
 #include "translation/options.h"
 
@@ -22,8 +23,10 @@ struct ReaderOptions {
   std::string dictionaryPath;
 };
 
-// Reads with the whole translation of the window. The dictionary loads on a
-// thread of its own; until it is in, the readings are the rules' alone.
+// Reads with the whole translation of the window. The dictionary, and then
+// the English one where it is installed, load on a thread of their own;
+// until they are in, the readings are the rules' alone and no word is
+// English.
 class PipelineReader : public Reader {
  public:
   // The table must be filled (LoadRules, SetDefaultRules) and outlive the
@@ -40,6 +43,8 @@ class PipelineReader : public Reader {
   std::u32string ReadByRules(std::u32string_view latin) override;
   std::u32string Convert(std::u32string_view text) override;
   bool Knows(std::u32string_view word) override;
+  bool HasEnglish() override;
+  bool KnowsEnglish(std::u32string_view word) override;
   const RuleTable& Rules() const override { return m_rules; }
 
  private:
@@ -51,6 +56,8 @@ class PipelineReader : public Reader {
   Options m_convert;    // as Convert Selection
   DictionaryStage m_stage;
   std::atomic<bool> m_loaded{false};
+  EnglishWords m_english;
+  std::atomic<bool> m_englishLoaded{false};
   std::thread m_loading;
 };
 

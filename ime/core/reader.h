@@ -26,6 +26,11 @@ class Reader {
   // True when the lexicon knows the word as written; false without one.
   virtual bool Knows(std::u32string_view word) = 0;
 
+  // Whether an English dictionary is loaded, and whether it knows the word
+  // as typed; without one no word is English.
+  virtual bool HasEnglish() { return false; }
+  virtual bool KnowsEnglish(std::u32string_view /*word*/) { return false; }
+
   // The rule table the readings use.
   virtual const RuleTable& Rules() const = 0;
 };
