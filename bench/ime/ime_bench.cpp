@@ -8,7 +8,9 @@
 //     (50th and 99th percentile, the slowest). Then the wrong-layout
 //     repair: how many words of TRANSLIT it would repair (each one a false
 //     repair), and how many words of REFERENCE (the Russian the translit was
-//     made from) typed on the English layout it brings back.
+//     made from) typed on the English layout it brings back; and, with the
+//     English dictionary, how many words of REFERENCE it would turn into
+//     English (each one a false repair).
 //
 // Prints one Markdown table with the goals: 99.9 % of the words equal, the
 // 99th percentile of a key under 5 ms, at most 1 false repair in 10,000
@@ -190,6 +192,25 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The other way round: every word of the Russian prose that would come
+  // back in English is a false repair.
+  std::size_t proseWords = 0;
+  std::size_t englishRepairs = 0;
+  std::vector<std::string> englishExamples;
+  for (const std::u32string& line : reference) {
+    if (!reader.HasEnglish()) break;
+    for (std::u32string_view word : Words(line)) {
+      ++proseWords;
+      const auto english = lirno::RepairEnglishLayout(
+          word, [&](std::u32string_view w) { return reader.Knows(w); },
+          [&](std::u32string_view w) { return reader.KnowsEnglish(w); });
+      if (!english) continue;
+      ++englishRepairs;
+      if (englishExamples.size() < 10)
+        englishExamples.push_back(Utf8(word) + " -> " + Utf8(*english));
+    }
+  }
+
   const double share = words ? 100.0 * equal / words : 0.0;
   const double p99 = percentile(0.99);
   const double perTenThousand =
@@ -213,9 +234,26 @@ int main(int argc, char** argv) {
       "| Russian words typed on the English layout brought back | "
       "%.1f %% of %zu | (no goal) |\n",
       layoutWords ? 100.0 * repaired / layoutWords : 0.0, layoutWords);
+  if (reader.HasEnglish()) {
+    const double rate =
+        proseWords ? 10000.0 * englishRepairs / proseWords : 0.0;
+    std::printf(
+        "| false repairs into English in the Russian prose | %zu in %zu "
+        "words (%.2f in 10,000) | at most 1 in 10,000: %s |\n",
+        englishRepairs, proseWords, rate, rate <= 1.0 ? "PASS" : "FAIL");
+  } else {
+    std::printf(
+        "| false repairs into English in the Russian prose | not measured: "
+        "hunspell-en-us is not installed | |\n");
+  }
   if (!differences.empty()) {
     std::printf("\nWords that differ (lirno-convert / typed):");
     for (const std::string& d : differences) std::printf(" %s;", d.c_str());
+    std::printf("\n");
+  }
+  if (!englishExamples.empty()) {
+    std::printf("\nFalse repairs into English:");
+    for (const std::string& d : englishExamples) std::printf(" %s;", d.c_str());
     std::printf("\n");
   }
   if (!falseExamples.empty()) {
