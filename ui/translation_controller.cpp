@@ -82,21 +82,7 @@ void TranslationController::setKeepLoneBrackets(bool on) {
   m_options.keepLoneBrackets = on;
 }
 
-void TranslationController::setFixLayout(bool on) {
-  m_options.fixLayout = on;
-  // The English dictionary, for the English words typed on the Russian
-  // layout, loads the first time the switch is on; a missing one is no
-  // error: only Russian words are brought back then.
-  if (!on || m_englishAsked) return;
-  m_englishAsked = true;
-  m_loading.start([this] {
-    auto english = std::make_shared<EnglishWords>();
-    std::string error;
-    if (!english->Load({}, error)) return;
-    QMetaObject::invokeMethod(
-        this, [this, english] { m_english = english; }, Qt::QueuedConnection);
-  });
-}
+void TranslationController::setFixLayout(bool on) { m_options.fixLayout = on; }
 
 void TranslationController::setLatinScheme(const LatinScheme* scheme) {
   m_options.latinScheme = scheme;
@@ -140,13 +126,23 @@ void TranslationController::translateText(
 
 void TranslationController::loadDictionary(const QString& path) {
   const std::string file = path.toStdString();
-  m_loading.start([this, file] {
+  // The English dictionary comes with the first one, for Fix Wrong Layout's
+  // English words typed on the Russian layout; a missing one is no error:
+  // only Russian words are brought back then.
+  std::shared_ptr<const EnglishWords> english = m_english;
+  m_loading.start([this, file, english]() mutable {
     auto stage = std::make_shared<DictionaryStage>();
     std::string error;
     const bool found = stage->Load(file, error);
+    if (!english) {
+      auto words = std::make_shared<EnglishWords>();
+      std::string missing;
+      if (words->Load({}, missing)) english = std::move(words);
+    }
     QMetaObject::invokeMethod(
         this,
-        [this, stage, found, message = QString::fromStdString(error)] {
+        [this, stage, found, english, message = QString::fromStdString(error)] {
+          m_english = english;
           onDictionaryLoaded(stage, found, message);
         },
         Qt::QueuedConnection);

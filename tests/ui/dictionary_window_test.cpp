@@ -129,6 +129,28 @@ class DictionaryWindowTest : public QObject {
              QStringLiteral("Привет, телефон мир!"));
   }
 
+  // With the English dictionary installed, English words typed on the
+  // Russian layout come back too, in the pane and through Convert
+  // Clipboard.
+  void fixWrongLayoutBothWays() {
+    qputenv("LIRNO_DICTIONARY_DIRS", LIRNO_DICTIONARY_TESTS "/english");
+    Harness harness;
+    harness.set(SettingId::kDictionaryPath,
+                QStringLiteral(LIRNO_DICTIONARY_TESTS "/layout"));
+    harness.set(SettingId::kFixLayout, QStringLiteral("True"));
+    StartAndLoad(harness);
+    qputenv("LIRNO_DICTIONARY_DIRS", m_noDictionaries.path().toLocal8Bit());
+    const QString typed = QStringLiteral("Руддщ, ntktajy!");
+    TypeAndPause(harness, typed);
+    QCOMPARE(Pane(harness.output()), QStringLiteral("Hello, телефон!"));
+    LIRNO_NEEDS_CLIPBOARD();
+    QGuiApplication::clipboard()->setText(typed);
+    harness.find("mnuConvClip")->trigger();
+    harness.settle();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("Hello, телефон!"));
+  }
+
   // Without a dictionary the item is disabled, shows no check mark, and
   // says where to get one; the stored choice stays as it was.
   void noDictionary() {
