@@ -51,7 +51,12 @@ class LayoutWords : public WordSpans {
       std::u32string_view word) const override {
     if (m_english != nullptr &&
         std::any_of(word.begin(), word.end(), IsCyrillic)) {
-      return English(word);
+      return RepairEnglishLayout(
+          word,
+          [this](std::u32string_view known) { return m_lexicon.Knows(known); },
+          [this](std::u32string_view known) {
+            return m_english->Knows(known);
+          });
     }
     const auto letter = [](char32_t c) {
       return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -80,31 +85,6 @@ class LayoutWords : public WordSpans {
         [this](std::u32string_view known) { return m_lexicon.Knows(known); },
         [&] { return TranslateText(m_rules, m_read, &m_lexicon, core); },
         [&] { return TranslateText(m_rules, m_byRules, nullptr, core); });
-  }
-
-  // A Cyrillic word typed on the English layout, with the signs at its
-  // ends as typed ("руддщ," is hello and a comma); nothing when the word
-  // mixes the alphabets.
-  std::optional<std::u32string> English(std::u32string_view word) const {
-    const auto letter = [](char32_t c) {
-      return IsCyrillic(c) || (c >= U'a' && c <= U'z') ||
-             (c >= U'A' && c <= U'Z');
-    };
-    std::size_t from = 0;
-    std::size_t to = word.size();
-    while (from < to && !letter(word[from])) ++from;
-    while (to > from && !letter(word[to - 1])) --to;
-    const std::u32string_view core = word.substr(from, to - from);
-    if (!std::all_of(core.begin(), core.end(), IsCyrillic)) return std::nullopt;
-    std::optional<std::u32string> keys = RepairEnglishLayout(
-        core,
-        [this](std::u32string_view known) { return m_lexicon.Knows(known); },
-        [this](std::u32string_view known) { return m_english->Knows(known); });
-    if (!keys) return std::nullopt;
-    std::u32string text(word.substr(0, from));
-    text += *keys;
-    text += word.substr(to);
-    return text;
   }
 
   const RuleTable& m_rules;

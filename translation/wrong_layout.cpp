@@ -1,5 +1,6 @@
 #include "translation/wrong_layout.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lirno {
@@ -73,8 +74,8 @@ std::optional<std::u32string> ThroughLayout(std::u32string_view text,
 bool LongEnoughToTell(std::u32string_view letters) {
   std::size_t capitals = 0;
   for (const char32_t c : letters) {
-    const bool capital = (c >= U'А' && c <= U'Я') || c == U'Ё' ||
-                         (c >= U'A' && c <= U'Z');
+    const bool capital =
+        (c >= U'А' && c <= U'Я') || c == U'Ё' || (c >= U'A' && c <= U'Z');
     capitals += capital ? 1 : 0;
   }
   return letters.size() >= kShortestRepair &&
@@ -108,26 +109,45 @@ std::optional<std::u32string> RepairWrongLayout(std::u32string_view latin,
   return layout;
 }
 
-std::optional<std::u32string> RepairEnglishLayout(std::u32string_view cyrillic,
+std::optional<std::u32string> RepairEnglishLayout(std::u32string_view word,
                                                   const KnowsWord& knows,
                                                   const KnowsWord& english) {
-  std::optional<std::u32string> keys = EnglishLayoutKeys(cyrillic);
-  if (!keys) return std::nullopt;
   const auto letter = [](char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
   };
+  // Signs around the word stay as typed ("руддщ," is hello and a comma).
+  const auto cyrillic = [](char32_t c) {
+    return (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё';
+  };
+  std::size_t start = 0;
+  std::size_t end = word.size();
+  while (start < end && !cyrillic(word[start])) ++start;
+  while (end > start && !cyrillic(word[end - 1])) --end;
+  const auto hasLetter = [&](std::u32string_view part) {
+    return std::any_of(part.begin(), part.end(), letter);
+  };
+  if (hasLetter(word.substr(0, start)) || hasLetter(word.substr(end)))
+    return std::nullopt;
+  const std::u32string_view typed = word.substr(start, end - start);
+  std::optional<std::u32string> keys = EnglishLayoutKeys(typed);
+  if (!keys) return std::nullopt;
+  // The keys of б, ю, ж, э, х and ъ type signs: at the ends of the keys
+  // they are no part of the English word ("руддщб" is "hello,").
   const std::u32string_view all = *keys;
   std::size_t from = 0;
   std::size_t to = all.size();
   while (from < to && !letter(all[from])) ++from;
   while (to > from && !letter(all[to - 1])) --to;
-  const std::u32string_view word = all.substr(from, to - from);
+  const std::u32string_view spelled = all.substr(from, to - from);
   // The lexicon first: it knows most Cyrillic words and answers faster.
-  if (!LongEnoughToTell(word) || knows(cyrillic) ||
-      knows(cyrillic.substr(from, to - from)) || !english(word)) {
+  if (!LongEnoughToTell(spelled) || knows(typed) ||
+      knows(typed.substr(from, to - from)) || !english(spelled)) {
     return std::nullopt;
   }
-  return keys;
+  std::u32string text(word.substr(0, start));
+  text += *keys;
+  text += word.substr(end);
+  return text;
 }
 
 }  // namespace lirno

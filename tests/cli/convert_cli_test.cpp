@@ -841,7 +841,7 @@ class ConvertCliTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> m_dir;
   QString m_config;
-  QString m_tiny;   // the tests' tiny dictionary, without its extension
+  QString m_tiny;     // the tests' tiny dictionary, without its extension
   QString m_empty;    // a folder without dictionaries
   QString m_english;  // ru_RU and en_US
   QProcessEnvironment m_env;

@@ -157,8 +157,8 @@ TEST(ImeEngine, EnglishTypedOnTheRussianLayoutIsRepairedOnSpace) {
       {"руддщб нщг ", "hello, you ", "руддщб нщг "},  // б is on the comma
       {"привет нщг ", "привет you ", "привет нщг "},  // привет is a word
       {"тщ РУДДЩ ", "тщ РУДДЩ ", "тщ РУДДЩ "},        // short, capitals
-      {"руддщщ\b ", "hello ", "руддщ "},    // Backspace edits the word
-      {"руддщ\x1b ", "руддщ ", "руддщ "},    // Escape keeps it as typed
+      {"руддщщ\b ", "hello ", "руддщ "},        // Backspace edits the word
+      {"руддщ\x1b ", "руддщ ", "руддщ "},       // Escape keeps it as typed
       {"руддщmir ", "руддщмир ", "руддщмир "},  // Latin ends the word
       {"mirруддщ ", "мирhello ", "мирруддщ "},
       {"руддщ\t2", "hello", nullptr},  // the list offers it

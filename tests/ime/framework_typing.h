@@ -19,7 +19,7 @@ struct TypedRow {
 inline constexpr TypedRow kTypedRows[] = {
     {"privet, kak dela? ja tebja ljublju ", "привет, как дела? я тебя люблю "},
     {"obyavlenie v podezde ", "объявление в подъезде "},
-    {"ghbdtn ", "привет "},  // typed on the English layout
+    {"ghbdtn ", "привет "},            // typed on the English layout
     {"руддщ цщкдв ", "hello world "},  // and on the Russian one
     {"Privey\bt :) ", "Привет :) "},
     {"da\x1b ", "da "},

@@ -453,7 +453,7 @@ TEST(WrongLayout, EnglishWordsComeBackWithTheEnglishDictionary) {
       {"руддщ", "hello"},
       {"Руддщ, нщг!", "Hello, you!"},
       {"дщмуы ntktajy", "loves телефон"},  // both ways in one text
-      {"руддщб рщц", "hello, how"},  // the key of б is a comma here
+      {"руддщб рщц", "hello, how"},        // the key of б is a comma here
       {"(фку) \"туе\".", "(are) \"net\"."},
       // Short words, capitals, no English word, both alphabets at once.
       {"тщ", nullptr},
@@ -492,7 +492,8 @@ TEST(WrongLayout, EnglishWordsComeBackWithTheEnglishDictionary) {
 }
 
 // The decision alone: a word the lexicon knows as typed stays, also when
-// its keys spell an English word.
+// its keys spell an English word; signs around it stay, a Latin letter
+// makes it none.
 TEST(WrongLayout, KnownCyrillicWordsStay) {
   const KnowsWord english = [](std::u32string_view w) {
     return w == U"hello" || w == U"Hello" || w == U"don't";
@@ -507,6 +508,8 @@ TEST(WrongLayout, KnownCyrillicWordsStay) {
   EXPECT_EQ(repair("Руддщю", false), "Hello.");
   EXPECT_EQ(repair("вщтэе", false), "don't");
   EXPECT_EQ(repair("ю,", false), "-");
+  EXPECT_EQ(repair("(руддщ),", false), "(hello),");
+  EXPECT_EQ(repair("xруддщ", false), "-");
 }
 
 // The stored switches: what is not stored takes the window's defaults,

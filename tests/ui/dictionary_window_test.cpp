@@ -39,6 +39,15 @@ void TypeAndPause(Harness& harness, const QString& text) {
   harness.ticks(10);
 }
 
+// Puts the text on the clipboard, runs Convert Clipboard and returns what
+// the clipboard holds then.
+QString ConvertClipboard(Harness& harness, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  harness.find("mnuConvClip")->trigger();
+  harness.settle();
+  return QGuiApplication::clipboard()->text();
+}
+
 // The ranges of the output pane's text that are underlined with dots.
 QList<QPair<int, int>> DottedRanges(const QPlainTextEdit* pane) {
   QList<QPair<int, int>> ranges;
@@ -122,10 +131,7 @@ class DictionaryWindowTest : public QObject {
     QCOMPARE(harness.get(SettingId::kFixLayout), QStringLiteral("True"));
     QCOMPARE(Pane(harness.output()), QStringLiteral("Привет, телефон мир!"));
     LIRNO_NEEDS_CLIPBOARD();
-    QGuiApplication::clipboard()->setText(typed);
-    harness.find("mnuConvClip")->trigger();
-    harness.settle();
-    QCOMPARE(QGuiApplication::clipboard()->text(),
+    QCOMPARE(ConvertClipboard(harness, typed),
              QStringLiteral("Привет, телефон мир!"));
   }
 
@@ -144,10 +150,7 @@ class DictionaryWindowTest : public QObject {
     TypeAndPause(harness, typed);
     QCOMPARE(Pane(harness.output()), QStringLiteral("Hello, телефон!"));
     LIRNO_NEEDS_CLIPBOARD();
-    QGuiApplication::clipboard()->setText(typed);
-    harness.find("mnuConvClip")->trigger();
-    harness.settle();
-    QCOMPARE(QGuiApplication::clipboard()->text(),
+    QCOMPARE(ConvertClipboard(harness, typed),
              QStringLiteral("Hello, телефон!"));
   }
 
