@@ -61,6 +61,9 @@ class Engine {
   // Picks candidate `index` (a click in the list).
   KeyResult PickCandidate(std::size_t index);
 
+  // The switches from now on (the settings changed).
+  void SetSwitches(const EngineSwitches& switches) { m_switches = switches; }
+
   // Whether Lirno reads what is typed (Shift+Space switches).
   bool Enabled() const { return m_enabled; }
   void SetEnabled(bool enabled);

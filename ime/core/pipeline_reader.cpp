@@ -6,7 +6,12 @@ namespace lirno::ime {
 
 PipelineReader::PipelineReader(const RuleTable& rules,
                                const ReaderOptions& options)
-    : m_rules(rules), m_convert(options.translation) {
+    : m_rules(rules) {
+  SetOptions(options);
+}
+
+void PipelineReader::SetOptions(const ReaderOptions& options) {
+  m_convert = options.translation;
   // The engine repairs the wrong layout's words itself, by its own switch,
   // with these readings.
   m_convert.fixLayout = false;
@@ -15,13 +20,22 @@ PipelineReader::PipelineReader(const RuleTable& rules,
   m_read.latinScheme = nullptr;
   m_rulesOnly = m_read;
   m_rulesOnly.dictionaryOn = false;
-  if (m_read.checkSpelling && m_read.dictionaryOn) {
-    m_loading = std::thread([this, path = options.dictionaryPath] {
-      std::string error;
-      m_loaded = m_stage.Load(path, error);
-      m_englishLoaded = m_english.Load({}, error);
-    });
+  if (m_read.checkSpelling && m_read.dictionaryOn &&
+      m_loadedPath != options.dictionaryPath) {
+    StartLoading(options.dictionaryPath);
   }
+}
+
+void PipelineReader::StartLoading(const std::string& path) {
+  if (m_loading.joinable()) m_loading.join();
+  m_loaded = false;
+  m_loadedPath = path;
+  m_loading = std::thread([this, path] {
+    std::string error;
+    const bool loaded = m_stage.Load(path, error);
+    if (!m_englishLoaded) m_englishLoaded = m_english.Load({}, error);
+    m_loaded = loaded;
+  });
 }
 
 PipelineReader::~PipelineReader() {

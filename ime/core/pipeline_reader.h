@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -39,6 +40,11 @@ class PipelineReader : public Reader {
   // Waits until the dictionary has loaded or failed; true when it loaded.
   bool AwaitDictionary();
 
+  // Reads with these options from now on. The dictionary loads again (on
+  // its thread, the readings meanwhile the rules' alone) when it is wanted
+  // and was not before, or its path changed.
+  void SetOptions(const ReaderOptions& options);
+
   std::u32string Read(std::u32string_view latin) override;
   std::u32string ReadByRules(std::u32string_view latin) override;
   std::u32string Convert(std::u32string_view text) override;
@@ -49,6 +55,7 @@ class PipelineReader : public Reader {
 
  private:
   DictionaryStage* Stage();
+  void StartLoading(const std::string& path);
 
   const RuleTable& m_rules;
   Options m_read;       // To Cyrillic
@@ -58,6 +65,7 @@ class PipelineReader : public Reader {
   std::atomic<bool> m_loaded{false};
   EnglishWords m_english;
   std::atomic<bool> m_englishLoaded{false};
+  std::optional<std::string> m_loadedPath;  // the dictionary asked for
   std::thread m_loading;
 };
 

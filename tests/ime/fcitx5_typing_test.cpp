@@ -198,4 +198,9 @@ TEST_F(FcitxTyping, CandidatesAndConvertInPlace) {
       [&] { return std::make_unique<FcitxField>(m_bus); });
 }
 
+TEST_F(FcitxTyping, SettingsAreTakenUpWhileRunning) {
+  lirno::test::ExpectSettingsTakenUpWhileRunning(
+      [&] { return std::make_unique<FcitxField>(m_bus); });
+}
+
 }  // namespace
