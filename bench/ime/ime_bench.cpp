@@ -144,6 +144,32 @@ int main(int argc, char** argv) {
       }
     }
   }
+  // The same text into a field that offers its text: the words that the
+  // next one re-reads.
+  std::size_t rereads = 0;
+  std::vector<std::string> rereadExamples;
+  {
+    Engine offered(reader);
+    lirno::test::Field withText(true);
+    for (std::size_t n = 0; n < typed.size(); ++n) {
+      withText.Set(U"", 0, 0);
+      std::u32string line = typed[n];
+      line += U'\n';
+      for (const lirno::ime::KeyEvent& key : lirno::test::Keys(line)) {
+        const std::u32string before = withText.Text();
+        const lirno::ime::KeyResult result =
+            offered.ProcessKey(key, &withText.State());
+        withText.Apply(result, key);
+        if (result.deleteCount == 0 || result.deleteOffset >= 0) continue;
+        ++rereads;
+        if (rereadExamples.size() < 10) {
+          rereadExamples.push_back(Utf8(std::u32string_view(before).substr(
+                                       before.size() - result.deleteCount)) +
+                                   " -> " + Utf8(result.commit));
+        }
+      }
+    }
+  }
   std::sort(keyMs.begin(), keyMs.end());
   const auto percentile = [&](double p) {
     return keyMs.empty()
@@ -246,9 +272,18 @@ int main(int argc, char** argv) {
         "| false repairs into English in the Russian prose | not measured: "
         "hunspell-en-us is not installed | |\n");
   }
+  std::printf(
+      "| words re-read by the next one, in a field that offers its text | "
+      "%zu | (no goal) |\n",
+      rereads);
   if (!differences.empty()) {
     std::printf("\nWords that differ (lirno-convert / typed):");
     for (const std::string& d : differences) std::printf(" %s;", d.c_str());
+    std::printf("\n");
+  }
+  if (!rereadExamples.empty()) {
+    std::printf("\nRe-read (before -> after):");
+    for (const std::string& d : rereadExamples) std::printf(" %s;", d.c_str());
     std::printf("\n");
   }
   if (!englishExamples.empty()) {

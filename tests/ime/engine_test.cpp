@@ -279,5 +279,35 @@ TEST(ImeEngine, TypedTextReadsAsTheWholeTranslation) {
   EXPECT_EQ(U8(field.Text()), "привет телефон hello world привет ");
 }
 
+// The re-read with the whole translation. The word typed right after a
+// Cyrillic letter with no space between ("nі" then "st'") is read on its
+// own when it is committed, as "ст"; the next word reads the words before
+// it together, where the translation takes "іst'" as one word, "ість",
+// and so replaces the word before; one Backspace puts it back.
+TEST(ImeEngine, NextWordRereadsWithTheWholeTranslation) {
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  PipelineReader reader(rules, {});
+  if (!reader.AwaitDictionary()) GTEST_SKIP() << "ru_RU is not installed";
+  const struct {
+    const char* typed;
+    const char* offered;  // in a field that offers its text
+    const char* plain;    // in one that does not
+  } rows[] = {
+      {"nіst' v ", "ність в ", "ніст в "},
+      {"nіst' v \b", "ніст в ", "ніст в"},
+      {"nіst' v \b\b", "ніст в", "ніст "},  // undone only once
+  };
+  for (const auto& row : rows) {
+    for (const bool offered : {true, false}) {
+      Engine engine(reader);
+      test::Field field(offered);
+      field.Type(engine, U32(row.typed));
+      EXPECT_EQ(U8(field.Text()), offered ? row.offered : row.plain)
+          << row.typed;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lirno::ime
