@@ -13,6 +13,7 @@
 namespace lirno {
 
 class EnglishWords;
+class SignHabit;
 
 // What is run over each text.
 enum class Stage {
@@ -49,6 +50,10 @@ struct Options {
   // the English words typed on the Russian layout ("руддщ": hello); none
   // when nullptr. It must outlive every translation with these options.
   const EnglishWords* englishWords = nullptr;
+  // What the words before the text showed of the writer's soft signs
+  // (dictionary/sign_pairs.h): the dictionary stage reads the text as if it
+  // followed them; none when nullptr.
+  const SignHabit* signsBefore = nullptr;
   // The standard scheme that writes the Cyrillic words in Latin letters,
   // or nullptr for the rule table's spellings.
   const LatinScheme* latinScheme = nullptr;

@@ -135,6 +135,9 @@ class DictionaryHalf {
     m_pieces.SetCancel(cancel);
   }
 
+  // The soft-sign habit of the words resolved so far.
+  const SignHabit& Signs() const { return m_pieces.Signs(); }
+
  private:
   DictionaryPieces m_pieces;
 };
@@ -161,6 +164,11 @@ class Pipeline {
 
   // Whether the work was stopped.
   bool Cancelled() const;
+
+  // What the words so far show of the writer's soft signs, those before
+  // the text (Options::signsBefore) included; nothing without the
+  // dictionary stage.
+  SignHabit Signs() const;
 
  private:
   bool Run(std::u32string_view piece, Sink& sink, bool last);

@@ -139,11 +139,17 @@ Engine::Token Engine::Kind() const {
   return Token::kWord;
 }
 
+const std::u32string& Engine::LatinOf(const Committed& token) {
+  return token.fixed ? token.text : token.latin;
+}
+
+void Engine::Retire(const Committed& token) {
+  m_signs.Add(m_reader.SignsOf(LatinOf(token)));
+}
+
 std::u32string Engine::ContextLatin() const {
   std::u32string latin;
-  for (const Committed& token : m_context) {
-    latin += token.fixed ? token.text : token.latin;
-  }
+  for (const Committed& token : m_context) latin += LatinOf(token);
   return latin;
 }
 
@@ -161,11 +167,14 @@ std::u32string Engine::ReadWord(std::optional<std::u32string>* context) {
   // it, unless the word holds that character itself.
   if (boundary == 0 || IsWordChar(boundary) || IsCyrillic(boundary) ||
       m_latin.find(boundary) != std::u32string::npos) {
-    return m_reader.Read(m_latin);
+    return m_reader.ReadAfter(m_latin, m_signs);
   }
-  const std::u32string full = m_reader.Read(before + m_latin);
+  // The words before and the word together, after the session's words
+  // before them: the reading of the pair, and of the word before, is the
+  // translation's of the whole.
+  const std::u32string full = m_reader.ReadAfter(before + m_latin, m_signs);
   const std::size_t cut = full.rfind(boundary);
-  if (cut == std::u32string::npos) return m_reader.Read(m_latin);
+  if (cut == std::u32string::npos) return m_reader.ReadAfter(m_latin, m_signs);
   if (context) *context = full.substr(0, cut + 1);
   return full.substr(cut + 1);
 }
@@ -187,10 +196,16 @@ void Engine::Update() {
 
 void Engine::Remember(std::u32string latin, std::u32string text, bool fixed) {
   m_context.push_back({std::move(latin), std::move(text), fixed});
-  while (m_context.size() > kContextTokens) m_context.pop_front();
+  while (m_context.size() > kContextTokens) {
+    Retire(m_context.front());
+    m_context.pop_front();
+  }
 }
 
 void Engine::ForgetContext() {
+  // The words go from the context, but what they showed of the writer
+  // stays with the session.
+  for (const Committed& token : m_context) Retire(token);
   m_context.clear();
   m_undo.reset();
 }

@@ -111,6 +111,10 @@ class Engine {
   // Whether Cyrillic letters wait in the preedit for Space, which may
   // bring them back as the English word.
   bool HoldsCyrillic() const;
+  // What a committed token stands for when the words after it are read.
+  static const std::u32string& LatinOf(const Committed& token);
+  // The session's evidence takes the token in as it leaves the context.
+  void Retire(const Committed& token);
   std::u32string ContextLatin() const;
   std::u32string ContextText() const;
   // The word's reading with the words before it; and the reading of those
@@ -126,6 +130,9 @@ class Engine {
   std::u32string m_latin;
   std::u32string m_preedit;
   std::deque<Committed> m_context;
+  // What the session's words before the context showed of the writer's
+  // soft signs: the next words read as if they followed them.
+  SignHabit m_signs;
   std::optional<Undo> m_undo;
   bool m_listOpen = false;
   std::vector<std::u32string> m_candidates;

@@ -55,6 +55,22 @@ std::u32string PipelineReader::Read(std::u32string_view latin) {
   return TranslateText(m_rules, m_read, Stage(), latin);
 }
 
+std::u32string PipelineReader::ReadAfter(std::u32string_view latin,
+                                         const SignHabit& signsBefore) {
+  Options options = m_read;
+  options.signsBefore = &signsBefore;
+  return TranslateText(m_rules, options, Stage(), latin);
+}
+
+SignHabit PipelineReader::SignsOf(std::u32string_view latin) {
+  Pipeline pipeline(m_rules, m_read, Stage());
+  std::u32string reading;
+  TextSink sink(reading);
+  pipeline.Feed(latin, sink);
+  pipeline.Finish(sink);
+  return pipeline.Signs();
+}
+
 std::u32string PipelineReader::ReadByRules(std::u32string_view latin) {
   return TranslateText(m_rules, m_rulesOnly, nullptr, latin);
 }

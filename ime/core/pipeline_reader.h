@@ -46,6 +46,9 @@ class PipelineReader : public Reader {
   void SetOptions(const ReaderOptions& options);
 
   std::u32string Read(std::u32string_view latin) override;
+  std::u32string ReadAfter(std::u32string_view latin,
+                           const SignHabit& signsBefore) override;
+  SignHabit SignsOf(std::u32string_view latin) override;
   std::u32string ReadByRules(std::u32string_view latin) override;
   std::u32string Convert(std::u32string_view text) override;
   bool Knows(std::u32string_view word) override;

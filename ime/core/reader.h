@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/rule_table.h"
+#include "dictionary/sign_pairs.h"
 
 namespace lirno::ime {
 
@@ -16,6 +17,18 @@ class Reader {
   // Returns the text read as Cyrillic, as the window reads it (the rules,
   // the corrector, the dictionary, Keep Links); Cyrillic stays as it is.
   virtual std::u32string Read(std::u32string_view latin) = 0;
+
+  // Returns the text read as Read reads it when it follows words that
+  // showed `signsBefore` of the writer's soft signs (the words typed
+  // before it in the session).
+  virtual std::u32string ReadAfter(std::u32string_view latin,
+                                   const SignHabit& /*signsBefore*/) {
+    return Read(latin);
+  }
+
+  // Returns what the text, read on its own, shows of the writer's soft
+  // signs; nothing without a dictionary.
+  virtual SignHabit SignsOf(std::u32string_view /*latin*/) { return {}; }
 
   // Returns the reading of the rules and the corrector alone.
   virtual std::u32string ReadByRules(std::u32string_view latin) = 0;

@@ -279,6 +279,30 @@ TEST(ImeEngine, TypedTextReadsAsTheWholeTranslation) {
   EXPECT_EQ(U8(field.Text()), "привет телефон hello world привет ");
 }
 
+// The writer's way with soft signs is the session's: once the words typed
+// so far show a writer who leaves them out (50 of them the dictionary had
+// to give a soft sign), a known word takes the signs of a far more common
+// reading, also after line breaks, as the whole text reads at once.
+TEST(ImeEngine, TheSessionsSoftSignsCarryOver) {
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  PipelineReader reader(rules, {});
+  if (!reader.AwaitDictionary()) GTEST_SKIP() << "ru_RU is not installed";
+  std::u32string line;
+  for (int i = 0; i < 5; ++i) line += U"den ";
+  std::u32string lines;
+  for (int i = 0; i < 10; ++i) lines += line + U"\n";
+  for (const std::u32string& before : {lines, std::u32string()}) {
+    Engine engine(reader);
+    test::Field field;
+    field.Type(engine, before + U"byt est ");
+    const std::u32string typed =
+        field.Text().substr(field.Text().rfind('\n') + 1);
+    EXPECT_EQ(U8(typed), before.empty() ? "быт ест " : "быть есть ");
+    EXPECT_EQ(U8(field.Text()), U8(reader.Read(before + U"byt est ")));
+  }
+}
+
 // The re-read with the whole translation. The word typed right after a
 // Cyrillic letter with no space between ("nі" then "st'") is read on its
 // own when it is committed, as "ст"; the next word reads the words before
