@@ -83,10 +83,12 @@ bool PipelineReader::Knows(std::u32string_view word) {
   return m_loaded && m_stage.Knows(word);
 }
 
-bool PipelineReader::HasEnglish() { return m_englishLoaded; }
+// Without the Russian dictionary nothing tells that the Cyrillic typed is
+// no Russian word: no word is English then.
+bool PipelineReader::HasEnglish() { return m_loaded && m_englishLoaded; }
 
 bool PipelineReader::KnowsEnglish(std::u32string_view word) {
-  return m_englishLoaded && m_english.Knows(word);
+  return HasEnglish() && m_english.Knows(word);
 }
 
 }  // namespace lirno::ime
