@@ -1,6 +1,6 @@
 // The input method against lirno-convert, key by key.
 //
-//   lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES]
+//   lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES [NAMES]]
 //     types the first LINES lines (all by default) of TRANSLIT key by key
 //     into the engine core with the system's ru_RU, Enter after each line,
 //     and compares the words it commits with CONVERTED (lirno-convert's
@@ -9,8 +9,9 @@
 //     repair: how many words of TRANSLIT it would repair (each one a false
 //     repair), and how many words of REFERENCE (the Russian the translit was
 //     made from) typed on the English layout it brings back; and, with the
-//     English dictionary, how many words of REFERENCE it would turn into
-//     English (each one a false repair).
+//     English dictionary, how many words of REFERENCE and NAMES (Russian
+//     proper names, one a line) it would turn into English (each one a
+//     false repair).
 //
 // Prints one Markdown table with the goals: 99.9 % of the words equal, the
 // 99th percentile of a key under 5 ms, at most 1 false repair in 10,000
@@ -92,9 +93,9 @@ std::optional<std::u32string> RepairLayout(lirno::ime::Reader& reader,
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(
-        stderr,
-        "usage: lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES]\n");
+    std::fprintf(stderr,
+                 "usage: lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES "
+                 "[NAMES]]\n");
     return 2;
   }
   const std::size_t limit = argc > 4 ? std::strtoul(argv[4], nullptr, 10)
@@ -102,6 +103,14 @@ int main(int argc, char** argv) {
   const std::vector<std::u32string> typed = ReadLines(argv[1], limit);
   const std::vector<std::u32string> converted = ReadLines(argv[2], limit);
   const std::vector<std::u32string> reference = ReadLines(argv[3], limit);
+  // The Russian words that must not turn into English: the prose, and the
+  // names when they are given.
+  std::vector<std::u32string> cyrillic = reference;
+  if (argc > 5) {
+    for (std::u32string& line :
+         ReadLines(argv[5], static_cast<std::size_t>(-1)))
+      cyrillic.push_back(std::move(line));
+  }
 
   lirno::RuleTable rules;
   rules.SetDefaultRules(0);
@@ -223,7 +232,7 @@ int main(int argc, char** argv) {
   std::size_t proseWords = 0;
   std::size_t englishRepairs = 0;
   std::vector<std::string> englishExamples;
-  for (const std::u32string& line : reference) {
+  for (const std::u32string& line : cyrillic) {
     if (!reader.HasEnglish()) break;
     for (std::u32string_view word : Words(line)) {
       ++proseWords;
@@ -264,12 +273,14 @@ int main(int argc, char** argv) {
     const double rate =
         proseWords ? 10000.0 * englishRepairs / proseWords : 0.0;
     std::printf(
-        "| false repairs into English in the Russian prose | %zu in %zu "
+        "| false repairs into English in the Russian prose and names | %zu in "
+        "%zu "
         "words (%.2f in 10,000) | at most 1 in 10,000: %s |\n",
         englishRepairs, proseWords, rate, rate <= 1.0 ? "PASS" : "FAIL");
   } else {
     std::printf(
-        "| false repairs into English in the Russian prose | not measured: "
+        "| false repairs into English in the Russian prose and names | not "
+        "measured: "
         "hunspell-en-us is not installed | |\n");
   }
   std::printf(
