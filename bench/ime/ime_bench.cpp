@@ -1,6 +1,6 @@
 // The input method against lirno-convert, key by key.
 //
-//   lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES [NAMES]]
+//   lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES [NAMES [ENGLISH]]]
 //     types the first LINES lines (all by default) of TRANSLIT key by key
 //     into the engine core with the system's ru_RU, Enter after each line,
 //     and compares the words it commits with CONVERTED (lirno-convert's
@@ -11,7 +11,8 @@
 //     made from) typed on the English layout it brings back; and, with the
 //     English dictionary, how many words of REFERENCE and NAMES (Russian
 //     proper names, one a line) it would turn into English (each one a
-//     false repair).
+//     false repair), and how many words of ENGLISH (English prose) typed on
+//     the Russian layout it brings back.
 //
 // Prints one Markdown table with the goals: 99.9 % of the words equal, the
 // 99th percentile of a key under 5 ms, at most 1 false repair in 10,000
@@ -95,7 +96,7 @@ int main(int argc, char** argv) {
   if (argc < 4) {
     std::fprintf(stderr,
                  "usage: lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES "
-                 "[NAMES]]\n");
+                 "[NAMES [ENGLISH]]]\n");
     return 2;
   }
   const std::size_t limit = argc > 4 ? std::strtoul(argv[4], nullptr, 10)
@@ -246,6 +247,27 @@ int main(int argc, char** argv) {
     }
   }
 
+  // English prose typed on the Russian layout: the words of letters (and
+  // inner apostrophes) that come back.
+  std::size_t englishWords = 0;
+  std::size_t englishBack = 0;
+  if (argc > 6 && reader.HasEnglish()) {
+    for (const std::u32string& line :
+         ReadLines(argv[6], static_cast<std::size_t>(-1))) {
+      for (std::u32string_view word : Words(line)) {
+        const std::u32string_view bare = Bare(word);
+        const auto typedRussian = lirno::RussianLayoutReading(bare);
+        if (bare.empty() || !typedRussian) continue;
+        ++englishWords;
+        const auto back = lirno::RepairEnglishLayout(
+            *typedRussian,
+            [&](std::u32string_view w) { return reader.Knows(w); },
+            [&](std::u32string_view w) { return reader.KnowsEnglish(w); });
+        if (back && *back == bare) ++englishBack;
+      }
+    }
+  }
+
   const double share = words ? 100.0 * equal / words : 0.0;
   const double p99 = percentile(0.99);
   const double perTenThousand =
@@ -287,6 +309,12 @@ int main(int argc, char** argv) {
       "| words re-read by the next one, in a field that offers its text | "
       "%zu | (no goal) |\n",
       rereads);
+  if (englishWords > 0) {
+    std::printf(
+        "| English words typed on the Russian layout brought back | "
+        "%.1f %% of %zu | (no goal) |\n",
+        100.0 * englishBack / englishWords, englishWords);
+  }
   if (!differences.empty()) {
     std::printf("\nWords that differ (lirno-convert / typed):");
     for (const std::string& d : differences) std::printf(" %s;", d.c_str());
