@@ -105,6 +105,9 @@ struct DictionaryInput {
   // The stage stops between two words once *cancel is true; what it
   // writes then is of no use.
   const std::atomic<bool>* cancel = nullptr;
+  // What the words before the text showed of the soft-sign habit, as if
+  // the text followed them (the input method's words typed before).
+  SignHabit signsBefore;
 };
 
 // The stage over one text that arrives in pieces cut anywhere. It holds
@@ -117,7 +120,9 @@ struct DictionaryInput {
 class DictionaryPieces {
  public:
   explicit DictionaryPieces(DictionaryStage& stage, DictionaryInput input = {})
-      : m_stage(stage), m_input(input) {}
+      : m_stage(stage), m_input(input) {
+    m_scan.signs = input.signsBefore;
+  }
 
   // The work stops between two words once *cancel is true (it may be set
   // from any thread); the result of the text is then of no use.
@@ -134,6 +139,10 @@ class DictionaryPieces {
   void Finish(std::u32string& out,
               std::vector<DictionaryChange>* changes = nullptr,
               SpanQueue* spans = nullptr);
+
+  // The soft-sign habit of the words decided so far, those before the text
+  // included.
+  const SignHabit& Signs() const { return m_scan.signs; }
 
   // The state of the scan where the text that it has decided ends.
   struct Scan {

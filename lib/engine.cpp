@@ -3,6 +3,7 @@
 // text through the pipeline.
 #include "lib/engine.h"
 
+#include "dictionary/english_words.h"
 #include "dictionary/lexicon.h"
 #include "translation/pipeline.h"
 
@@ -14,6 +15,8 @@ struct Engine::State {
   // The stage's answers are shared by every text; DictionaryStage may be
   // used from many threads at once.
   mutable DictionaryStage dictionary;
+  // With Fix Wrong Layout, where en_US is installed.
+  EnglishWords english;
 };
 
 namespace {
@@ -73,6 +76,9 @@ std::unique_ptr<Engine> Engine::Make(const EngineOptions& options,
       return nullptr;
     }
   }
+  std::string missing;
+  if (o.fixLayout && state->english.Load({}, missing))
+    state->options.englishWords = &state->english;
   return std::unique_ptr<Engine>(new Engine(std::move(state)));
 }
 

@@ -14,6 +14,9 @@
 
 namespace lirno {
 
+class EnglishWords;
+class SignHabit;
+
 // What is run over each text.
 enum class Stage {
   kFull,           // the whole translation, then the dictionary stage
@@ -45,6 +48,14 @@ struct Options {
   // (привет), with the whole translation and a loaded dictionary
   // (translation/pipeline.h: RepairsLayout).
   bool fixLayout = false;
+  // With Fix Wrong Layout, the English dictionary that also brings back
+  // the English words typed on the Russian layout ("руддщ": hello); none
+  // when nullptr. It must outlive every translation with these options.
+  const EnglishWords* englishWords = nullptr;
+  // What the words before the text showed of the writer's soft signs
+  // (dictionary/sign_pairs.h): the dictionary stage reads the text as if it
+  // followed them; none when nullptr.
+  const SignHabit* signsBefore = nullptr;
   // The standard scheme that writes the Cyrillic words in Latin letters,
   // or nullptr for the rule table's spellings.
   const LatinScheme* latinScheme = nullptr;

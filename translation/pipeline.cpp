@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "dictionary/english_words.h"
 #include "translation/wrong_layout.h"
 
 namespace lirno {
@@ -12,6 +13,11 @@ namespace {
 // that the stage finds the words of a piece on all cores, small against a
 // long text.
 constexpr std::size_t kDictionaryPiece = std::size_t{1} << 19;
+
+// The letters of the Russian layout.
+bool IsCyrillic(char32_t c) {
+  return (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё';
+}
 
 bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load(std::memory_order_relaxed);
@@ -39,11 +45,17 @@ class LayoutWords : public WordSpans {
       : m_rules(rules), m_lexicon(lexicon) {
     m_read = options;
     m_read.fixLayout = false;
+    m_read.englishWords = nullptr;
     m_byRules = m_read;
     m_byRules.dictionaryOn = false;
+    if (options.englishWords != nullptr && options.englishWords->Loaded())
+      m_english = options.englishWords;
   }
 
-  bool InWord(char32_t c) const override { return IsLayoutLetterKey(c); }
+  // With the English dictionary, Cyrillic words are such words too.
+  bool InWord(char32_t c) const override {
+    return IsLayoutLetterKey(c) || (m_english != nullptr && IsCyrillic(c));
+  }
 
   // The whole run, else the run without the signs at its ends, which stay
   // as typed ("ghbdtn," is привет and a comma). Either way the translit
@@ -51,6 +63,15 @@ class LayoutWords : public WordSpans {
   // mark or a comma around a translit word does not make a word.
   std::optional<std::u32string> Replace(
       std::u32string_view word) const override {
+    if (m_english != nullptr &&
+        std::any_of(word.begin(), word.end(), IsCyrillic)) {
+      return RepairEnglishLayout(
+          word,
+          [this](std::u32string_view known) { return m_lexicon.Knows(known); },
+          [this](std::u32string_view known) {
+            return m_english->Knows(known);
+          });
+    }
     const auto [from, to] = LettersOf(word);
     if (from == to) return std::nullopt;  // signs alone
     const std::u32string_view core = word.substr(from, to - from);
@@ -78,18 +99,21 @@ class LayoutWords : public WordSpans {
   DictionaryStage& m_lexicon;
   Options m_read;     // the word's whole translation
   Options m_byRules;  // the rules' alone
+  const EnglishWords* m_english = nullptr;
 };
 
 // The words the user taught, taken out of the text by the spans as what
 // they were taught to be; any other word goes to the next words' spans.
-// The words are those of the wrong layout's keys, so that both split a text
-// alike.
+// The words are those of the wrong layout's keys (and whatever else the next
+// spans take as a word), so that both split a text alike.
 class TaughtSpans : public WordSpans {
  public:
   TaughtSpans(std::shared_ptr<const TaughtWords> taught, const WordSpans* next)
       : m_taught(std::move(taught)), m_next(next) {}
 
-  bool InWord(char32_t c) const override { return IsLayoutLetterKey(c); }
+  bool InWord(char32_t c) const override {
+    return IsLayoutLetterKey(c) || (m_next != nullptr && m_next->InWord(c));
+  }
 
   // The longest part of the word from its letters out that is taught; the
   // signs around it stay as typed ("Gorky," is the reading and a comma,
@@ -154,6 +178,7 @@ DictionaryInput DictionaryInputFor(const RuleTable& rules,
   // Alone, the stage reads the text as it is. After the chain it sees the
   // escape markers (with spelling on) and the marks of the spans.
   DictionaryInput input;
+  if (options.signsBefore != nullptr) input.signsBefore = *options.signsBefore;
   if (options.stage != Stage::kFull) return input;
   const TranslateOptions chain = ChainOptionsBeforeStage(options);
   input.markers = chain.spellOn;
@@ -280,6 +305,10 @@ void Pipeline::SetCancel(const std::atomic<bool>* cancel) {
 }
 
 bool Pipeline::Cancelled() const { return lirno::Cancelled(m_cancel); }
+
+SignHabit Pipeline::Signs() const {
+  return m_dictionary ? m_dictionary->Signs() : SignHabit();
+}
 
 bool Pipeline::Run(std::u32string_view piece, Sink& sink, bool last) {
   // The piece goes through both halves a part at a time, so that the

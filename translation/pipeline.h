@@ -46,7 +46,10 @@ bool TeachesWords(const Options& options);
 // is a run of the layout's letter keys between spaces or signs; it becomes
 // the Russian word when the shared decision takes it (translation/
 // wrong_layout.h) with the lexicon and the word's own readings under the
-// same options, and the rules leave it alone as a span of its own.
+// same options, and the rules leave it alone as a span of its own. With
+// the options' English dictionary loaded, a run of Cyrillic letters (and
+// the signs at its ends) is such a word as well, and becomes the English
+// word its keys type when the decision takes it the other way round.
 bool RepairsLayout(const Options& options, const DictionaryStage* lexicon);
 
 // What the dictionary stage reads besides words when it follows the rule
@@ -143,6 +146,9 @@ class DictionaryHalf {
     m_pieces.SetCancel(cancel);
   }
 
+  // The soft-sign habit of the words resolved so far.
+  const SignHabit& Signs() const { return m_pieces.Signs(); }
+
  private:
   DictionaryPieces m_pieces;
 };
@@ -169,6 +175,11 @@ class Pipeline {
 
   // Whether the work was stopped.
   bool Cancelled() const;
+
+  // What the words so far show of the writer's soft signs, those before
+  // the text (Options::signsBefore) included; nothing without the
+  // dictionary stage.
+  SignHabit Signs() const;
 
  private:
   bool Run(std::u32string_view piece, Sink& sink, bool last);

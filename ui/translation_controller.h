@@ -139,6 +139,7 @@ class TranslationController : public QObject {
   bool m_busy = false;
   std::shared_ptr<Job> m_latest;
   std::shared_ptr<DictionaryStage> m_dictionary;
+  std::shared_ptr<const EnglishWords> m_english;  // none when not installed
   // Set when the controller goes: the translations of other texts stop.
   std::atomic<bool> m_closing{false};
   // One worker for the translations, one for the dictionary's load.

@@ -9,7 +9,12 @@ namespace lirno::ime {
 
 PipelineReader::PipelineReader(const RuleTable& rules,
                                const ReaderOptions& options)
-    : m_rules(rules), m_convert(options.translation) {
+    : m_rules(rules) {
+  SetOptions(options);
+}
+
+void PipelineReader::SetOptions(const ReaderOptions& options) {
+  m_convert = options.translation;
   // The engine repairs the wrong layout's words itself, by its own switch,
   // with these readings.
   m_convert.fixLayout = false;
@@ -21,12 +26,22 @@ PipelineReader::PipelineReader(const RuleTable& rules,
   m_read.latinScheme = nullptr;
   m_rulesOnly = m_read;
   m_rulesOnly.dictionaryOn = false;
-  if (m_read.checkSpelling && m_read.dictionaryOn) {
-    m_loading = std::thread([this, path = options.dictionaryPath] {
-      std::string error;
-      m_loaded = m_stage.Load(path, error);
-    });
+  if (m_read.checkSpelling && m_read.dictionaryOn &&
+      m_loadedPath != options.dictionaryPath) {
+    StartLoading(options.dictionaryPath);
   }
+}
+
+void PipelineReader::StartLoading(const std::string& path) {
+  if (m_loading.joinable()) m_loading.join();
+  m_loaded = false;
+  m_loadedPath = path;
+  m_loading = std::thread([this, path] {
+    std::string error;
+    const bool loaded = m_stage.Load(path, error);
+    if (!m_englishLoaded) m_englishLoaded = m_english.Load({}, error);
+    m_loaded = loaded;
+  });
 }
 
 PipelineReader::~PipelineReader() {
@@ -44,6 +59,22 @@ DictionaryStage* PipelineReader::Stage() {
 
 std::u32string PipelineReader::Read(std::u32string_view latin) {
   return TranslateText(m_rules, m_read, Stage(), latin);
+}
+
+std::u32string PipelineReader::ReadAfter(std::u32string_view latin,
+                                         const SignHabit& signsBefore) {
+  Options options = m_read;
+  options.signsBefore = &signsBefore;
+  return TranslateText(m_rules, options, Stage(), latin);
+}
+
+SignHabit PipelineReader::SignsOf(std::u32string_view latin) {
+  Pipeline pipeline(m_rules, m_read, Stage());
+  std::u32string reading;
+  TextSink sink(reading);
+  pipeline.Feed(latin, sink);
+  pipeline.Finish(sink);
+  return pipeline.Signs();
 }
 
 std::u32string PipelineReader::ReadByRules(std::u32string_view latin) {
@@ -66,6 +97,14 @@ std::vector<std::u32string> PipelineReader::OtherReadings(
 
 bool PipelineReader::Knows(std::u32string_view word) {
   return m_loaded && m_stage.Knows(word);
+}
+
+// Without the Russian dictionary nothing tells that the Cyrillic typed is
+// no Russian word: no word is English then.
+bool PipelineReader::HasEnglish() { return m_loaded && m_englishLoaded; }
+
+bool PipelineReader::KnowsEnglish(std::u32string_view word) {
+  return HasEnglish() && m_english.Knows(word);
 }
 
 }  // namespace lirno::ime

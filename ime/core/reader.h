@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/rule_table.h"
+#include "dictionary/sign_pairs.h"
 
 namespace lirno::ime {
 
@@ -17,6 +18,18 @@ class Reader {
   // Returns the text read as Cyrillic, as the window reads it (the rules,
   // the corrector, the dictionary, Keep Links); Cyrillic stays as it is.
   virtual std::u32string Read(std::u32string_view latin) = 0;
+
+  // Returns the text read as Read reads it when it follows words that
+  // showed `signsBefore` of the writer's soft signs (the words typed
+  // before it in the session).
+  virtual std::u32string ReadAfter(std::u32string_view latin,
+                                   const SignHabit& /*signsBefore*/) {
+    return Read(latin);
+  }
+
+  // Returns what the text, read on its own, shows of the writer's soft
+  // signs; nothing without a dictionary.
+  virtual SignHabit SignsOf(std::u32string_view /*latin*/) { return {}; }
 
   // Returns the reading of the rules and the corrector alone.
   virtual std::u32string ReadByRules(std::u32string_view latin) = 0;
@@ -35,6 +48,11 @@ class Reader {
 
   // True when the lexicon knows the word as written; false without one.
   virtual bool Knows(std::u32string_view word) = 0;
+
+  // Whether an English dictionary is loaded, and whether it knows the word
+  // as typed; without one no word is English.
+  virtual bool HasEnglish() { return false; }
+  virtual bool KnowsEnglish(std::u32string_view /*word*/) { return false; }
 
   // The rule table the readings use.
   virtual const RuleTable& Rules() const = 0;

@@ -1,6 +1,7 @@
 // lirno-convert with the dictionary stage on text without line feeds: the
 // real binary's output equals the whole text translated at once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +25,13 @@ namespace fs = std::filesystem;
 const std::string kFixtures = LIRNO_DICTIONARY_TESTS;
 
 using test::ReadFile;
+
+// A folder of this run's own under the temporary folder, which other runs
+// of the test on the machine share.
+fs::path PrivateDir(const std::string& name) {
+  return fs::path(::testing::TempDir()) /
+         (name + "-" + std::to_string(::getpid()));
+}
 
 // About 3 MB of translit words with markers, links and Cyrillic words, the
 // lines ended by `end` (nothing: one endless line).
@@ -58,7 +66,7 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
   ASSERT_TRUE(stage.Load(kFixtures + "/tiny", error)) << error;
   RuleTable rules;
   rules.SetDefaultRules(0);
-  const fs::path dir = fs::path(::testing::TempDir()) / "lirno-dictionary-cli";
+  const fs::path dir = PrivateDir("lirno-dictionary-cli");
   fs::create_directories(dir);
   const fs::path in = dir / "in.txt";
   const fs::path out = dir / "out.txt";
@@ -121,7 +129,7 @@ TEST(DictionaryCli, ExplainsEachChange) {
     EncodeUtf8(change.runnerUp, expected);
     expected += '\n';
   }
-  const fs::path dir = fs::path(::testing::TempDir()) / "lirno-explain";
+  const fs::path dir = PrivateDir("lirno-explain");
   fs::create_directories(dir);
   std::string bytes;
   EncodeUtf8(text, bytes);

@@ -26,6 +26,15 @@ const QString kTiny = QStringLiteral(LIRNO_DICTIONARY_TESTS "/tiny");
 
 QString Pane(const QPlainTextEdit* pane) { return PaneText(pane); }
 
+// Puts the text on the clipboard, runs Convert Clipboard and returns what
+// the clipboard holds then.
+QString ConvertClipboard(Harness& harness, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  harness.find("mnuConvClip")->trigger();
+  harness.settle();
+  return QGuiApplication::clipboard()->text();
+}
+
 // The ranges of the output pane's text that are underlined with dots.
 QList<QPair<int, int>> DottedRanges(const QPlainTextEdit* pane) {
   QList<QPair<int, int>> ranges;
@@ -109,11 +118,27 @@ class DictionaryWindowTest : public QObject {
     QCOMPARE(harness.get(SettingId::kFixLayout), QStringLiteral("True"));
     QCOMPARE(Pane(harness.output()), QStringLiteral("Привет, телефон мир!"));
     LIRNO_NEEDS_CLIPBOARD();
-    QGuiApplication::clipboard()->setText(typed);
-    harness.find("mnuConvClip")->trigger();
-    harness.settle();
-    QCOMPARE(QGuiApplication::clipboard()->text(),
+    QCOMPARE(ConvertClipboard(harness, typed),
              QStringLiteral("Привет, телефон мир!"));
+  }
+
+  // With the English dictionary installed, English words typed on the
+  // Russian layout come back too, in the pane and through Convert
+  // Clipboard.
+  void fixWrongLayoutBothWays() {
+    qputenv("LIRNO_DICTIONARY_DIRS", LIRNO_DICTIONARY_TESTS "/english");
+    Harness harness;
+    harness.set(SettingId::kDictionaryPath,
+                QStringLiteral(LIRNO_DICTIONARY_TESTS "/layout"));
+    harness.set(SettingId::kFixLayout, QStringLiteral("True"));
+    StartAndLoad(harness);
+    qputenv("LIRNO_DICTIONARY_DIRS", m_noDictionaries.path().toLocal8Bit());
+    const QString typed = QStringLiteral("Руддщ, ntktajy!");
+    TypeAndPause(harness, typed);
+    QCOMPARE(Pane(harness.output()), QStringLiteral("Hello, телефон!"));
+    LIRNO_NEEDS_CLIPBOARD();
+    QCOMPARE(ConvertClipboard(harness, typed),
+             QStringLiteral("Hello, телефон!"));
   }
 
   // Without a dictionary the item is disabled, shows no check mark, and
