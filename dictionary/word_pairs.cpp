@@ -61,24 +61,40 @@ std::u32string WithoutSigns(std::u32string_view folded) {
   return out;
 }
 
+// The words and the pairs by their text, found in one step each.
+struct Index {
+  std::unordered_map<std::u32string_view, std::uint32_t> words;
+  std::unordered_map<std::uint64_t, std::uint32_t> pairs;
+};
+
+const Index& TheIndex() {
+  static const Index index = [] {
+    Index made;
+    made.words.reserve(std::size(kWords));
+    for (std::uint32_t i = 0; i < std::size(kWords); ++i) {
+      made.words.emplace(kWords[i].word, i);
+    }
+    made.pairs.reserve(std::size(kPairs));
+    for (const WordPair& pair : kPairs) {
+      made.pairs.emplace(std::uint64_t{pair.left} << 32 | pair.right,
+                         pair.count);
+    }
+    return made;
+  }();
+  return index;
+}
+
 std::uint32_t IndexOf(std::u32string_view folded) {
-  const auto found = std::lower_bound(
-      std::begin(kWords), std::end(kWords), folded,
-      [](const PairWord& w, std::u32string_view key) { return w.word < key; });
-  if (found == std::end(kWords) || found->word != folded) return kNone;
-  return static_cast<std::uint32_t>(found - std::begin(kWords));
+  const auto& words = TheIndex().words;
+  const auto found = words.find(folded);
+  return found == words.end() ? kNone : found->second;
 }
 
 std::uint32_t PairCount(std::uint32_t left, std::uint32_t right) {
   if (left == kNone || right == kNone) return 0;
-  const WordPair key{left, right, 0};
-  const auto less = [](const WordPair& a, const WordPair& b) {
-    return a.left != b.left ? a.left < b.left : a.right < b.right;
-  };
-  const auto found =
-      std::lower_bound(std::begin(kPairs), std::end(kPairs), key, less);
-  if (found == std::end(kPairs) || less(key, *found)) return 0;
-  return found->count;
+  const auto& pairs = TheIndex().pairs;
+  const auto found = pairs.find(std::uint64_t{left} << 32 | right);
+  return found == pairs.end() ? 0 : found->second;
 }
 
 // The words that have a twin, by what the twins share.
@@ -101,9 +117,10 @@ std::uint32_t EndingOf(std::u32string_view folded) {
                          folded[folded.size() - 2] == U'с' &&
                          (folded.back() == U'я' || folded.back() == U'ь');
   const std::size_t n = std::min<std::size_t>(folded.size(), reflexive ? 4 : 2);
-  std::u32string ending = U"=";
-  ending.append(folded.substr(folded.size() - n));
-  return IndexOf(ending);
+  char32_t ending[5] = {U'='};
+  std::copy(folded.end() - static_cast<std::ptrdiff_t>(n), folded.end(),
+            ending + 1);
+  return IndexOf(std::u32string_view(ending, n + 1));
 }
 
 std::uint32_t CountOf(std::uint32_t word) {
@@ -260,6 +277,57 @@ std::vector<std::u32string> Twins(std::u32string_view folded, bool shortIAsI) {
   return twins;
 }
 
+// What the sample knows of a word and of its twins that it knows as a
+// word or by an ending of their own (a twin it knows neither way is never
+// likelier than the word), with whether a twin reads й for и.
+struct WordInfo {
+  Candidate self;
+  struct Twin {
+    std::u32string word;
+    Candidate candidate;
+    bool shortI = false;
+  };
+  std::vector<Twin> twins;
+};
+
+WordInfo Look(std::u32string_view word) {
+  const std::u32string folded = Folded(word);
+  WordInfo info;
+  info.self = {IndexOf(folded), folded.empty() ? kNone : EndingOf(folded)};
+  const std::u32string plain = WithoutSigns(folded);
+  for (std::u32string& twin : Twins(folded, true)) {
+    const Candidate known{IndexOf(twin), EndingOf(twin)};
+    if (known.word == kNone &&
+        (known.ending == kNone || info.self.ending == kNone ||
+         known.ending == info.self.ending)) {
+      continue;
+    }
+    const bool shortI = WithoutSigns(twin) != plain;
+    info.twins.push_back({std::move(twin), known, shortI});
+  }
+  return info;
+}
+
+struct WordHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u32string_view word) const {
+    return std::hash<std::u32string_view>()(word);
+  }
+};
+
+// The words looked up lately on this thread: a text repeats its words.
+const WordInfo& Looked(std::u32string_view word) {
+  constexpr std::size_t kKept = 10'000;
+  thread_local std::unordered_map<std::u32string, WordInfo, WordHash,
+                                  std::equal_to<>>
+      looked;
+  if (const auto found = looked.find(word); found != looked.end()) {
+    return found->second;
+  }
+  if (looked.size() >= kKept) looked.clear();
+  return looked.emplace(std::u32string(word), Look(word)).first->second;
+}
+
 }  // namespace
 
 std::span<const PairWord> PairWords() { return kWords; }
@@ -293,17 +361,17 @@ std::u32string TwinInContext(
   if (upper > 1 && !capitals) return {};
   if (upper == 1 && !IsUpper(word[0])) return {};
 
-  const std::u32string folded = Folded(word);
-  const Candidate current{IndexOf(folded), EndingOf(folded)};
-  const Candidate before = Neighbour(left);
-  const Candidate after = Neighbour(right);
+  // Looked last: a later look may empty what it keeps.
+  const Candidate before = Looked(left).self;
+  const Candidate after = Looked(right).self;
+  const WordInfo& info = Looked(word);
   std::u32string best;
   double bestOdds = std::log(kTwinCommoner);
-  for (const std::u32string& twin : Twins(folded, shortIAsI)) {
-    const double odds =
-        LogOdds(before, {IndexOf(twin), EndingOf(twin)}, current, after);
+  for (const WordInfo::Twin& twin : info.twins) {
+    if (twin.shortI && !shortIAsI) continue;
+    const double odds = LogOdds(before, twin.candidate, info.self, after);
     if (odds < bestOdds) continue;
-    std::u32string spelled = LikeWord(word, twin, capitals);
+    std::u32string spelled = LikeWord(word, twin.word, capitals);
     if (!known(spelled)) continue;
     bestOdds = odds;
     best = std::move(spelled);
