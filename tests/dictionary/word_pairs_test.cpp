@@ -65,6 +65,9 @@ TEST(WordPairs, TwinInContext) {
       {U"он", U"говорить", U"", false, U"говорит"},
       {U"", U"пуст", U"будет", false, U"пусть"},
       {U"", U"вес", U"мир", false, U"весь"},
+      // Twins the sample never saw, told apart by their endings.
+      {U"он", U"гладить", U"", false, U"гладит"},
+      {U"можно", U"гладит", U"", false, U"гладить"},
       // The case and ё of the word are kept.
       {U"можно", U"Говорит", U"", false, U"Говорить"},
       {U"МОЖНО", U"ГОВОРИТ", U"", false, U"ГОВОРИТЬ"},
