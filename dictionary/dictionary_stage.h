@@ -14,6 +14,7 @@
 
 #include "corrector/spans.h"
 #include "dictionary/sign_pairs.h"
+#include "dictionary/word_pairs.h"
 
 namespace lirno {
 
@@ -79,7 +80,9 @@ class DictionaryStage {
   // Returns the text with each word resolved (the text holds no escape
   // markers and no marks). With changes, each changed word is appended to
   // it. Once the words so far show a writer who leaves out soft signs, a
-  // known word takes the signs of a far more common reading (быть for быт).
+  // known word takes the signs of a far more common reading (быть for быт),
+  // and one whose twin its neighbours make far likelier becomes the twin
+  // (любить for любит in "не любит"; dictionary/word_pairs.h).
   std::u32string Correct(std::u32string_view text,
                          std::vector<DictionaryChange>* changes = nullptr);
 
@@ -150,6 +153,7 @@ class DictionaryPieces {
     bool inRun = false;       // within a run of letters too long to be a word
     char32_t held = 0;        // an "&" or "%" that may start a pair
     SignHabit signs;          // the soft signs of the words so far
+    PairContext pairs;        // the last word and the habits its twins need
     std::size_t written = 0;  // characters of output so far
   };
 
