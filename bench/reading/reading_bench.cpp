@@ -658,7 +658,11 @@ int Whole(const fs::path& file, const fs::path& out) {
     result += text.front();
     text.remove_prefix(1);
   }
-  result += lirno::TranslateText(rules, {}, &stage, text);
+  // lirno-convert's default translation takes the window's default
+  // switches (links and lone brackets kept).
+  const lirno::Options options =
+      lirno::OptionsFromStored(lirno::StoredSwitches{});
+  result += lirno::TranslateText(rules, options, &stage, text);
   return WriteFile(out, Utf8(result)) ? 0 : 1;
 }
 
