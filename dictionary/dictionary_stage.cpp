@@ -502,16 +502,18 @@ class AnswerCache {
     return std::shared_lock(m_mutex);
   }
 
-  // What it remembers of a word: its answer, and whether it holds the
-  // marks of a standard romanization.
+  // What it remembers of a word: its answer (nullptr: the word is new),
+  // and whether it holds the marks of a standard romanization.
   struct Word {
-    const Answer* answer;
-    bool schemeMarks;
+    const Answer* answer = nullptr;
+    bool schemeMarks = false;
   };
 
-  // Returns what it remembers of the word, or nullptr.
-  const Word* Find(std::u32string_view word, std::uint64_t hash) const {
-    return m_words.Find(word, hash);
+  Word Find(std::u32string_view word, std::uint64_t hash) const {
+    const std::uint32_t* kept = m_words.Find(word, hash);
+    if (kept == nullptr) return {};
+    const std::uint32_t answer = *kept >> 1;
+    return {answer == 0 ? &kStays : &m_answers[answer - 1], (*kept & 1) != 0};
   }
 
   // Remembers the answers for the words, up to kMaxCached words in all; a
@@ -526,12 +528,16 @@ class AnswerCache {
       if (m_words.Find(word, hash) != nullptr) continue;
       // Most words stay: they share one answer, which stays in the
       // processor's cache for the phases that read it for every word.
+      // Each word takes four bytes beside its characters, so that the
+      // table stays small in the processor's cache: the number of its
+      // answer (0: kStays) and the marks' bit.
       const Answer& answer = answers[k];
-      const Answer* kept = &kStays;
+      std::uint32_t kept = 0;
       if (!answer.word.empty() || !answer.runnerUp.empty()) {
-        kept = &m_answers.emplace_back(answer);
+        m_answers.push_back(answer);
+        kept = static_cast<std::uint32_t>(m_answers.size());
       }
-      m_words.Insert(word, hash, {kept, HasSchemeMarks(word)});
+      m_words.Insert(word, hash, kept << 1 | (HasSchemeMarks(word) ? 1 : 0));
       m_size = m_words.Size();
     }
   }
@@ -552,7 +558,7 @@ class AnswerCache {
   static const Answer kStays;
   mutable std::mutex m_gate;
   mutable std::shared_mutex m_mutex;
-  WordTable<Word> m_words;
+  WordTable<std::uint32_t> m_words;
   std::deque<Answer> m_answers;
   std::atomic<std::size_t> m_size{0};
 };
@@ -756,8 +762,9 @@ void DictionaryStage::State::LookUpCached(std::u32string_view text,
       }
       const std::u32string_view w = text.substr(span.start, span.length);
       const std::uint64_t hash = WordTableHash(w);
-      if (const AnswerCache::Word* hit = cache.Find(w, hash); hit != nullptr) {
-        words.push_back({span, hit->answer, 0, hit->schemeMarks});
+      if (const AnswerCache::Word hit = cache.Find(w, hash);
+          hit.answer != nullptr) {
+        words.push_back({span, hit.answer, 0, hit.schemeMarks});
         continue;
       }
       const auto [fresh, added] = local.Insert(
@@ -913,8 +920,9 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
       bool cached = false;
       {
         const std::shared_lock lock = cache.Read();
-        if (const AnswerCache::Word* hit = cache.Find(w, WordTableHash(w))) {
-          answer = hit->answer->word;
+        if (const AnswerCache::Word hit = cache.Find(w, WordTableHash(w));
+            hit.answer != nullptr) {
+          answer = hit.answer->word;
           cached = true;
         }
       }
