@@ -44,7 +44,9 @@ class WordTable {
   // the value it has, good until the next Insert, and whether it was added.
   std::pair<const Value*, bool> Insert(std::u32string_view word,
                                        std::uint64_t hash, Value value) {
-    if ((m_size + 1) * 2 > m_slots.size()) {
+    // Up to three quarters full: the lookups wait on memory more than on
+    // probing, so a smaller table does better.
+    if ((m_size + 1) * 4 > m_slots.size() * 3) {
       Rehash(m_slots.empty() ? 16 : m_slots.size() * 2);
     }
     const auto check = static_cast<std::uint32_t>(hash >> 32);
