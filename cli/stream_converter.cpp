@@ -901,7 +901,7 @@ class Converter {
 
 // The bytes read at a time: small blocks for the rule chain alone, larger
 // ones for the dictionary stage, which searches each block's new words on
-// all cores at once; four of them in flight (read, two waiting, resolved)
+// all cores at once; three of them in flight (read, waiting, resolved)
 // keep the memory under 64 MB also on text of words that never repeat.
 // LIRNO_CONVERT_BLOCK sets another number, for the tests: 1 converts one
 // line at a time.
@@ -1011,7 +1011,8 @@ int RunConverter(const Options& options) {
   // the system's loads while the first block is read and translated.
   DictionaryStage dictionary;
   // The stage keeps pace with the rule chain, which runs on the reading
-  // thread, on the one thread that writes: more threads would only spin.
+  // thread, on the one thread that writes: more threads would only cost
+  // processor time, not save any wall time.
   dictionary.SetWordThreads(1);
   std::string error;
   bool loaded = false;
