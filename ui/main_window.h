@@ -28,6 +28,8 @@ namespace lirno {
 class AboutWindow;
 class ClipboardCommands;
 class OutputMarks;
+class PaneHistory;
+class WordCounter;
 struct DictionaryMark;
 struct ReadFile;
 class Autostart;
@@ -252,6 +254,8 @@ class MainWindow : public QMainWindow {
   QAction* m_scrollTogetherAction = nullptr;
   QAction* m_undoAction = nullptr;
   QAction* m_redoAction = nullptr;
+  PaneHistory* m_inputHistory = nullptr;
+  WordCounter* m_wordCounter = nullptr;
   QLabel* m_fileLabel = nullptr;
   QLabel* m_progressLabel = nullptr;
   QLabel* m_wordsLabel = nullptr;

@@ -19,6 +19,7 @@
 #include "settings/settings_store.h"
 #include "textio/atomic_write.h"
 #include "ui/main_window.h"
+#include "ui/pane_history.h"
 #include "ui/pane_text.h"
 #include "ui/session.h"
 #include "ui/text_file.h"
@@ -212,11 +213,12 @@ void MainWindow::pasteInput() {
   ReplacePaneText(m_input, text);
 }
 
-// Clear: Undo in the input pane brings its text back.
+// Clear: Undo in the input pane brings its text back. The output goes
+// first: a large input is kept for Undo once the output's memory is free.
 void MainWindow::clearPanes() {
   dropFileRead();
-  ReplacePaneText(m_input, QString());
   setOutputText(QString());
+  ReplacePaneText(m_input, QString());
   showOpenedFile(QString(), QByteArray());
   m_input->setFocus(Qt::OtherFocusReason);
 }
@@ -224,15 +226,16 @@ void MainWindow::clearPanes() {
 void MainWindow::createEditCommands() {
   m_undoAction->setEnabled(false);
   m_redoAction->setEnabled(false);
-  connect(m_input, &QPlainTextEdit::undoAvailable, m_undoAction,
+  m_inputHistory = new PaneHistory(m_input);
+  connect(m_inputHistory, &PaneHistory::undoAvailable, m_undoAction,
           &QAction::setEnabled);
-  connect(m_input, &QPlainTextEdit::redoAvailable, m_redoAction,
+  connect(m_inputHistory, &PaneHistory::redoAvailable, m_redoAction,
           &QAction::setEnabled);
 }
 
-void MainWindow::undoInput() { m_input->undo(); }
+void MainWindow::undoInput() { m_inputHistory->undo(); }
 
-void MainWindow::redoInput() { m_input->redo(); }
+void MainWindow::redoInput() { m_inputHistory->redo(); }
 
 void MainWindow::selectAllInPane() {
   QPlainTextEdit* pane = m_output->hasFocus() ? m_output : m_input;
@@ -319,20 +322,30 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Ctrl+C in either pane runs Copy once: the pane claims the key before the
-// menu's shortcut sees it, and runs the command instead of its own copy. A
-// character typed in the output pane sends the focus to the input pane.
+// menu's shortcut sees it, and runs the command instead of its own copy.
+// Undo and Redo keys in the input pane go the same way to the input's
+// history, which holds more than the pane's own. A character typed in the
+// output pane sends the focus to the input pane.
 bool MainWindow::filterPaneKey(QPlainTextEdit* pane, QEvent* event) {
   if (event->type() != QEvent::ShortcutOverride &&
       event->type() != QEvent::KeyPress) {
     return false;
   }
   auto* key = static_cast<QKeyEvent*>(event);
-  if (IsCtrlC(key)) {
+  const bool undo = pane == m_input && key->matches(QKeySequence::Undo);
+  const bool redo = pane == m_input && key->matches(QKeySequence::Redo);
+  if (IsCtrlC(key) || undo || redo) {
     if (event->type() == QEvent::ShortcutOverride) {
       event->accept();
       return true;
     }
-    copyOutput();
+    if (undo) {
+      undoInput();
+    } else if (redo) {
+      redoInput();
+    } else {
+      copyOutput();
+    }
   } else if (pane != m_output || event->type() != QEvent::KeyPress ||
              !TypesCharacter(key)) {
     return false;

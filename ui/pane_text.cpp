@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "ui/pane_history.h"
+
 namespace lirno {
 namespace {
 
@@ -149,6 +151,11 @@ QString SelectedPaneText(const QPlainTextEdit* pane) {
 }
 
 void ReplacePaneText(QPlainTextEdit* pane, const QString& text) {
+  if (PaneHistory* history = PaneHistory::of(pane);
+      history != nullptr && history->takes(text)) {
+    history->replace(text);
+    return;
+  }
   StopFill(pane);
   // A large text goes from the end a piece at a time first; the first
   // piece goes now, as the edit that the others join.

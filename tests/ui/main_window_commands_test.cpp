@@ -296,11 +296,11 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(Pane(harness.input()) == QString::fromUtf8(keptBytes));
     QVERIFY(harness.told.empty());
     QVERIFY(harness.find<QLabel>("statusFile")->text().startsWith(u"kept.txt"));
-    harness.input()->undo();
+    harness.find("mnuUndo")->trigger();
     QTRY_VERIFY(!PaneFilling(harness.input()));
     if (clear) {
       QCOMPARE(Pane(harness.input()), QString());
-      harness.input()->undo();
+      harness.find("mnuUndo")->trigger();
     }
     QCOMPARE(Pane(harness.input()), QStringLiteral("Privet mir"));
   }
@@ -806,17 +806,17 @@ class MainWindowCommandsTest : public QObject {
                                 harness.form().translation().options(), text));
     QVERIFY(harness.output()->textCursor().atEnd());
 
-    // Clear takes the large text out the same way, and Undo brings it back.
+    // Clear takes the large text out, and Undo brings it back the same way.
     harness.find("Command3")->trigger();
-    QVERIFY(PaneFilling(harness.input()));
     QCOMPARE(Pane(harness.input()), QString());
     QTRY_VERIFY_WITH_TIMEOUT(
         !PaneFilling(harness.input()) && !PaneFilling(harness.output()), 30000);
     QCOMPARE(harness.input()->document()->toRawText(), QString());
     QCOMPARE(harness.output()->document()->toRawText(), QString());
-    harness.input()->undo();
+    harness.find("mnuUndo")->trigger();
+    QVERIFY(PaneFilling(harness.input()));
     QVERIFY(Pane(harness.input()) == text);
-    harness.input()->undo();
+    harness.find("mnuUndo")->trigger();
     QCOMPARE(Pane(harness.input()), QStringLiteral("old"));
   }
 
