@@ -42,27 +42,10 @@ bool PaneHistory::takes(const QString& text) const {
 
 void PaneHistory::replace(const QString& text) {
   QString before = PaneText(m_pane);
-  keepTypedSteps();
+  keepSteps(true, m_undo);
   m_undo.push_back(std::move(before));
   m_redo.clear();
   setText(text);
-}
-
-// Setting a text empties the document's own history. A small text's steps
-// are kept first, as the whole text before each, so that Undo still goes
-// through them one by one: the document is taken back step by step, which
-// is quick for a small text, and each text on the way recorded.
-void PaneHistory::keepTypedSteps() {
-  QTextDocument* document = m_pane->document();
-  if (PaneFilling(m_pane) || document->characterCount() > kPanePiece) return;
-  std::vector<QString> steps;
-  qsizetype units = 0;
-  while (document->isUndoAvailable() && units < kKeptStepUnits) {
-    document->undo();
-    steps.push_back(PaneText(m_pane));
-    units += steps.back().size();
-  }
-  m_undo.insert(m_undo.end(), steps.rbegin(), steps.rend());
 }
 
 void PaneHistory::undo() { step(m_undo, m_redo, true); }
@@ -70,7 +53,8 @@ void PaneHistory::undo() { step(m_undo, m_redo, true); }
 void PaneHistory::redo() { step(m_redo, m_undo, false); }
 
 // The document's own steps all came after the latest large replacement
-// (setting a text empties its history), so they go first.
+// (setting a text empties its history), so they go first. Those the other
+// way are kept as texts on the way out.
 void PaneHistory::step(std::vector<QString>& from, std::vector<QString>& to,
                        bool back) {
   QTextDocument* document = m_pane->document();
@@ -79,10 +63,31 @@ void PaneHistory::step(std::vector<QString>& from, std::vector<QString>& to,
     return;
   }
   if (from.empty()) return;
-  to.push_back(PaneText(m_pane));
+  QString now = PaneText(m_pane);
+  keepSteps(!back, to);
+  to.push_back(std::move(now));
   QString text = std::move(from.back());
   from.pop_back();
   setText(std::move(text));
+}
+
+// Setting a text empties the document's own history. A small text's steps
+// (back, or forth after an Undo) are kept first, as the text after each,
+// so that Undo and Redo still go through them one by one: the document is
+// taken through them, which is quick for a small text, and each text on
+// the way recorded, the nearest last.
+void PaneHistory::keepSteps(bool back, std::vector<QString>& into) {
+  QTextDocument* document = m_pane->document();
+  if (PaneFilling(m_pane) || document->characterCount() > kPanePiece) return;
+  std::vector<QString> steps;
+  qsizetype units = 0;
+  while ((back ? document->isUndoAvailable() : document->isRedoAvailable()) &&
+         units < kKeptStepUnits) {
+    back ? document->undo() : document->redo();
+    steps.push_back(PaneText(m_pane));
+    units += steps.back().size();
+  }
+  into.insert(into.end(), steps.rbegin(), steps.rend());
 }
 
 bool PaneHistory::isUndoAvailable() const {

@@ -15,10 +15,10 @@ namespace lirno {
 // one while the pane holds such a text). Such a replacement keeps the text
 // it replaced once, as a string, and sets the new one as SetPaneText does,
 // a piece for each turn of the event loop; Undo and Redo set the kept text
-// back the same way. The typed steps before a large replacement of a small
-// text stay steps of their own (as whole texts, up to a few pieces' worth);
-// those of a large text are in the text it kept. A child of the pane;
-// ReplacePaneText finds it there.
+// back the same way. The typed steps of a small text stay steps of their
+// own across a large replacement (as whole texts, up to a few pieces'
+// worth); those of a large text are in the text it kept. A child of the
+// pane; ReplacePaneText finds it there.
 class PaneHistory : public QObject {
   Q_OBJECT
 
@@ -47,7 +47,7 @@ class PaneHistory : public QObject {
   void redoAvailable(bool available);
 
  private:
-  void keepTypedSteps();
+  void keepSteps(bool back, std::vector<QString>& into);
   void step(std::vector<QString>& from, std::vector<QString>& to, bool back);
   void setText(QString text);
   void tell();
