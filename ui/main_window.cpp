@@ -530,7 +530,7 @@ void MainWindow::showTranslateCommand() {
 void MainWindow::setOutputText(const QString& text,
                                std::function<void()> then) {
   m_marks->clear();
-  SetPaneText(m_output, text, [this, then = std::move(then)] {
+  SetPaneTextFromEnd(m_output, text, [this, then = std::move(then)] {
     QTextCursor cursor = m_output->textCursor();
     cursor.movePosition(QTextCursor::End);
     m_output->setTextCursor(cursor);

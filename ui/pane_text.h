@@ -40,4 +40,11 @@ void ReplacePaneText(QPlainTextEdit* pane, const QString& text);
 void SetPaneText(QPlainTextEdit* pane, const QString& text,
                  std::function<void()> done);
 
+// The same with the pieces going in from the end. The text lets go of
+// each piece once it is in, so that a large text is not held twice (whole,
+// and in the pane) while it goes in; until it is all in, PaneText puts the
+// whole of it together.
+void SetPaneTextFromEnd(QPlainTextEdit* pane, const QString& text,
+                        std::function<void()> done);
+
 }  // namespace lirno

@@ -794,6 +794,21 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(harness.input()->document()->characterCount() <= kPanePiece + 1);
     QVERIFY(Pane(harness.input()) == text);
 
+    // The output goes in from its end and lets go of its pieces; the
+    // commands see the whole of it all the while.
+    const QString expected = RunTranslationChain(
+        harness.rules, harness.form().translation().options(), text);
+    QList<bool> seen;
+    QObject::connect(&harness.form().translation(),
+                     &TranslationController::translated, harness.output(),
+                     [&] {
+                       seen << (Pane(harness.output()) == expected);
+                       QTimer::singleShot(0, harness.output(), [&] {
+                         if (PaneFilling(harness.output())) {
+                           seen << (Pane(harness.output()) == expected);
+                         }
+                       });
+                     });
     harness.find("mnuSrazu")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(
         !PaneFilling(harness.input()) &&
@@ -802,9 +817,8 @@ class MainWindowCommandsTest : public QObject {
         30000);
     QVERIFY(!harness.input()->isReadOnly());
     QVERIFY(harness.input()->document()->toRawText().size() == text.size());
-    QVERIFY(Pane(harness.output()) ==
-            RunTranslationChain(harness.rules,
-                                harness.form().translation().options(), text));
+    QVERIFY(Pane(harness.output()) == expected);
+    QCOMPARE(seen, QList<bool>({true, true}));
     QVERIFY(harness.output()->textCursor().atEnd());
 
     // Clear takes the large text out, and Undo brings it back the same way.
