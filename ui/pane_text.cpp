@@ -84,8 +84,7 @@ class PaneFill : public QObject {
   // The whole text, also once pieces of it were let go.
   QString text() const {
     if (m_text.size() == m_size) return m_text;
-    return m_text.first(m_at) +
-           WithLineFeeds(m_pane->document()->toRawText());
+    return m_text.first(m_at) + WithLineFeeds(m_pane->document()->toRawText());
   }
 
   // Stops it where it is: the pieces in stay.
@@ -103,8 +102,8 @@ class PaneFill : public QObject {
       if (m_at > 0) {
         const qsizetype start = PieceStart(m_text, m_at);
         QTextCursor(m_pane->document())
-            .insertText(QStringView(m_text).sliced(start, m_at - start)
-                            .toString());
+            .insertText(
+                QStringView(m_text).sliced(start, m_at - start).toString());
         m_at = start;
         // Unshared, the text gives its memory back from the end; a copy
         // would take more.

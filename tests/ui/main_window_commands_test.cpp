@@ -800,8 +800,7 @@ class MainWindowCommandsTest : public QObject {
         harness.rules, harness.form().translation().options(), text);
     QList<bool> seen;
     QObject::connect(&harness.form().translation(),
-                     &TranslationController::translated, harness.output(),
-                     [&] {
+                     &TranslationController::translated, harness.output(), [&] {
                        seen << (Pane(harness.output()) == expected);
                        QTimer::singleShot(0, harness.output(), [&] {
                          if (PaneFilling(harness.output())) {
@@ -933,8 +932,8 @@ class MainWindowCommandsTest : public QObject {
     QFETCH(QString, then);
     Harness harness;
     StartWithoutAutoTranslation(harness);
-    const QString text = QStringLiteral("privet mir\n").repeated(
-        int(6 * kPanePiece / 11));
+    const QString text =
+        QStringLiteral("privet mir\n").repeated(int(6 * kPanePiece / 11));
     const QString large = harness.dirPath(QStringLiteral("large.txt"));
     Write(large, text.toUtf8());
     const QString small = harness.dirPath(QStringLiteral("small.txt"));
