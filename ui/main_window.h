@@ -166,6 +166,7 @@ class MainWindow : public QMainWindow {
   // Edit > Undo and Redo act on the input pane; Select All on the pane
   // with the focus.
   void createEditCommands();
+  void showInputMenu(const QPoint& at);
   void undoInput();
   void redoInput();
   void selectAllInPane();

@@ -227,10 +227,30 @@ void MainWindow::createEditCommands() {
   m_undoAction->setEnabled(false);
   m_redoAction->setEnabled(false);
   m_inputHistory = new PaneHistory(m_input);
+  m_input->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_input, &QWidget::customContextMenuRequested, this,
+          &MainWindow::showInputMenu);
   connect(m_inputHistory, &PaneHistory::undoAvailable, m_undoAction,
           &QAction::setEnabled);
   connect(m_inputHistory, &PaneHistory::redoAvailable, m_redoAction,
           &QAction::setEnabled);
+}
+
+// The input pane's own menu: its Undo and Redo are those of the Edit menu.
+void MainWindow::showInputMenu(const QPoint& at) {
+  QMenu* menu = m_input->createStandardContextMenu(at);
+  menu->setParent(m_input, menu->windowFlags());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (QAction* action : menu->actions()) {
+    const bool undo = action->objectName() == QLatin1String("edit-undo");
+    if (!undo && action->objectName() != QLatin1String("edit-redo")) continue;
+    action->disconnect();
+    action->setEnabled(undo ? m_inputHistory->isUndoAvailable()
+                            : m_inputHistory->isRedoAvailable());
+    connect(action, &QAction::triggered, this,
+            undo ? &MainWindow::undoInput : &MainWindow::redoInput);
+  }
+  menu->popup(m_input->mapToGlobal(at));
 }
 
 void MainWindow::undoInput() { m_inputHistory->undo(); }

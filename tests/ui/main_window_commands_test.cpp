@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -918,6 +919,20 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(PaneText(input) == typed);
     redo();
     QVERIFY(PaneText(input) == QStringLiteral("z") + typed);
+
+    // The pane's own menu has the same Undo.
+    harness.find("Command3")->trigger();
+    emit input->customContextMenuRequested(QPoint(5, 5));
+    auto* menu = input->findChild<QMenu*>();
+    QVERIFY(menu != nullptr);
+    QAction* menuUndo = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == QLatin1String("edit-undo")) menuUndo = action;
+    }
+    QVERIFY(menuUndo != nullptr && menuUndo->isEnabled());
+    menuUndo->trigger();
+    menu->close();
+    QVERIFY(shows(QStringLiteral("z") + typed));
   }
 
   // While a large text comes back, Exit and the end of the window are safe,
