@@ -27,6 +27,8 @@
 #include "core/rule_table.h"
 #include "core/utf8.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/lexicon.h"
+#include "dictionary/taught_words.h"
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
 #include "textio/encoding_guess.h"
@@ -1038,8 +1040,11 @@ int RunConverter(const Options& options) {
   for (const RuleOption& rule : options.rules)
     rules.SetLatinRule(rule.letter, rule.spelling);
   WarnAboutLongSpellings(rules);
+  // The words the user taught come out as taught where the stage runs.
+  Options taught = options;
+  if (wanted) taught.translation.taught = LoadTaughtWords(PersonalWordsFile());
   const int status =
-      Convert(options, stage, rules, detect ? nullptr : &from, to,
+      Convert(taught, stage, rules, detect ? nullptr : &from, to,
               wanted ? DictionarySource(awaitDictionary) : DictionarySource(),
               BlockSize(wanted), {stdin, stdout, stderr});
   awaitDictionary();

@@ -89,6 +89,13 @@ Case CaseOf(std::u32string_view word) {
   return Case::kMixed;
 }
 
+// The lexicon's cases that a word of this shape may be read as.
+std::uint8_t LexiconCasesOf(Case shape) {
+  if (shape == Case::kLower) return kLexiconLower;
+  if (shape == Case::kCapital) return kLexiconLower | kLexiconCapital;
+  return kLexiconLower | kLexiconCapital | kLexiconUpper;
+}
+
 std::u32string WithCase(std::u32string_view lower, Case shape) {
   if (shape == Case::kUpper) return ToUpper(lower);
   std::u32string word(lower);
@@ -180,13 +187,8 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     return {cased, {}};
   }
   if (words.lexicon.IsOpen()) {
-    const std::uint8_t cases =
-        shape == Case::kLower ? kLexiconLower
-        : shape == Case::kCapital
-            ? kLexiconLower | kLexiconCapital
-            : kLexiconLower | kLexiconCapital | kLexiconUpper;
     const std::vector<Reading> readings =
-        ReadLattice(words.lexicon, lower, cases, kMaxWeight);
+        ReadLattice(words.lexicon, lower, LexiconCasesOf(shape), kMaxWeight);
     // A name the lexicon does not know: the most Russian-looking reading.
     if (readings.empty()) {
       if (shape != Case::kCapital) return {};
@@ -939,6 +941,35 @@ std::u32string DictionaryStage::Resolve(std::u32string_view word) {
   DictionaryPieces::Scan scan;
   m_state->Piece(word, 0, word.size(), {}, scan, nullptr, out, nullptr);
   return out;
+}
+
+std::vector<std::u32string> DictionaryStage::Readings(std::u32string_view word,
+                                                      std::size_t count) const {
+  std::vector<std::u32string> readings;
+  const auto add = [&](std::u32string reading) {
+    if (readings.size() < count && !reading.empty() && reading != word &&
+        std::find(readings.begin(), readings.end(), reading) ==
+            readings.end()) {
+      readings.push_back(std::move(reading));
+    }
+  };
+  std::shared_lock lock(m_state->mutex);
+  const Vocabulary& words = m_state->words;
+  if (!words.Loaded()) return readings;
+  add(Search(words, word).word);
+  const Case shape = CaseOf(word);
+  if (!words.lexicon.IsOpen() || shape == Case::kMixed ||
+      word.size() > kMaxWord) {
+    return readings;
+  }
+  const std::u32string lower =
+      ToLower(HasSchemeMarks(word) ? ReadSchemeMarks(word) : word);
+  for (const Reading& reading :
+       ReadLattice(words.lexicon, lower, LexiconCasesOf(shape), kMaxWeight,
+                   count + 1)) {
+    add(WithCase(reading.word, shape));
+  }
+  return readings;
 }
 
 std::u32string DictionaryStage::Correct(

@@ -68,6 +68,14 @@ class DictionaryStage {
   // candidates tie, and when no dictionary is loaded.
   std::u32string Resolve(std::u32string_view word);
 
+  // The readings the stage weighs for one word of the rules' output (its
+  // case kept), the likeliest first: the word it would put in its place,
+  // then the cheapest other word forms of the lexicon, at most `count` in
+  // all, none of them the word itself. Empty without a lexicon. The work is
+  // that of one word's search, whatever the words before it.
+  std::vector<std::u32string> Readings(std::u32string_view word,
+                                       std::size_t count) const;
+
   // Returns the text with each word resolved (the text holds no escape
   // markers and no marks). With changes, each changed word is appended to
   // it. Once the words so far show a writer who leaves out soft signs, a

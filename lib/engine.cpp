@@ -3,6 +3,7 @@
 // text through the pipeline.
 #include "lib/engine.h"
 
+#include "dictionary/lexicon.h"
 #include "translation/pipeline.h"
 
 namespace lirno::lib {
@@ -61,6 +62,7 @@ std::unique_ptr<Engine> Engine::Make(const EngineOptions& options,
       (o.stage == Stage::kFull && o.checkSpelling && o.dictionaryOn) ||
       o.stage == Stage::kDictionary;
   if (wanted) {
+    state->options.taught = LoadTaughtWords(PersonalWordsFile());
     // A dictionary that is named must load; without one named, the system's
     // is used when there is one.
     std::string message;

@@ -3,11 +3,13 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "corrector/translate.h"
+#include "dictionary/taught_words.h"
 #include "romanize/latin_scheme.h"
 
 namespace lirno {
@@ -50,6 +52,11 @@ struct Options {
   // The chain that the dictionary stage follows keeps it in any case
   // (ChainOptionsBeforeStage).
   bool keepForeign = false;
+  // The words the user taught (the personal word list, and a session's
+  // choices): each comes out as taught, wherever the dictionary stage
+  // would run (WantsDictionary in translation/pipeline.h). None: nothing
+  // changes.
+  std::shared_ptr<const TaughtWords> taught;
 };
 
 // The rule chain's own options for these.

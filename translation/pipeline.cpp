@@ -1,6 +1,7 @@
 #include "translation/pipeline.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "translation/wrong_layout.h"
 
@@ -14,6 +15,19 @@ constexpr std::size_t kDictionaryPiece = std::size_t{1} << 19;
 
 bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+// Where the Latin letters of a word of the layout's keys start and end:
+// the signs before and after them stay as typed.
+std::pair<std::size_t, std::size_t> LettersOf(std::u32string_view word) {
+  const auto letter = [](char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  };
+  std::size_t from = 0;
+  std::size_t to = word.size();
+  while (from < to && !letter(word[from])) ++from;
+  while (to > from && !letter(word[to - 1])) --to;
+  return {from, to};
 }
 
 // The words typed on the wrong layout, taken out of the text by the spans
@@ -37,13 +51,7 @@ class LayoutWords : public WordSpans {
   // mark or a comma around a translit word does not make a word.
   std::optional<std::u32string> Replace(
       std::u32string_view word) const override {
-    const auto letter = [](char32_t c) {
-      return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-    };
-    std::size_t from = 0;
-    std::size_t to = word.size();
-    while (from < to && !letter(word[from])) ++from;
-    while (to > from && !letter(word[to - 1])) --to;
+    const auto [from, to] = LettersOf(word);
     if (from == to) return std::nullopt;  // signs alone
     const std::u32string_view core = word.substr(from, to - from);
     if (std::optional<std::u32string> whole = Repair(word, core)) return whole;
@@ -72,7 +80,53 @@ class LayoutWords : public WordSpans {
   Options m_byRules;  // the rules' alone
 };
 
+// The words the user taught, taken out of the text by the spans as what
+// they were taught to be; any other word goes to the next words' spans.
+// The words are those of the wrong layout's keys, so that both split a text
+// alike.
+class TaughtSpans : public WordSpans {
+ public:
+  TaughtSpans(std::shared_ptr<const TaughtWords> taught, const WordSpans* next)
+      : m_taught(std::move(taught)), m_next(next) {}
+
+  bool InWord(char32_t c) const override { return IsLayoutLetterKey(c); }
+
+  // The longest part of the word from its letters out that is taught; the
+  // signs around it stay as typed ("Gorky," is the reading and a comma,
+  // "den'," may be taught with its sign).
+  std::optional<std::u32string> Replace(
+      std::u32string_view word) const override {
+    const auto [first, last] = LettersOf(word);
+    for (std::size_t from = 0; from <= first && first < last; ++from) {
+      for (std::size_t to = word.size(); to >= last; --to) {
+        std::optional<std::u32string> taught =
+            m_taught->Find(word.substr(from, to - from));
+        if (!taught) continue;
+        std::u32string text(word.substr(0, from));
+        text += *taught;
+        text += word.substr(to);
+        return text;
+      }
+    }
+    return m_next != nullptr ? m_next->Replace(word) : std::nullopt;
+  }
+
+ private:
+  std::shared_ptr<const TaughtWords> m_taught;
+  const WordSpans* m_next;
+};
+
 }  // namespace
+
+bool WantsDictionary(const Options& options) {
+  return options.stage == Stage::kFull && options.checkSpelling &&
+         options.dictionaryOn && options.direction != Direction::kToLatin;
+}
+
+bool TeachesWords(const Options& options) {
+  return options.taught != nullptr && !options.taught->Empty() &&
+         WantsDictionary(options);
+}
 
 void TextSink::Write(std::u32string_view text,
                      std::span<const DictionaryChange> changes) {
@@ -85,9 +139,7 @@ bool RunsDictionary(const Options& options, const DictionaryStage* stage) {
   if (stage == nullptr) return false;
   if (options.stage == Stage::kDictionary) return true;
   // To Latin leaves no Cyrillic word of the rules for the dictionary.
-  return options.stage == Stage::kFull && options.checkSpelling &&
-         options.dictionaryOn && options.direction != Direction::kToLatin &&
-         stage->Loaded();
+  return WantsDictionary(options) && stage->Loaded();
 }
 
 bool RepairsLayout(const Options& options, const DictionaryStage* lexicon) {
@@ -105,8 +157,10 @@ DictionaryInput DictionaryInputFor(const RuleTable& rules,
   if (options.stage != Stage::kFull) return input;
   const TranslateOptions chain = ChainOptionsBeforeStage(options);
   input.markers = chain.spellOn;
-  input.mark =
-      UsesSpans(chain) || RepairsLayout(options, lexicon) ? SpanMark(rules) : 0;
+  input.mark = UsesSpans(chain) || RepairsLayout(options, lexicon) ||
+                       TeachesWords(options)
+                   ? SpanMark(rules)
+                   : 0;
   return input;
 }
 
@@ -121,6 +175,10 @@ RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
   if (RepairsLayout(options, lexicon)) {
     m_layout = std::make_unique<LayoutWords>(rules, options, *lexicon);
     chain.words = m_layout.get();
+  }
+  if (TeachesWords(options)) {
+    m_taught = std::make_unique<TaughtSpans>(options.taught, chain.words);
+    chain.words = m_taught.get();
   }
   switch (m_stage) {
     case Stage::kFull:

@@ -30,6 +30,16 @@ namespace lirno {
 // the rules to it; with kDictionary, whenever a stage is given.
 bool RunsDictionary(const Options& options, const DictionaryStage* stage);
 
+// Whether the options ask for the dictionary stage after the rules: the
+// whole translation (kFull) with Check Spelling and the dictionary on, in a
+// direction that reads Latin; whether a dictionary is loaded or not.
+bool WantsDictionary(const Options& options);
+
+// Whether the options' taught words come out as taught: they hold some, and
+// the options want the dictionary stage. Those words are taken out as spans
+// before the rules, so that the rules and the stage leave them alone.
+bool TeachesWords(const Options& options);
+
 // Whether the options repair the words typed on the wrong layout with this
 // lexicon (which may be null): with Fix Wrong Layout, the whole translation
 // (kFull) in a direction that reads Latin, and a loaded dictionary. A word
@@ -104,6 +114,7 @@ class RuleHalf {
  private:
   Stage m_stage;
   std::unique_ptr<WordSpans> m_layout;  // before the translator that uses it
+  std::unique_ptr<WordSpans> m_taught;  // likewise; it hands words to m_layout
   std::optional<PieceTranslator> m_translator;
   std::optional<PieceGuard> m_guard;
   std::optional<PieceConverter> m_converter;

@@ -29,6 +29,7 @@ class AboutWindow;
 class ClipboardCommands;
 class OutputMarks;
 class PaneHistory;
+class ReadingMenu;
 class WordCounter;
 struct DictionaryMark;
 struct ReadFile;
@@ -244,6 +245,7 @@ class MainWindow : public QMainWindow {
   QAction* m_spellingAction = nullptr;
   QAction* m_dictionaryAction = nullptr;
   OutputMarks* m_marks = nullptr;
+  ReadingMenu* m_readingMenu = nullptr;
   QAction* m_translateAction = nullptr;
   QAction* m_maximizeAction = nullptr;
   QAction* m_restoreAction = nullptr;

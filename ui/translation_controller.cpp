@@ -86,6 +86,11 @@ void TranslationController::setLatinScheme(const LatinScheme* scheme) {
   m_options.latinScheme = scheme;
 }
 
+void TranslationController::setTaughtWords(
+    std::shared_ptr<const TaughtWords> taught) {
+  m_options.taught = std::move(taught);
+}
+
 std::shared_ptr<TranslationController::Job> TranslationController::newJob(
     QString text) const {
   auto job = std::make_shared<Job>();

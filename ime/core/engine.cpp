@@ -468,6 +468,8 @@ void Engine::OpenList() {
   add(m_preedit);
   add(m_latin);
   if (Kind() == Token::kWord) {
+    for (std::u32string& reading : m_reader.OtherReadings(m_latin))
+      add(std::move(reading));
     add(m_reader.ReadByRules(m_latin));
     if (std::optional<std::u32string> layout = RussianLayoutReading(m_latin)) {
       if (m_reader.Knows(*layout)) add(std::move(*layout));

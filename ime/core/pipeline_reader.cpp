@@ -1,5 +1,8 @@
 #include "ime/core/pipeline_reader.h"
 
+#include "dictionary/lexicon.h"
+#include "dictionary/taught_words.h"
+#include "translation/other_readings.h"
 #include "translation/pipeline.h"
 
 namespace lirno::ime {
@@ -10,6 +13,9 @@ PipelineReader::PipelineReader(const RuleTable& rules,
   // The engine repairs the wrong layout's words itself, by its own switch,
   // with these readings.
   m_convert.fixLayout = false;
+  // The words the user taught come out as taught where the dictionary runs.
+  if (m_convert.checkSpelling && m_convert.dictionaryOn)
+    m_convert.taught = LoadTaughtWords(PersonalWordsFile());
   m_read = m_convert;
   m_read.direction = Direction::kToCyrillic;
   m_read.latinScheme = nullptr;
@@ -46,6 +52,16 @@ std::u32string PipelineReader::ReadByRules(std::u32string_view latin) {
 
 std::u32string PipelineReader::Convert(std::u32string_view text) {
   return TranslateText(m_rules, m_convert, Stage(), text);
+}
+
+std::vector<std::u32string> PipelineReader::OtherReadings(
+    std::u32string_view latin) {
+  std::vector<std::u32string> texts;
+  for (OtherReading& reading :
+       lirno::OtherReadings(m_rules, m_read, Stage(), latin)) {
+    texts.push_back(std::move(reading.text));
+  }
+  return texts;
 }
 
 bool PipelineReader::Knows(std::u32string_view word) {

@@ -39,6 +39,7 @@ class PipelineReader : public Reader {
   std::u32string Read(std::u32string_view latin) override;
   std::u32string ReadByRules(std::u32string_view latin) override;
   std::u32string Convert(std::u32string_view text) override;
+  std::vector<std::u32string> OtherReadings(std::u32string_view latin) override;
   bool Knows(std::u32string_view word) override;
   const RuleTable& Rules() const override { return m_rules; }
 

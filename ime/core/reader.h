@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/rule_table.h"
 
@@ -22,6 +23,15 @@ class Reader {
 
   // Returns the text converted both ways, as Convert Selection does.
   virtual std::u32string Convert(std::u32string_view text) = 0;
+
+  // Returns the other readings of a Latin word that the list of candidates
+  // offers, as the window's menu on a word lists them (translation/
+  // other_readings.h): the dictionary's, the rules' own and the Latin; none
+  // by default.
+  virtual std::vector<std::u32string> OtherReadings(std::u32string_view latin) {
+    (void)latin;
+    return {};
+  }
 
   // True when the lexicon knows the word as written; false without one.
   virtual bool Knows(std::u32string_view word) = 0;

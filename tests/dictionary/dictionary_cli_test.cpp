@@ -12,6 +12,7 @@
 #include "core/utf8.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/lexicon.h"
 #include "tests/support/files.h"
 #include "translation/pipeline.h"
 
@@ -138,4 +139,33 @@ TEST(DictionaryCli, ExplainsEachChange) {
 }
 
 }  // namespace
+// The words of the personal list come out as taught, and only where the
+// dictionary stage runs.
+TEST(DictionaryCli, ReadsTheTaughtWords) {
+  const fs::path list = PersonalWordsFile();
+  fs::create_directories(list.parent_path());
+  std::ofstream(list) << "# mine\nGorky = горький\nden\n";
+  const fs::path dir = fs::path(::testing::TempDir()) / "lirno-taught";
+  fs::create_directories(dir);
+  std::ofstream(dir / "in.txt") << "Gorky, den i tsel\n";
+  struct Row {
+    const char* switches;
+    const char* out;
+  } rows[] = {
+      {"", "Горький, den и цель\n"},
+      {"--no-dictionary", "Горкы, ден и тсел\n"},
+  };
+  for (const Row& row : rows) {
+    const std::string command = std::string("'") + LIRNO_CONVERT_PATH +
+                                "' --default-rules --dictionary '" + kFixtures +
+                                "/tiny' " + row.switches + " <'" +
+                                (dir / "in.txt").string() + "' >'" +
+                                (dir / "out.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << row.switches;
+    EXPECT_EQ(ReadFile(dir / "out.txt"), row.out) << row.switches;
+  }
+  fs::remove(list);
+  fs::remove_all(dir);
+}
+
 }  // namespace lirno

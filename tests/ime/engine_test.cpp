@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/rule_table.h"
 #include "corrector/translate.h"
+#include "dictionary/lexicon.h"
 #include "ime/core/pipeline_reader.h"
 #include "tests/support/ime_field.h"
 #include "tests/support/test_text.h"
@@ -237,6 +240,34 @@ TEST(ImeEngine, TypedTextReadsAsTheWholeTranslation) {
   test::Field field;
   field.Type(engine, U"ghbdtn ntktajy ");
   EXPECT_EQ(U8(field.Text()), "привет телефон ");
+}
+
+// Tab lists the reading, the Latin, then the word's other readings as the
+// window's menu does (the dictionary's, the rules' own); a taught word is
+// typed as taught.
+TEST(ImeEngine, ListsTheOtherReadings) {
+  const std::filesystem::path list = PersonalWordsFile();
+  std::filesystem::create_directories(list.parent_path());
+  std::ofstream(list) << "sel = сельдь\n";
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  ReaderOptions options;
+  options.dictionaryPath = LIRNO_DICTIONARY_TESTS "/choices";
+  PipelineReader reader(rules, options);
+  std::filesystem::remove(list);
+  ASSERT_TRUE(reader.AwaitDictionary());
+  Engine engine(reader);
+  test::Field field;
+  field.Type(engine, U"gorky\t");
+  ASSERT_TRUE(engine.CandidatesShown());
+  std::string listed;
+  for (const std::u32string& candidate : engine.Candidates())
+    listed += U8(candidate) + " ";
+  EXPECT_EQ(listed, "горький gorky горки горкы ");
+  field.Type(engine, U"\t\t ");
+  EXPECT_EQ(U8(field.Text()), "горки ");
+  field.Type(engine, U"sel ");
+  EXPECT_EQ(U8(field.Text()), "горки сельдь ");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/rule_table.h"
 #include "corrector/corrector.h"
 #include "corrector/translate.h"
+#include "dictionary/taught_words.h"
 #include "romanize/romanize.h"
 #include "tests/support/test_text.h"
 #include "translation/parallel.h"
@@ -40,6 +41,13 @@ std::u32string SampleText() {
       "Привет, мир! Ёж, щи. den i tsel\nde&&n <den\nden> den\nDEN\n"
       "http://ден.рф/den www.den.ru \U0001F600 shitr\nemy\n"
       "wtkm, ctk z,kjrj [jhjij\neto\nash");
+}
+
+// Words of the sample text taught: one read as another word, one kept as
+// typed, and one inside a passage.
+std::shared_ptr<const TaughtWords> SampleTaughtWords() {
+  return std::make_shared<TaughtWords>(
+      TaughtWords::Parse("delaesh = делаешь\nshitr\nLinux = линукс\n"));
 }
 
 // One option set of each kind, under every stage.
@@ -75,6 +83,11 @@ std::vector<std::pair<std::string, Options>> OptionSets() {
     layout.keepLinks = true;
     layout.direction = Direction::kToCyrillic;
     sets.emplace_back(name + ", wrong layout, links, to Cyrillic", layout);
+    Options taught = options;
+    taught.taught = SampleTaughtWords();
+    sets.emplace_back(name + ", taught words", taught);
+    taught.fixLayout = true;
+    sets.emplace_back(name + ", taught words, wrong layout", taught);
   }
   return sets;
 }
@@ -139,6 +152,51 @@ TEST_F(Translation, WholeTextIsEachStagesResult) {
             Translate(m_rules, foreign, true));
   EXPECT_EQ(Translate(m_rules, foreign, true).find(U"snake_case"),
             std::u32string::npos);
+}
+
+// A taught word comes out as taught, in its case, with the signs around it
+// as typed, wherever the dictionary would run; elsewhere nothing changes.
+TEST_F(Translation, TaughtWordsComeOutAsTaught) {
+  Options options;
+  options.taught = std::make_shared<TaughtWords>(
+      TaughtWords::Parse("Gorky = горький\nden\ns'el = съел\n"));
+  struct Row {
+    const char* text;
+    const char* taught;
+  } rows[] = {
+      {"Gorky, gorky GORKY!", "Горький, горький ГОРЬКИЙ!"},
+      {"den i tsel, Den", "den и цель, Den"},
+      {"\"Gorky\" (gorky) gorky.", "\"Горький\" (горький) горький."},
+      // A sign of the taught word stays its own: the longest part counts.
+      {"s'el, 's'el'", "съел, 'съел'"},
+      // Not the word: in a passage, next to a digit or a letter of
+      // another kind, a part of a word.
+      {"<Gorky> Gorky5 Gorkyй gorkyden", nullptr},
+  };
+  Options untaught;
+  for (const Row& row : rows) {
+    const std::u32string text = U32(row.text);
+    const std::u32string without =
+        TranslateText(m_rules, untaught, &m_stage, text);
+    EXPECT_EQ(U8(TranslateText(m_rules, options, &m_stage, text)),
+              row.taught ? row.taught : U8(without))
+        << row.text;
+    // Without the dictionary stage, in To Latin or with the rules alone,
+    // nothing is taught.
+    Options noDictionary = options;
+    noDictionary.dictionaryOn = false;
+    Options toLatin = options;
+    toLatin.direction = Direction::kToLatin;
+    Options rulesAlone = options;
+    rulesAlone.stage = Stage::kAll;
+    for (const Options& off : {noDictionary, toLatin, rulesAlone}) {
+      Options plain = off;
+      plain.taught = nullptr;
+      EXPECT_EQ(U8(TranslateText(m_rules, off, &m_stage, text)),
+                U8(TranslateText(m_rules, plain, &m_stage, text)))
+          << row.text;
+    }
+  }
 }
 
 // Pieces cut anywhere, from single characters to long ones, give the

@@ -17,27 +17,14 @@
 namespace lirno {
 
 using testing::Harness;
+using testing::StartAndLoad;
+using testing::TypeAndPause;
 
 namespace {
 
 const QString kTiny = QStringLiteral(LIRNO_DICTIONARY_TESTS "/tiny");
 
 QString Pane(const QPlainTextEdit* pane) { return PaneText(pane); }
-
-// Starts the window and waits for its dictionary to load or to fail.
-MainWindow& StartAndLoad(Harness& harness) {
-  MainWindow& form = harness.start();
-  QSignalSpy loaded(&form.translation(),
-                    &TranslationController::dictionaryLoaded);
-  if (!loaded.wait(10000)) qWarning("the dictionary never reported");
-  return form;
-}
-
-// Types the text into the input pane and lets the pause run out.
-void TypeAndPause(Harness& harness, const QString& text) {
-  harness.input()->setPlainText(text);
-  harness.ticks(10);
-}
 
 // The ranges of the output pane's text that are underlined with dots.
 QList<QPair<int, int>> DottedRanges(const QPlainTextEdit* pane) {
