@@ -545,7 +545,7 @@ void MainWindow::setOutputText(const QString& text,
                                std::function<void()> then) {
   m_marks->clear();
   m_readingMenu->forgetEdits();
-  SetPaneText(m_output, text, [this, then = std::move(then)] {
+  SetPaneTextFromEnd(m_output, text, [this, then = std::move(then)] {
     QTextCursor cursor = m_output->textCursor();
     cursor.movePosition(QTextCursor::End);
     m_output->setTextCursor(cursor);

@@ -28,7 +28,9 @@ namespace lirno {
 class AboutWindow;
 class ClipboardCommands;
 class OutputMarks;
+class PaneHistory;
 class ReadingMenu;
+class WordCounter;
 struct DictionaryMark;
 struct ReadFile;
 class Autostart;
@@ -165,6 +167,7 @@ class MainWindow : public QMainWindow {
   // Edit > Undo and Redo act on the input pane; Select All on the pane
   // with the focus.
   void createEditCommands();
+  void showInputMenu(const QPoint& at);
   void undoInput();
   void redoInput();
   void selectAllInPane();
@@ -254,6 +257,8 @@ class MainWindow : public QMainWindow {
   QAction* m_scrollTogetherAction = nullptr;
   QAction* m_undoAction = nullptr;
   QAction* m_redoAction = nullptr;
+  PaneHistory* m_inputHistory = nullptr;
+  WordCounter* m_wordCounter = nullptr;
   QLabel* m_fileLabel = nullptr;
   QLabel* m_progressLabel = nullptr;
   QLabel* m_wordsLabel = nullptr;
