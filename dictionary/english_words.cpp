@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
+#include <map>
+#include <mutex>
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
 #include <system_error>
@@ -77,6 +79,21 @@ bool EnglishWords::Knows(std::u32string_view word) const {
     text += static_cast<char>(c);
   }
   return m_data->dict.spell(text);
+}
+
+const EnglishWords* InstalledEnglishWords() {
+  static std::mutex mutex;
+  static std::map<fs::path, std::unique_ptr<EnglishWords>> loaded;
+  const fs::path aff = DefaultAff("en_US");
+  if (aff.empty()) return nullptr;
+  const std::lock_guard lock(mutex);
+  std::unique_ptr<EnglishWords>& words = loaded[aff];
+  if (!words) {
+    words = std::make_unique<EnglishWords>();
+    std::string error;
+    words->Load(aff, error);
+  }
+  return words->Loaded() ? words.get() : nullptr;
 }
 
 }  // namespace lirno

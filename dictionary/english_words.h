@@ -39,4 +39,9 @@ class EnglishWords {
   std::unique_ptr<Data> m_data;
 };
 
+// The en_US dictionary that DefaultAff finds now, loaded on the first call
+// for its file and kept for the process (any thread may ask); nullptr when
+// none is installed or it cannot be read.
+const EnglishWords* InstalledEnglishWords();
+
 }  // namespace lirno

@@ -1,0 +1,270 @@
+#include "translation/english_runs.h"
+
+#include <algorithm>
+
+#include "translation/pipeline.h"
+
+namespace lirno {
+namespace {
+
+constexpr char32_t kFirstBeyondUnicode = 0x110000;
+// The words that the pass remembers the kind of; then it starts again.
+constexpr std::size_t kKnownWords = 1 << 14;
+
+bool IsAsciiLetter(char32_t c) {
+  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+}
+
+bool IsCyrillic(char32_t c) { return c >= 0x0400 && c <= 0x052F; }
+
+bool IsLineEnd(char32_t c) {
+  return c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == 0 ||
+         c == 0x0085 || c == 0x2028 || c == 0x2029;
+}
+
+// The signs that part words whatever the table spells: the markers, the
+// brackets of passages, and the spaces and signs outside ASCII.
+bool AlwaysParts(char32_t c) {
+  if (c <= U' ' || c == 0x7F || (c >= 0x2000 && c <= 0x200B)) return true;
+  return c == U'<' || c == U'>' || c == U'&' || c == U'%' || c == 0x3000 ||
+         c == 0xFEFF || IsSignBetweenWords(c);
+}
+
+// The ASCII signs that part words unless a spelling holds them.
+constexpr std::u32string_view kPartingSigns = U",;!?(){}*+=|\\\"";
+
+}  // namespace
+
+const EnglishWords* KeptEnglishWords(const Options& options,
+                                     const DictionaryStage* stage) {
+  if (!options.keepEnglish || options.stage != Stage::kFull ||
+      !RunsDictionary(options, stage))
+    return nullptr;
+  return InstalledEnglishWords();
+}
+
+EnglishRuns::EnglishRuns(const RuleTable& rules, const Options& options,
+                         DictionaryStage& stage, const EnglishWords& english)
+    : m_rules(rules),
+      m_stage(stage),
+      m_english(english),
+      m_alone(options),
+      m_mark(Mark(rules)) {
+  m_alone.keepEnglish = false;
+  m_alone.fixLayout = false;
+  for (int k = 1; k <= kLetterCount; ++k) {
+    for (const char32_t c : rules.LatinRule(k)) {
+      if (c < 0x80 && !IsAsciiLetter(c) && !AlwaysParts(c) &&
+          m_signs.find(c) == std::u32string::npos)
+        m_signs += c;
+    }
+  }
+}
+
+char32_t EnglishRuns::Mark(const RuleTable& rules) {
+  return SpanMark(rules) + 1;
+}
+
+void EnglishRuns::Feed(std::u32string_view piece, std::u32string& out,
+                       SpanQueue& kept) {
+  Run(piece, out, kept, false);
+}
+
+void EnglishRuns::Finish(std::u32string& out, SpanQueue& kept) {
+  Run({}, out, kept, true);
+}
+
+bool EnglishRuns::IsWordChar(char32_t c) const {
+  if (AlwaysParts(c) || IsLineEnd(c)) return false;
+  if (c < 0x80 && kPartingSigns.find(c) != std::u32string_view::npos)
+    return m_signs.find(c) != std::u32string::npos;
+  return true;
+}
+
+EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view word) {
+  if (word.size() > kMaxWord) return Kind::kRussian;
+  const auto edge = [](char32_t c) {
+    return c < 0x80 && !IsAsciiLetter(c) && !(c >= U'0' && c <= U'9');
+  };
+  while (!word.empty() && edge(word.front())) word.remove_prefix(1);
+  while (!word.empty() && edge(word.back())) word.remove_suffix(1);
+  if (word.empty()) return Kind::kNone;
+  bool sign = false;
+  bool foreign = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char32_t c = word[i];
+    if (IsCyrillic(c)) return Kind::kRussian;
+    if (IsAsciiLetter(c)) {
+      // A capital after a small letter: a name such as WhatsApp.
+      if (c <= U'Z' && i > 0 && word[i - 1] >= U'a' && word[i - 1] <= U'z')
+        foreign = true;
+    } else if (c != U'\'' && m_signs.find(c) != std::u32string::npos) {
+      sign = true;
+    } else if (c != U'\'') {
+      foreign = true;  // digits, other signs, other scripts
+    }
+  }
+  if (foreign) return Kind::kNone;
+  if (sign || word.size() > kMaxCore) return Kind::kRussian;
+  return ClassifyLetters(word);
+}
+
+EnglishRuns::Kind EnglishRuns::ClassifyLetters(std::u32string_view core) {
+  const std::u32string key(core);
+  if (const auto found = m_known.find(key); found != m_known.end())
+    return found->second;
+  Kind kind = Kind::kRussian;
+  if (m_english.Knows(core)) {
+    const std::u32string reading =
+        TranslateText(m_rules, m_alone, &m_stage, core);
+    kind = m_stage.Knows(reading) ? Kind::kBoth : Kind::kEnglish;
+  }
+  if (m_known.size() >= kKnownWords) m_known.clear();
+  m_known.emplace(key, kind);
+  return kind;
+}
+
+void EnglishRuns::Run(std::u32string_view piece, std::u32string& out,
+                      SpanQueue& kept, bool last) {
+  m_text.append(piece);
+  const std::size_t n = m_text.size();
+  // A gap this wide parts the line as a line end does.
+  const auto widen = [&](std::size_t by) {
+    m_gap += by;
+    if (m_gap > kMaxGap && (m_runLength > 0 || m_lineWords > 0)) {
+      CloseRun(true, out, kept);
+      m_lineWords = 0;
+    }
+  };
+  std::size_t i = m_parsed;
+  while (i < n) {
+    if (m_inLongWord) {
+      while (i < n && IsWordChar(m_text[i])) ++i;
+      if (i == n) break;
+      m_inLongWord = false;
+      continue;
+    }
+    const char32_t c = m_text[i];
+    if (IsLineEnd(c)) {
+      CloseRun(true, out, kept);
+      m_lineWords = 0;
+      m_gap = 0;
+      ++i;
+      continue;
+    }
+    if (!IsWordChar(c)) {
+      widen(1);
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j < n && IsWordChar(m_text[j])) ++j;
+    if (j == n && !last) {
+      if (j - i <= kMaxWord) break;  // the word may go on
+      AddWord(i, j, Kind::kRussian, out, kept);
+      m_inLongWord = true;
+      i = j;
+      break;
+    }
+    const Kind kind = Classify(std::u32string_view(m_text).substr(i, j - i));
+    if (kind == Kind::kNone) {
+      widen(j - i);
+    } else {
+      AddWord(i, j, kind, out, kept);
+    }
+    i = j;
+  }
+  m_parsed = i;
+  if (last) CloseRun(true, out, kept);
+  EmitTo(m_run.empty() ? m_parsed : m_run.front().start, out, kept);
+  // Forget what was written.
+  const std::size_t written = m_written;
+  m_text.erase(0, written);
+  m_parsed -= written;
+  m_written = 0;
+  for (Word& word : m_run) {
+    word.start -= written;
+    word.end -= written;
+  }
+}
+
+void EnglishRuns::AddWord(std::size_t start, std::size_t end, Kind kind,
+                          std::u32string& out, SpanQueue& kept) {
+  m_gap = 0;
+  if (kind == Kind::kRussian) {
+    CloseRun(false, out, kept);
+    ++m_lineWords;
+    return;
+  }
+  if (m_runLength == 0) m_runAfterRussian = m_lineWords > 0;
+  Word word;
+  word.start = start;
+  word.end = end;
+  word.english = kind == Kind::kEnglish;
+  std::size_t first = start;
+  while (first < end && !IsAsciiLetter(m_text[first])) ++first;
+  word.capital = first < end && m_text[first] <= U'Z';
+  word.sinceEnglish = word.english ? 0 : m_sinceEnglish;
+  if (word.english) {
+    m_sinceEnglish = 1;
+  } else if (m_sinceEnglish != kNoEnglish) {
+    ++m_sinceEnglish;
+  }
+  m_run.push_back(word);
+  ++m_runLength;
+  // A word with kReach words of the run after it sees all it depends on.
+  while (m_run.size() > kReach) DecideFront(KeepsFront(false, false), out, kept);
+}
+
+bool EnglishRuns::KeepsFront(bool closing, bool lineEnd) const {
+  const Word& word = m_run.front();
+  if (m_runLength == 1)  // a lone English word is kept only alone on its line
+    return word.english && closing && lineEnd && m_lineWords == 0;
+  if (word.english) return true;
+  const bool before = word.sinceEnglish <= kReach;
+  bool after = false;
+  for (std::size_t k = 1; k <= kReach && k < m_run.size() && !after; ++k)
+    after = m_run[k].english;
+  if (before && after) return true;
+  if (word.capital) return before || after;
+  if (after) return !m_runAfterRussian;
+  return before && !(closing && !lineEnd);
+}
+
+void EnglishRuns::CloseRun(bool lineEnd, std::u32string& out,
+                           SpanQueue& kept) {
+  while (!m_run.empty()) DecideFront(KeepsFront(true, lineEnd), out, kept);
+  m_lineWords += m_runLength;
+  m_runLength = 0;
+  m_sinceEnglish = kNoEnglish;
+}
+
+void EnglishRuns::DecideFront(bool keep, std::u32string& out,
+                              SpanQueue& kept) {
+  const Word word = m_run.front();
+  m_run.pop_front();
+  EmitTo(word.start, out, kept);
+  if (keep) {
+    out += m_mark;
+    kept.emplace_back(m_text, word.start, word.end - word.start);
+    m_written = word.end;
+  } else {
+    EmitTo(word.end, out, kept);
+  }
+}
+
+void EnglishRuns::EmitTo(std::size_t end, std::u32string& out,
+                         SpanQueue& kept) {
+  for (std::size_t i = m_written; i < end; ++i) {
+    const char32_t c = m_text[i];
+    if (c >= kFirstBeyondUnicode) {
+      out += m_mark;
+      kept.emplace_back(1, c);
+    } else {
+      out += c;
+    }
+  }
+  m_written = std::max(m_written, end);
+}
+
+}  // namespace lirno
