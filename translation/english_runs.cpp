@@ -17,17 +17,42 @@ bool IsAsciiLetter(char32_t c) {
 
 bool IsCyrillic(char32_t c) { return c >= 0x0400 && c <= 0x052F; }
 
+// Cyrillic, or the Latin letters with marks, the modifier letters and the
+// middle dot with which the standard romanizations write Russian (â, è, š,
+// ʹ, M·eri).
+bool IsRussianWriting(char32_t c) {
+  return IsCyrillic(c) || c == 0x00B7 || (c >= 0x00C0 && c <= 0x024F) ||
+         (c >= 0x02B0 && c <= 0x036F) || (c >= 0x1E00 && c <= 0x1EFF);
+}
+
 bool IsLineEnd(char32_t c) {
   return c == U'\n' || c == U'\r' || c == U'\v' || c == U'\f' || c == 0 ||
          c == 0x0085 || c == 0x2028 || c == 0x2029;
 }
 
-// The signs that part words whatever the table spells: the markers, the
-// brackets of passages, and the spaces and signs outside ASCII.
+// The apostrophes and quotation marks that romanizations write inside
+// words for the signs (bol’she, pod”yezd), as the ASCII ones.
+char32_t AsAscii(char32_t c) {
+  switch (c) {
+    case 0x02BC:
+    case 0x2018:
+    case 0x2019:
+      return U'\'';
+    case 0x201C:
+    case 0x201D:
+      return U'"';
+    default:
+      return c;
+  }
+}
+
+// The signs that part words whatever the table spells: the brackets of
+// passages, and the spaces and signs outside ASCII.
 bool AlwaysParts(char32_t c) {
   if (c <= U' ' || c == 0x7F || (c >= 0x2000 && c <= 0x200B)) return true;
-  return c == U'<' || c == U'>' || c == U'&' || c == U'%' || c == 0x3000 ||
-         c == 0xFEFF || IsSignBetweenWords(c);
+  if (AsAscii(c) != c) return false;
+  return c == U'<' || c == U'>' || c == 0x3000 || c == 0xFEFF ||
+         IsSignBetweenWords(c);
 }
 
 // The ASCII signs that part words unless a spelling holds them.
@@ -81,11 +106,17 @@ bool EnglishRuns::IsWordChar(char32_t c) const {
   return true;
 }
 
-EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view word) {
-  if (word.size() > kMaxWord) return Kind::kRussian;
+EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
+  if (text.size() > kMaxWord) return Kind::kRussian;
+  // The markers "&&" and "%%" join or part the letters of a word.
+  if (text.find_first_of(U"&%") != std::u32string_view::npos)
+    return Kind::kRussian;
+  std::u32string core(text);
+  for (char32_t& c : core) c = AsAscii(c);
   const auto edge = [](char32_t c) {
     return c < 0x80 && !IsAsciiLetter(c) && !(c >= U'0' && c <= U'9');
   };
+  std::u32string_view word = core;
   while (!word.empty() && edge(word.front())) word.remove_prefix(1);
   while (!word.empty() && edge(word.back())) word.remove_suffix(1);
   if (word.empty()) return Kind::kNone;
@@ -93,20 +124,32 @@ EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view word) {
   bool foreign = false;
   for (std::size_t i = 0; i < word.size(); ++i) {
     const char32_t c = word[i];
-    if (IsCyrillic(c)) return Kind::kRussian;
+    if (IsRussianWriting(c)) return Kind::kRussian;
     if (IsAsciiLetter(c)) {
       // A capital after a small letter: a name such as WhatsApp.
       if (c <= U'Z' && i > 0 && word[i - 1] >= U'a' && word[i - 1] <= U'z')
         foreign = true;
-    } else if (c != U'\'' && m_signs.find(c) != std::u32string::npos) {
-      sign = true;
+    } else if ((c >= U'0' && c <= U'9') || c >= 0x80 ||
+               std::u32string_view(U"_./@:-").find(c) !=
+                   std::u32string_view::npos) {
+      foreign = true;  // numbers, identifiers, addresses, emoji
     } else if (c != U'\'') {
-      foreign = true;  // digits, other signs, other scripts
+      sign = true;  // a translit sign inside a word
     }
   }
   if (foreign) return Kind::kNone;
   if (sign || word.size() > kMaxCore) return Kind::kRussian;
-  return ClassifyLetters(word);
+  const Kind kind = ClassifyLetters(word);
+  if (kind != Kind::kEnglish) return kind;
+  // What alone tells no English text: a letter (an initial, и т. д.), a
+  // word in capitals (an abbreviation), a capitalised word (a name, or
+  // the first word of a sentence).
+  const bool capital = word.front() <= U'Z';
+  const bool capitals = std::none_of(word.begin(), word.end(), [](char32_t c) {
+    return c >= U'a' && c <= U'z';
+  });
+  if (word.size() == 1 || capitals) return Kind::kBoth;
+  return capital ? Kind::kName : kind;
 }
 
 EnglishRuns::Kind EnglishRuns::ClassifyLetters(std::u32string_view core) {
@@ -149,10 +192,12 @@ void EnglishRuns::Run(std::u32string_view piece, std::u32string& out,
       CloseRun(true, out, kept);
       m_lineWords = 0;
       m_gap = 0;
+      m_sentenceStart = true;
       ++i;
       continue;
     }
     if (!IsWordChar(c)) {
+      if (c == U'!' || c == U'?') m_sentenceStart = true;
       widen(1);
       ++i;
       continue;
@@ -161,16 +206,20 @@ void EnglishRuns::Run(std::u32string_view piece, std::u32string& out,
     while (j < n && IsWordChar(m_text[j])) ++j;
     if (j == n && !last) {
       if (j - i <= kMaxWord) break;  // the word may go on
-      AddWord(i, j, Kind::kRussian, out, kept);
+      AddWord(i, j, Kind::kRussian, false, out, kept);
       m_inLongWord = true;
+      m_sentenceStart = false;
       i = j;
       break;
     }
-    const Kind kind = Classify(std::u32string_view(m_text).substr(i, j - i));
+    const std::u32string_view word = std::u32string_view(m_text).substr(i, j - i);
+    const bool sentenceStart = m_sentenceStart;
+    const Kind kind = Classify(word);
+    m_sentenceStart = word.back() == U'.';
     if (kind == Kind::kNone) {
       widen(j - i);
     } else {
-      AddWord(i, j, kind, out, kept);
+      AddWord(i, j, kind, sentenceStart, out, kept);
     }
     i = j;
   }
@@ -189,46 +238,65 @@ void EnglishRuns::Run(std::u32string_view piece, std::u32string& out,
 }
 
 void EnglishRuns::AddWord(std::size_t start, std::size_t end, Kind kind,
-                          std::u32string& out, SpanQueue& kept) {
+                          bool sentenceStart, std::u32string& out,
+                          SpanQueue& kept) {
   m_gap = 0;
   if (kind == Kind::kRussian) {
     CloseRun(false, out, kept);
     ++m_lineWords;
     return;
   }
-  if (m_runLength == 0) m_runAfterRussian = m_lineWords > 0;
+  if (m_runLength == 0) {
+    m_runAfterRussian = m_lineWords > 0;
+    m_lastKept = false;
+  }
   Word word;
   word.start = start;
   word.end = end;
   word.english = kind == Kind::kEnglish;
   std::size_t first = start;
   while (first < end && !IsAsciiLetter(m_text[first])) ++first;
-  word.capital = first < end && m_text[first] <= U'Z';
-  word.sinceEnglish = word.english ? 0 : m_sinceEnglish;
-  if (word.english) {
-    m_sinceEnglish = 1;
-  } else if (m_sinceEnglish != kNoEnglish) {
-    ++m_sinceEnglish;
+  word.capital = !sentenceStart && first < end && m_text[first] <= U'Z';
+  word.longer = std::count_if(m_text.begin() + start, m_text.begin() + end,
+                              IsAsciiLetter) > 1;
+  word.wordsBefore = m_recent.size();
+  for (const Word& recent : m_recent) {
+    word.englishBefore += recent.english ? 1 : 0;
+    word.longerBefore += recent.longer ? 1 : 0;
   }
+  m_recent.push_back(word);
+  if (m_recent.size() > kReach) m_recent.pop_front();
+  m_runEnglish = m_runEnglish || word.english || kind == Kind::kName;
   m_run.push_back(word);
   ++m_runLength;
   // A word with kReach words of the run after it sees all it depends on.
-  while (m_run.size() > kReach) DecideFront(KeepsFront(false, false), out, kept);
+  while (m_run.size() > kReach)
+    DecideFront(KeepsFront(false, false), out, kept);
 }
 
 bool EnglishRuns::KeepsFront(bool closing, bool lineEnd) const {
   const Word& word = m_run.front();
-  if (m_runLength == 1)  // a lone English word is kept only alone on its line
-    return word.english && closing && lineEnd && m_lineWords == 0;
+  // A run alone on its line with an English word or a name in it.
+  if (closing && lineEnd && m_lineWords == 0 && m_runEnglish) return true;
+  // The English words and the words of two letters or more within reach.
+  std::size_t after = 0;
+  std::size_t longer = word.longerBefore + (word.longer ? 1 : 0);
+  const std::size_t wordsAfter = std::min(kReach, m_run.size() - 1);
+  for (std::size_t k = 1; k <= wordsAfter; ++k) {
+    after += m_run[k].english ? 1 : 0;
+    longer += m_run[k].longer ? 1 : 0;
+  }
+  const std::size_t english =
+      word.englishBefore + after + (word.english ? 1 : 0);
+  const std::size_t words = word.wordsBefore + 1 + wordsAfter;
+  if (english == 0 || (english == 1 && (words < 3 || longer < 2)))
+    return false;
   if (word.english) return true;
-  const bool before = word.sinceEnglish <= kReach;
-  bool after = false;
-  for (std::size_t k = 1; k <= kReach && k < m_run.size() && !after; ++k)
-    after = m_run[k].english;
-  if (before && after) return true;
-  if (word.capital) return before || after;
-  if (after) return !m_runAfterRussian;
-  return before && !(closing && !lineEnd);
+  if (word.englishBefore > 0 && after > 0) return true;
+  if (word.capital) return true;
+  // English words on one side only: the other side decides.
+  if (after > 0) return !m_runAfterRussian || m_lastKept;
+  return !closing || lineEnd;
 }
 
 void EnglishRuns::CloseRun(bool lineEnd, std::u32string& out,
@@ -236,13 +304,15 @@ void EnglishRuns::CloseRun(bool lineEnd, std::u32string& out,
   while (!m_run.empty()) DecideFront(KeepsFront(true, lineEnd), out, kept);
   m_lineWords += m_runLength;
   m_runLength = 0;
-  m_sinceEnglish = kNoEnglish;
+  m_runEnglish = false;
+  m_recent.clear();
 }
 
 void EnglishRuns::DecideFront(bool keep, std::u32string& out,
                               SpanQueue& kept) {
   const Word word = m_run.front();
   m_run.pop_front();
+  m_lastKept = keep;
   EmitTo(word.start, out, kept);
   if (keep) {
     out += m_mark;

@@ -2,31 +2,38 @@
 // half that takes out the English words whose neighbours are English too.
 //
 // A word is a run of characters between spaces, line ends and the signs
-// , ; ! ? ( ) { } < > & % * + = | \ " (a sign that a spelling of the table
-// holds is part of a word); its core is the word without the signs at its
-// ends. A word whose core is letters a-z (with inner apostrophes) is
+// , ; ! ? ( ) { } < > * + = | \ " « » – — … (a sign that a spelling of the
+// table holds is part of a word); its core is the word without the
+// signs at its ends, ’ read as ' and ” as ". A word whose core is letters a-z (with inner apostrophes) is
 // - English when the English dictionary knows it and its own translation
 //   (rules and dictionary, the word alone) is no Russian word ("open",
-//   "the", "love");
+//   "the", "you");
+// - a name when it is English and starts with a capital (Pamela, or the
+//   first word of a sentence: no sign of an English text by itself);
 // - both when the English dictionary knows it and its translation is a
-//   Russian word ("no" но, "on" он, "net" нет, "file" филе);
-// - Russian otherwise, as is a word with other letters (Cyrillic) or with
-//   signs of the table inside ("s'el").
+//   Russian word ("no" но, "on" он, "net" нет, "file" филе), and when it
+//   is English but one letter (b, "i t. d.") or in capitals (TV);
+// - Russian otherwise, as is a word with Cyrillic letters or the marked
+//   letters of the standard romanizations (Kakaâ, Mèri), with signs
+//   inside ("s'el", "bol’she", "ob[yavlenie") or a marker ("d&&en").
 // A word with digits, "_", ".", "/", "@", ":" or "-" inside, or with a
 // capital after a small letter (WhatsApp), is none of these: it neither
 // joins nor parts the words around it.
 //
 // The words beside each other on a line, with at most kMaxGap characters
-// between two of them, make runs of English and both words that a Russian
-// word or a line end closes. In a run of two words or more, each English
-// word is kept, and so is a word of both kinds with an English word of the
-// run at most kReach words away on either side ("I love New York"). One
-// with English words on one side only and a Russian word on the other
-// (within kReach words) stays Russian unless it starts with a capital: "no"
-// and "i" in "ja skazal no, I love you i ushel", where "I" is kept; at a
-// line end it is kept ("open the file"). A run of both words alone stays
-// Russian ("no on net"), and so does a lone English word among Russian
-// ones; an English word alone on its line is kept ("Hello!").
+// between two of them, make runs of English words, names and words of both
+// kinds, which a Russian word or a line end closes. A run alone on its line
+// is kept whole when it holds an English word or a name ("Hello!", "open
+// file"). Beside Russian words, a word is kept when, of the words of the
+// run at most kReach from it (itself included), two are English, or one is
+// among three or more of which two have two letters or more ("ja skazal:
+// open the file", "on skazal I love you"); one English word among Russian ones stays Russian ("Kto pet
+// do dna"), and so does a run of both words ("no on
+// net"). A word of both kinds or a name with English words on one side only
+// and Russian on the other stays Russian, unless it starts with a capital
+// within a sentence or follows a kept word: in "ja skazal no, I love you i
+// ushel" "I" and "love" are kept, "no" and "i" are not; at a line end it is
+// kept ("open the file").
 //
 // Each kept word comes out as one mark character (Mark), and its text goes
 // to a queue, in order; the rule chain takes the mark as a span of its own.
@@ -67,7 +74,6 @@ class EnglishRuns {
   // kMaxWord is Russian before its end is seen.
   static constexpr std::size_t kMaxCore = 64;
   static constexpr std::size_t kMaxWord = 256;
-  static constexpr std::size_t kNoEnglish = static_cast<std::size_t>(-1);
 
   // The table, the stage and the words must outlive the pass; the options
   // translate a word alone to tell whether it is a Russian word.
@@ -86,22 +92,25 @@ class EnglishRuns {
   void Finish(std::u32string& out, SpanQueue& kept);
 
  private:
-  enum class Kind { kNone, kEnglish, kBoth, kRussian };
+  enum class Kind { kNone, kEnglish, kName, kBoth, kRussian };
   struct Word {
     std::size_t start = 0;  // in m_text
     std::size_t end = 0;
     bool english = false;
-    bool capital = false;          // its first letter is a capital
-    std::size_t sinceEnglish = 0;  // words back to an English one of the run
+    bool capital = false;  // a capital first within a sentence
+    std::size_t englishBefore = 0;  // English words of the kReach before it
+    bool longer = false;            // of two letters or more
+    std::size_t wordsBefore = 0;    // the run's words of the kReach before
+    std::size_t longerBefore = 0;   // words of two letters or more of those
   };
 
   void Run(std::u32string_view piece, std::u32string& out, SpanQueue& kept,
            bool last);
   bool IsWordChar(char32_t c) const;
-  Kind Classify(std::u32string_view word);
+  Kind Classify(std::u32string_view text);
   Kind ClassifyLetters(std::u32string_view core);
   void AddWord(std::size_t start, std::size_t end, Kind kind,
-               std::u32string& out, SpanQueue& kept);
+               bool sentenceStart, std::u32string& out, SpanQueue& kept);
   void CloseRun(bool lineEnd, std::u32string& out, SpanQueue& kept);
   // Whether the run's first word is kept, with `closing` for the run's
   // end (a Russian word, a line end) among the kReach words after it.
@@ -121,12 +130,15 @@ class EnglishRuns {
   std::size_t m_written = 0;   // the characters of m_text written so far
   std::size_t m_parsed = 0;    // the characters of m_text read so far
   bool m_inLongWord = false;   // within a word longer than kMaxWord
+  bool m_sentenceStart = true; // no word since a line end, ".", "!", "?"
   std::size_t m_gap = 0;       // characters since the last word of the line
   std::size_t m_lineWords = 0; // words of the line before the run
   std::deque<Word> m_run;      // the run's words not yet decided
   std::size_t m_runLength = 0;
   bool m_runAfterRussian = false;  // a Russian word of the line before it
-  std::size_t m_sinceEnglish = kNoEnglish;  // words since its last English one
+  bool m_lastKept = false;         // the run's last word decided was kept
+  bool m_runEnglish = false;       // an English word or a name in the run
+  std::deque<Word> m_recent;       // its last kReach words
 };
 
 }  // namespace lirno

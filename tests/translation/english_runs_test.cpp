@@ -73,11 +73,15 @@ TEST_F(KeepEnglish, KeepsEnglishWordsBesideEnglishOnes) {
                         U"я сказал но open the file и нет да"},
                        {U"ja skazal No, open the file",
                         U"я сказал No, open the file"},
+                       {U"ja skazal: I do love you, da",
+                        U"я сказал: I do love you, да"},
                        // a word of signs or digits neither joins nor parts
                        {U"open 42 the file", U"open 42 the file"},
                        {U"open file_name now", U"open file_name now"},
                        // a line end parts the runs
                        {U"open\nno on", U"open\nно он"},
+                       // a word with a marker is read by the rules
+                       {U"open the fi&&le", U"open the филе"},
                    });
 }
 
