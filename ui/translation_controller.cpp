@@ -6,6 +6,7 @@
 
 #include "core/rule_table.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/english_words.h"
 
 namespace lirno {
 namespace {
@@ -82,6 +83,10 @@ void TranslationController::setKeepLoneBrackets(bool on) {
 
 void TranslationController::setFixLayout(bool on) { m_options.fixLayout = on; }
 
+void TranslationController::setKeepEnglish(bool on) {
+  m_options.keepEnglish = on;
+}
+
 void TranslationController::setLatinScheme(const LatinScheme* scheme) {
   m_options.latinScheme = scheme;
 }
@@ -126,6 +131,8 @@ void TranslationController::loadDictionary(const QString& path) {
     auto stage = std::make_shared<DictionaryStage>();
     std::string error;
     const bool found = stage->Load(file, error);
+    // The English words load here too, not in the first translation.
+    InstalledEnglishWords();
     QMetaObject::invokeMethod(
         this,
         [this, stage, found, message = QString::fromStdString(error)] {

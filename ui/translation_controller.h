@@ -73,6 +73,8 @@ class TranslationController : public QObject {
   void setKeepLinks(bool on);
   void setKeepLoneBrackets(bool on);
   void setFixLayout(bool on);
+  // Keep English Words takes effect from the next translation on.
+  void setKeepEnglish(bool on);
   void setLatinScheme(const LatinScheme* scheme);
   // With Auto Translation off, edits start no countdown; a countdown under
   // way runs out without translating.
