@@ -1,5 +1,6 @@
 #include "ime/core/pipeline_reader.h"
 
+#include "dictionary/english_words.h"
 #include "translation/pipeline.h"
 
 namespace lirno::ime {
@@ -19,6 +20,8 @@ PipelineReader::PipelineReader(const RuleTable& rules,
     m_loading = std::thread([this, path = options.dictionaryPath] {
       std::string error;
       m_loaded = m_stage.Load(path, error);
+      // The English words load here too, not at the first key.
+      if (m_read.keepEnglish) InstalledEnglishWords();
     });
   }
 }
