@@ -86,6 +86,9 @@ class Translator:
     - ``keep_lone_brackets``: a ``<`` or ``>`` that opens or closes no
       ``<...>`` passage, and markup tags, stay as typed (on by default, as in
       the window and lirno-convert).
+    - ``keep_english``: with the dictionary stage and the English dictionary
+      (hunspell-en-us), English words beside English ones stay as typed (on
+      by default, as in the window and lirno-convert).
     - ``spelling``: Check Spelling, the sh guard and the corrector around
       the letter rules; off, the letter rules alone (``--no-spell``).
     - ``letters``: spellings in place of the built-in ones, by letter number
@@ -107,6 +110,7 @@ class Translator:
         dictionary_path: Optional[str] = None,
         keep_links: bool = True,
         keep_lone_brackets: bool = True,
+        keep_english: bool = True,
         spelling: bool = True,
         letters: Optional[Mapping[int, str]] = None,
     ) -> None:
@@ -118,6 +122,7 @@ class Translator:
             dictionary_path=dictionary_path,
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
+            keep_english=keep_english,
             spelling=spelling,
             letters=dict(letters or {}),
         )
@@ -129,6 +134,7 @@ class Translator:
             dictionary_path=dictionary_path,
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
+            keep_english=keep_english,
             latin_scheme=latin_scheme,
             letters=dict(letters or {}),
         )
@@ -210,6 +216,7 @@ def translate(
     dictionary: bool = ...,
     keep_links: bool = ...,
     keep_lone_brackets: bool = ...,
+    keep_english: bool = ...,
     spelling: bool = ...,
     stage: Stage = ...,
     dictionary_path: Optional[str] = ...,
@@ -227,6 +234,7 @@ def translate(
     dictionary: bool = ...,
     keep_links: bool = ...,
     keep_lone_brackets: bool = ...,
+    keep_english: bool = ...,
     spelling: bool = ...,
     stage: Stage = ...,
     dictionary_path: Optional[str] = ...,
@@ -243,6 +251,7 @@ def translate(
     dictionary: bool = True,
     keep_links: bool = True,
     keep_lone_brackets: bool = True,
+    keep_english: bool = True,
     spelling: bool = True,
     stage: Stage = "full",
     dictionary_path: Optional[str] = None,
@@ -261,6 +270,7 @@ def translate(
             dictionary=dictionary,
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
+            keep_english=keep_english,
             spelling=spelling,
             stage=stage,
             dictionary_path=dictionary_path,
@@ -280,6 +290,7 @@ def translate_many(
     dictionary: bool = True,
     keep_links: bool = True,
     keep_lone_brackets: bool = True,
+    keep_english: bool = True,
     spelling: bool = True,
     stage: Stage = "full",
     dictionary_path: Optional[str] = None,
@@ -295,6 +306,7 @@ def translate_many(
             dictionary=dictionary,
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
+            keep_english=keep_english,
             spelling=spelling,
             stage=stage,
             dictionary_path=dictionary_path,
