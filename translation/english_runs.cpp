@@ -9,7 +9,7 @@ namespace {
 
 constexpr char32_t kFirstBeyondUnicode = 0x110000;
 // The words that the pass remembers the kind of; then it starts again.
-constexpr std::size_t kKnownWords = 1 << 14;
+constexpr std::size_t kKnownWords = 1 << 16;
 
 bool IsAsciiLetter(char32_t c) {
   return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -84,6 +84,12 @@ EnglishRuns::EnglishRuns(const RuleTable& rules, const Options& options,
         m_signs += c;
     }
   }
+  for (char32_t c = 0; c < 0x80; ++c) {
+    m_asciiInWord[c] =
+        !AlwaysParts(c) && !IsLineEnd(c) &&
+        (kPartingSigns.find(c) == std::u32string_view::npos ||
+         m_signs.find(c) != std::u32string::npos);
+  }
 }
 
 char32_t EnglishRuns::Mark(const RuleTable& rules) {
@@ -100,10 +106,8 @@ void EnglishRuns::Finish(std::u32string& out, SpanQueue& kept) {
 }
 
 bool EnglishRuns::IsWordChar(char32_t c) const {
-  if (AlwaysParts(c) || IsLineEnd(c)) return false;
-  if (c < 0x80 && kPartingSigns.find(c) != std::u32string_view::npos)
-    return m_signs.find(c) != std::u32string::npos;
-  return true;
+  if (c < 0x80) return m_asciiInWord[c];
+  return !AlwaysParts(c) && !IsLineEnd(c);
 }
 
 EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
@@ -111,12 +115,12 @@ EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
   // The markers "&&" and "%%" join or part the letters of a word.
   if (text.find_first_of(U"&%") != std::u32string_view::npos)
     return Kind::kRussian;
-  std::u32string core(text);
-  for (char32_t& c : core) c = AsAscii(c);
+  m_core.assign(text);
+  for (char32_t& c : m_core) c = AsAscii(c);
   const auto edge = [](char32_t c) {
     return c < 0x80 && !IsAsciiLetter(c) && !(c >= U'0' && c <= U'9');
   };
-  std::u32string_view word = core;
+  std::u32string_view word = m_core;
   while (!word.empty() && edge(word.front())) word.remove_prefix(1);
   while (!word.empty() && edge(word.back())) word.remove_suffix(1);
   if (word.empty()) return Kind::kNone;
@@ -153,8 +157,7 @@ EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
 }
 
 EnglishRuns::Kind EnglishRuns::ClassifyLetters(std::u32string_view core) {
-  const std::u32string key(core);
-  if (const auto found = m_known.find(key); found != m_known.end())
+  if (const auto found = m_known.find(core); found != m_known.end())
     return found->second;
   Kind kind = Kind::kRussian;
   if (m_english.Knows(core)) {
@@ -163,7 +166,7 @@ EnglishRuns::Kind EnglishRuns::ClassifyLetters(std::u32string_view core) {
     kind = m_stage.Knows(reading) ? Kind::kBoth : Kind::kEnglish;
   }
   if (m_known.size() >= kKnownWords) m_known.clear();
-  m_known.emplace(key, kind);
+  m_known.emplace(core, kind);
   return kind;
 }
 

@@ -41,8 +41,10 @@
 // its text queued, so that every mark of the queue is the pass's.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -124,7 +126,16 @@ class EnglishRuns {
   Options m_alone;  // a word's own translation
   char32_t m_mark;
   std::u32string m_signs;  // the ASCII signs that the table's spellings hold
-  std::unordered_map<std::u32string, Kind> m_known;
+  std::array<bool, 0x80> m_asciiInWord{};  // IsWordChar of each ASCII one
+  // The kinds of the cores seen, looked up by view.
+  struct ViewHash {
+    using is_transparent = void;
+    std::size_t operator()(std::u32string_view s) const {
+      return std::hash<std::u32string_view>()(s);
+    }
+  };
+  std::unordered_map<std::u32string, Kind, ViewHash, std::equal_to<>> m_known;
+  std::u32string m_core;  // the word being read, ’ and ” as ASCII
 
   std::u32string m_text;       // from the first character not yet written
   std::size_t m_written = 0;   // the characters of m_text written so far
