@@ -85,10 +85,9 @@ EnglishRuns::EnglishRuns(const RuleTable& rules, const Options& options,
     }
   }
   for (char32_t c = 0; c < 0x80; ++c) {
-    m_asciiInWord[c] =
-        !AlwaysParts(c) && !IsLineEnd(c) &&
-        (kPartingSigns.find(c) == std::u32string_view::npos ||
-         m_signs.find(c) != std::u32string::npos);
+    m_asciiInWord[c] = !AlwaysParts(c) && !IsLineEnd(c) &&
+                       (kPartingSigns.find(c) == std::u32string_view::npos ||
+                        m_signs.find(c) != std::u32string::npos);
   }
 }
 
@@ -215,7 +214,8 @@ void EnglishRuns::Run(std::u32string_view piece, std::u32string& out,
       i = j;
       break;
     }
-    const std::u32string_view word = std::u32string_view(m_text).substr(i, j - i);
+    const std::u32string_view word =
+        std::u32string_view(m_text).substr(i, j - i);
     const bool sentenceStart = m_sentenceStart;
     const Kind kind = Classify(word);
     m_sentenceStart = word.back() == U'.';
@@ -292,8 +292,7 @@ bool EnglishRuns::KeepsFront(bool closing, bool lineEnd) const {
   const std::size_t english =
       word.englishBefore + after + (word.english ? 1 : 0);
   const std::size_t words = word.wordsBefore + 1 + wordsAfter;
-  if (english == 0 || (english == 1 && (words < 3 || longer < 2)))
-    return false;
+  if (english == 0 || (english == 1 && (words < 3 || longer < 2))) return false;
   if (word.english) return true;
   if (word.englishBefore > 0 && after > 0) return true;
   if (word.capital) return true;
@@ -302,8 +301,7 @@ bool EnglishRuns::KeepsFront(bool closing, bool lineEnd) const {
   return !closing || lineEnd;
 }
 
-void EnglishRuns::CloseRun(bool lineEnd, std::u32string& out,
-                           SpanQueue& kept) {
+void EnglishRuns::CloseRun(bool lineEnd, std::u32string& out, SpanQueue& kept) {
   while (!m_run.empty()) DecideFront(KeepsFront(true, lineEnd), out, kept);
   m_lineWords += m_runLength;
   m_runLength = 0;
@@ -311,8 +309,7 @@ void EnglishRuns::CloseRun(bool lineEnd, std::u32string& out,
   m_recent.clear();
 }
 
-void EnglishRuns::DecideFront(bool keep, std::u32string& out,
-                              SpanQueue& kept) {
+void EnglishRuns::DecideFront(bool keep, std::u32string& out, SpanQueue& kept) {
   const Word word = m_run.front();
   m_run.pop_front();
   m_lastKept = keep;

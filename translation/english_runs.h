@@ -3,8 +3,9 @@
 //
 // A word is a run of characters between spaces, line ends and the signs
 // , ; ! ? ( ) { } < > * + = | \ " « » – — … (a sign that a spelling of the
-// table holds is part of a word); its core is the word without the
-// signs at its ends, ’ read as ' and ” as ". A word whose core is letters a-z (with inner apostrophes) is
+// table holds is part of a word); its core is the word without the signs
+// at its ends, ’ read as ' and ” as ". A word whose core is letters a-z
+// (with inner apostrophes) is
 // - English when the English dictionary knows it and its own translation
 //   (rules and dictionary, the word alone) is no Russian word ("open",
 //   "the", "you");
@@ -27,13 +28,13 @@
 // file"). Beside Russian words, a word is kept when, of the words of the
 // run at most kReach from it (itself included), two are English, or one is
 // among three or more of which two have two letters or more ("ja skazal:
-// open the file", "on skazal I love you"); one English word among Russian ones stays Russian ("Kto pet
-// do dna"), and so does a run of both words ("no on
-// net"). A word of both kinds or a name with English words on one side only
-// and Russian on the other stays Russian, unless it starts with a capital
-// within a sentence or follows a kept word: in "ja skazal no, I love you i
-// ushel" "I" and "love" are kept, "no" and "i" are not; at a line end it is
-// kept ("open the file").
+// open the file", "on skazal I love you"); one English word among Russian
+// ones stays Russian ("Kto pet do dna"), and so does a run of both words
+// ("no on net"). A word of both kinds or a name with English words on one
+// side only and Russian on the other stays Russian, unless it starts with
+// a capital within a sentence or follows a kept word: in "ja skazal no, I
+// love you i ushel" "I" and "love" are kept, "no" and "i" are not; at a
+// line end it is kept ("open the file").
 //
 // Each kept word comes out as one mark character (Mark), and its text goes
 // to a queue, in order; the rule chain takes the mark as a span of its own.
@@ -99,7 +100,7 @@ class EnglishRuns {
     std::size_t start = 0;  // in m_text
     std::size_t end = 0;
     bool english = false;
-    bool capital = false;  // a capital first within a sentence
+    bool capital = false;           // a capital first within a sentence
     std::size_t englishBefore = 0;  // English words of the kReach before it
     bool longer = false;            // of two letters or more
     std::size_t wordsBefore = 0;    // the run's words of the kReach before
@@ -137,14 +138,14 @@ class EnglishRuns {
   std::unordered_map<std::u32string, Kind, ViewHash, std::equal_to<>> m_known;
   std::u32string m_core;  // the word being read, ’ and ” as ASCII
 
-  std::u32string m_text;       // from the first character not yet written
-  std::size_t m_written = 0;   // the characters of m_text written so far
-  std::size_t m_parsed = 0;    // the characters of m_text read so far
-  bool m_inLongWord = false;   // within a word longer than kMaxWord
-  bool m_sentenceStart = true; // no word since a line end, ".", "!", "?"
-  std::size_t m_gap = 0;       // characters since the last word of the line
-  std::size_t m_lineWords = 0; // words of the line before the run
-  std::deque<Word> m_run;      // the run's words not yet decided
+  std::u32string m_text;        // from the first character not yet written
+  std::size_t m_written = 0;    // the characters of m_text written so far
+  std::size_t m_parsed = 0;     // the characters of m_text read so far
+  bool m_inLongWord = false;    // within a word longer than kMaxWord
+  bool m_sentenceStart = true;  // no word since a line end, ".", "!", "?"
+  std::size_t m_gap = 0;        // characters since the last word of the line
+  std::size_t m_lineWords = 0;  // words of the line before the run
+  std::deque<Word> m_run;       // the run's words not yet decided
   std::size_t m_runLength = 0;
   bool m_runAfterRussian = false;  // a Russian word of the line before it
   bool m_lastKept = false;         // the run's last word decided was kept

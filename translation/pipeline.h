@@ -112,7 +112,7 @@ class RuleHalf {
   void PutBackEnglish(std::size_t from);
 
   Stage m_stage;
-  std::unique_ptr<WordSpans> m_layout;  // before the translator that uses it
+  std::unique_ptr<WordSpans> m_layout;     // before the translator that uses it
   std::unique_ptr<EnglishRuns> m_english;  // with Keep English Words
   char32_t m_englishMark = 0;
   std::u32string m_marked;  // the piece with the English words taken out

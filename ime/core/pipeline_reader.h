@@ -15,8 +15,8 @@ namespace lirno::ime {
 // The translation's settings as the input method uses them.
 struct ReaderOptions {
   // As the window translates: Check Spelling, the dictionary, Keep Links,
-  // Keep English Words, the direction and the scheme of Convert in place. Typing always reads
-  // Latin as Cyrillic.
+  // Keep English Words, the direction and the scheme of Convert in place.
+  // Typing always reads Latin as Cyrillic.
   Options translation = OptionsFromStored({});
   // The dictionary to load ("": the system's ru_RU).
   std::string dictionaryPath;

@@ -46,43 +46,40 @@ class KeepEnglish : public ::testing::Test {
 };
 
 TEST_F(KeepEnglish, KeepsEnglishWordsBesideEnglishOnes) {
-  test::ExpectRows([this](std::u32string_view text) { return Kept(text); },
-                   {
-                       // English lines, words that are Russian too included
-                       {U"I love New York", U"I love New York"},
-                       {U"open the file", U"open the file"},
-                       {U"Open the files, no?", U"Open the files, no?"},
-                       {U"hello\n", U"hello\n"},
-                       {U"  Hello!  ", U"  Hello!  "},
-                       // Russian lines: words that English knows too
-                       {U"ja skazal no on net", U"я сказал но он нет"},
-                       {U"no on net da tak", U"но он нет да так"},
-                       {U"nu i dom", U"ну и дом"},
-                       // a lone English word among Russian ones
-                       {U"ja skazal hello", U"я сказал хелло"},
-                       // mixed lines: the English run stays
-                       {U"ja skazal: open the file, no net",
-                        U"я сказал: open the file, no net"},
-                       {U"privet\nI love you\nkak dela",
-                        U"привет\nI love you\nкак дела"},
-                       {U"on skazal I love you i ushel",
-                        U"он сказал I love you и ушел"},
-                       // beside a Russian word, a word of both kinds
-                       // stays Russian unless it starts with a capital
-                       {U"ja skazal no open the file i net da",
-                        U"я сказал но open the file и нет да"},
-                       {U"ja skazal No, open the file",
-                        U"я сказал No, open the file"},
-                       {U"ja skazal: I do love you, da",
-                        U"я сказал: I do love you, да"},
-                       // a word of signs or digits neither joins nor parts
-                       {U"open 42 the file", U"open 42 the file"},
-                       {U"open file_name now", U"open file_name now"},
-                       // a line end parts the runs
-                       {U"open\nno on", U"open\nно он"},
-                       // a word with a marker is read by the rules
-                       {U"open the fi&&le", U"open the филе"},
-                   });
+  test::ExpectRows(
+      [this](std::u32string_view text) { return Kept(text); },
+      {
+          // English lines, words that are Russian too included
+          {U"I love New York", U"I love New York"},
+          {U"open the file", U"open the file"},
+          {U"Open the files, no?", U"Open the files, no?"},
+          {U"hello\n", U"hello\n"},
+          {U"  Hello!  ", U"  Hello!  "},
+          // Russian lines: words that English knows too
+          {U"ja skazal no on net", U"я сказал но он нет"},
+          {U"no on net da tak", U"но он нет да так"},
+          {U"nu i dom", U"ну и дом"},
+          // a lone English word among Russian ones
+          {U"ja skazal hello", U"я сказал хелло"},
+          // mixed lines: the English run stays
+          {U"ja skazal: open the file, no net",
+           U"я сказал: open the file, no net"},
+          {U"privet\nI love you\nkak dela", U"привет\nI love you\nкак дела"},
+          {U"on skazal I love you i ushel", U"он сказал I love you и ушел"},
+          // beside a Russian word, a word of both kinds
+          // stays Russian unless it starts with a capital
+          {U"ja skazal no open the file i net da",
+           U"я сказал но open the file и нет да"},
+          {U"ja skazal No, open the file", U"я сказал No, open the file"},
+          {U"ja skazal: I do love you, da", U"я сказал: I do love you, да"},
+          // a word of signs or digits neither joins nor parts
+          {U"open 42 the file", U"open 42 the file"},
+          {U"open file_name now", U"open file_name now"},
+          // a line end parts the runs
+          {U"open\nno on", U"open\nно он"},
+          // a word with a marker is read by the rules
+          {U"open the fi&&le", U"open the филе"},
+      });
 }
 
 // With the switch off, without the English dictionary or without the
@@ -129,13 +126,21 @@ TEST_F(KeepEnglish, StoredDefaultIsOn) {
 // result, however long the runs and the gaps between words, and a mark of
 // the spans' own (a character beyond Unicode) among them.
 TEST_F(KeepEnglish, PiecesAndBlocksGiveTheWholeResult) {
-  const std::u32string_view parts[] = {
-      U"open ",  U"the ",     U"file",  U"no ",     U"on ",   U"net",
-      U"I ",     U"love ",    U"you",   U"ja ",     U"skazal ", U"privet",
-      U", ",     U"\n",       U"\n",    U"42 ",     U"don't ", U"s'el ",
-      U"<",      U">",        U"&&",    U"www.the.com/open ", U"'",
-      U"Привет ", U"\U0001F600", U"     ", U"hello", U"hello\n",
-      U"file_name "};
+  const std::u32string_view parts[] = {U"open ",      U"the ",
+                                       U"file",       U"no ",
+                                       U"on ",        U"net",
+                                       U"I ",         U"love ",
+                                       U"you",        U"ja ",
+                                       U"skazal ",    U"privet",
+                                       U", ",         U"\n",
+                                       U"\n",         U"42 ",
+                                       U"don't ",     U"s'el ",
+                                       U"<",          U">",
+                                       U"&&",         U"www.the.com/open ",
+                                       U"'",          U"Привет ",
+                                       U"\U0001F600", U"     ",
+                                       U"hello",      U"hello\n",
+                                       U"file_name "};
   std::mt19937 random(22);
   std::u32string text;
   while (text.size() < 60000) {
@@ -149,8 +154,8 @@ TEST_F(KeepEnglish, PiecesAndBlocksGiveTheWholeResult) {
   text += U" open the";
   const std::u32string whole = Kept(text);
   ASSERT_NE(whole, Plain(text));
-  for (const std::size_t largest : {std::size_t{1}, std::size_t{9},
-                                    std::size_t{5000}}) {
+  for (const std::size_t largest :
+       {std::size_t{1}, std::size_t{9}, std::size_t{5000}}) {
     Pipeline pipeline(m_rules, m_keep, &m_stage);
     std::u32string out;
     TextSink sink(out);

@@ -200,8 +200,8 @@ TEST_F(Translation, BlocksTranslatedApartGiveTheWholeResult) {
       U"<", U">", U"\n", U"\n", U"\n", U"sh", U"shitr ", U"shod", U"s", U"h",
       U"&&", U"%%", U"&", U" ", U"den", U"tsel", U"ya", U"e", U"http://x.ru/a ",
       U"www.den.ru", U"мир", U"Ё", U"ш", U"\r\n", U".", U"\U0001F600", U"Shch",
-      U"eto ", U"emy", U"'", U"#", U"kh", U"I love you ", U"open the ",
-      U"file", U"no ", U"on ",
+      U"eto ", U"emy", U"'", U"#", U"kh", U"I love you ", U"open the ", U"file",
+      U"no ", U"on ",
       // Longer than the context that a block takes up.
       U"ya ne znayu, shto eto takoe, no eto ochen dlinnaya stroka bez konca "
       U"i kraya, kotoraya vsyo idyot i idyot, i nikak ne konchaetsya, hotya "

@@ -155,7 +155,8 @@ class DictionaryWindowTest : public QObject {
     StartAndLoad(harness);
     QAction* item = harness.find("mnuKeepEnglish");
     QVERIFY(item->isCheckable() && item->isEnabled() && item->isChecked());
-    TypeAndPause(harness, QStringLiteral("ja skazal: open the file\nno on net"));
+    TypeAndPause(harness,
+                 QStringLiteral("ja skazal: open the file\nno on net"));
     QCOMPARE(Pane(harness.output()),
              QStringLiteral("я сказал: open the file\nно он нет"));
     item->trigger();
