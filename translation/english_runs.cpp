@@ -260,8 +260,10 @@ void EnglishRuns::AddWord(std::size_t start, std::size_t end, Kind kind,
   std::size_t first = start;
   while (first < end && !IsAsciiLetter(m_text[first])) ++first;
   word.capital = !sentenceStart && first < end && m_text[first] <= U'Z';
-  word.longer = std::count_if(m_text.begin() + start, m_text.begin() + end,
-                              IsAsciiLetter) > 1;
+  const auto letters = std::count_if(m_text.begin() + start,
+                                     m_text.begin() + end, IsAsciiLetter);
+  word.longer = letters > 1;
+  word.shortWord = letters < 3;
   word.wordsBefore = m_recent.size();
   for (const Word& recent : m_recent) {
     word.englishBefore += recent.english ? 1 : 0;
@@ -295,8 +297,9 @@ bool EnglishRuns::KeepsFront(bool closing, bool lineEnd) const {
   if (english == 0 || (english == 1 && (words < 3 || longer < 2))) return false;
   if (word.english) return true;
   if (word.englishBefore > 0 && after > 0) return true;
-  if (word.capital) return true;
-  // English words on one side only: the other side decides.
+  if (word.capital || !word.shortWord) return true;
+  // A short word (i, no, on) with English words on one side only: the
+  // other side decides.
   if (after > 0) return !m_runAfterRussian || m_lastKept;
   return !closing || lineEnd;
 }

@@ -30,11 +30,11 @@
 // among three or more of which two have two letters or more ("ja skazal:
 // open the file", "on skazal I love you"); one English word among Russian
 // ones stays Russian ("Kto pet do dna"), and so does a run of both words
-// ("no on net"). A word of both kinds or a name with English words on one
+// ("no on net"). A word of one or two letters with English words on one
 // side only and Russian on the other stays Russian, unless it starts with
 // a capital within a sentence or follows a kept word: in "ja skazal no, I
-// love you i ushel" "I" and "love" are kept, "no" and "i" are not; at a
-// line end it is kept ("open the file").
+// love you i ushel" "I" is kept, "no" and "i" are not; at a line end it is
+// kept ("I love you, no").
 //
 // Each kept word comes out as one mark character (Mark), and its text goes
 // to a queue, in order; the rule chain takes the mark as a span of its own.
@@ -103,6 +103,7 @@ class EnglishRuns {
     bool capital = false;           // a capital first within a sentence
     std::size_t englishBefore = 0;  // English words of the kReach before it
     bool longer = false;            // of two letters or more
+    bool shortWord = false;         // of two letters or less
     std::size_t wordsBefore = 0;    // the run's words of the kReach before
     std::size_t longerBefore = 0;   // words of two letters or more of those
   };

@@ -66,10 +66,12 @@ TEST_F(KeepEnglish, KeepsEnglishWordsBesideEnglishOnes) {
            U"я сказал: open the file, no net"},
           {U"privet\nI love you\nkak dela", U"привет\nI love you\nкак дела"},
           {U"on skazal I love you i ushel", U"он сказал I love you и ушел"},
-          // beside a Russian word, a word of both kinds
-          // stays Russian unless it starts with a capital
-          {U"ja skazal no open the file i net da",
-           U"я сказал но open the file и нет да"},
+          // beside a Russian word, a short word of both kinds stays
+          // Russian unless it starts with a capital; a longer one goes
+          // with the English words
+          {U"ja skazal no open the file i no da",
+           U"я сказал но open the file и но да"},
+          {U"open the file i vse", U"open the file и все"},
           {U"ja skazal No, open the file", U"я сказал No, open the file"},
           {U"ja skazal: I do love you, da", U"я сказал: I do love you, да"},
           // a word of signs or digits neither joins nor parts
