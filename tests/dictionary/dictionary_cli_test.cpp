@@ -1,6 +1,7 @@
 // lirno-convert with the dictionary stage on text without line feeds: the
 // real binary's output equals the whole text translated at once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -57,7 +58,10 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
   ASSERT_TRUE(stage.Load(kFixtures + "/tiny", error)) << error;
   RuleTable rules;
   rules.SetDefaultRules(0);
-  const fs::path dir = fs::path(::testing::TempDir()) / "lirno-dictionary-cli";
+  // A folder of this run's own: the same test of another build may run at
+  // the same time.
+  const fs::path dir = fs::path(::testing::TempDir()) /
+                       ("lirno-dictionary-cli-" + std::to_string(getpid()));
   fs::create_directories(dir);
   const fs::path in = dir / "in.txt";
   const fs::path out = dir / "out.txt";
@@ -121,7 +125,8 @@ TEST(DictionaryCli, ExplainsEachChange) {
     EncodeUtf8(change.runnerUp, expected);
     expected += '\n';
   }
-  const fs::path dir = fs::path(::testing::TempDir()) / "lirno-explain";
+  const fs::path dir = fs::path(::testing::TempDir()) /
+                       ("lirno-explain-" + std::to_string(getpid()));
   fs::create_directories(dir);
   std::string bytes;
   EncodeUtf8(text, bytes);
