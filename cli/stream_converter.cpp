@@ -27,6 +27,7 @@
 #include "core/rule_table.h"
 #include "core/utf8.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/english_words.h"
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
 #include "textio/encoding_guess.h"
@@ -348,9 +349,13 @@ class Converter {
         m_dictionarySource) {
       // The rule half repairs the wrong layout's words and tells the English
       // words to keep with the dictionary, which must be in before the
-      // first block is translated.
+      // first block is translated. The English words load meanwhile.
+      std::future<const EnglishWords*> english;
+      if (translation.keepEnglish)
+        english = std::async(std::launch::async, InstalledEnglishWords);
       m_dictionary = m_dictionarySource();
       m_dictionaryAsked = true;
+      if (english.valid()) english.wait();
       if (RepairsLayout(translation, m_dictionary) ||
           KeptEnglishWords(translation, m_dictionary) != nullptr) {
         m_lexicon = m_dictionary;
