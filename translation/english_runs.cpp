@@ -114,12 +114,16 @@ EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
   // The markers "&&" and "%%" join or part the letters of a word.
   if (text.find_first_of(U"&%") != std::u32string_view::npos)
     return Kind::kRussian;
-  m_core.assign(text);
-  for (char32_t& c : m_core) c = AsAscii(c);
+  std::u32string_view word = text;
+  if (std::any_of(text.begin(), text.end(),
+                  [](char32_t c) { return AsAscii(c) != c; })) {
+    m_core.assign(text);
+    for (char32_t& c : m_core) c = AsAscii(c);
+    word = m_core;
+  }
   const auto edge = [](char32_t c) {
     return c < 0x80 && !IsAsciiLetter(c) && !(c >= U'0' && c <= U'9');
   };
-  std::u32string_view word = m_core;
   while (!word.empty() && edge(word.front())) word.remove_prefix(1);
   while (!word.empty() && edge(word.back())) word.remove_suffix(1);
   if (word.empty()) return Kind::kNone;
@@ -328,15 +332,16 @@ void EnglishRuns::DecideFront(bool keep, std::u32string& out, SpanQueue& kept) {
 
 void EnglishRuns::EmitTo(std::size_t end, std::u32string& out,
                          SpanQueue& kept) {
+  std::size_t from = m_written;
   for (std::size_t i = m_written; i < end; ++i) {
     const char32_t c = m_text[i];
-    if (c >= kFirstBeyondUnicode) {
-      out += m_mark;
-      kept.emplace_back(1, c);
-    } else {
-      out += c;
-    }
+    if (c < kFirstBeyondUnicode) continue;
+    out.append(m_text, from, i - from);
+    out += m_mark;
+    kept.emplace_back(1, c);
+    from = i + 1;
   }
+  if (end > from) out.append(m_text, from, end - from);
   m_written = std::max(m_written, end);
 }
 
