@@ -652,7 +652,10 @@ int Whole(const fs::path& file, const fs::path& out) {
     result += text.front();
     text.remove_prefix(1);
   }
-  result += lirno::TranslateText(rules, {}, &stage, text);
+  // lirno-convert's default keeps English words beside English ones.
+  lirno::Options options;
+  options.keepEnglish = true;
+  result += lirno::TranslateText(rules, options, &stage, text);
   return WriteFile(out, Utf8(result)) ? 0 : 1;
 }
 
