@@ -66,22 +66,7 @@ bool BoundsWord(const WordSpans& words, char32_t c) {
   if (c == kNoChar) return true;
   if (words.InWord(c)) return false;
   if (c < 0x80) return !IsAsciiLetter(c) && !IsAsciiDigit(c);
-  switch (c) {
-    case 0x00A0:
-    case 0x00AB:
-    case 0x00BB:
-    case 0x2013:
-    case 0x2014:
-    case 0x2018:
-    case 0x2019:
-    case 0x201C:
-    case 0x201D:
-    case 0x201E:
-    case 0x2026:
-      return true;
-    default:
-      return false;
-  }
+  return IsSignBetweenWords(c);
 }
 
 // A character of a link's body: no space, control character, "<", ">",
@@ -351,6 +336,25 @@ std::size_t RunLength(std::u32string_view s, std::size_t i, Test test) {
 }
 
 }  // namespace
+
+bool IsSignBetweenWords(char32_t c) {
+  switch (c) {
+    case 0x00A0:
+    case 0x00AB:
+    case 0x00BB:
+    case 0x2013:
+    case 0x2014:
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2026:
+      return true;
+    default:
+      return false;
+  }
+}
 
 bool UsesSpans(const TranslateOptions& options) {
   return options.direction != Direction::kBoth || options.keepLinks ||

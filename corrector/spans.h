@@ -66,6 +66,10 @@ class WordSpans {
 // The texts of the spans taken out and not yet put back, in order.
 using SpanQueue = std::deque<std::u32string>;
 
+// True for the signs outside ASCII that stand between words: the no-break
+// space, guillemets, dashes, quotation marks and the ellipsis.
+bool IsSignBetweenWords(char32_t c);
+
 // Whether the options take any span out of a text (else the translation is
 // the plain chain).
 bool UsesSpans(const TranslateOptions& options);

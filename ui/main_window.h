@@ -138,6 +138,8 @@ class MainWindow : public QMainWindow {
   void onBusyChanged(bool busy);
   void toggleSpelling(bool checked);
   void toggleDictionary(bool checked);
+  void toggleKeepEnglish(bool checked);
+  void showKeepEnglish();
   void onDictionaryLoaded(bool found, const QString& error);
   void toggleAutoTranslation(bool checked);
   void translateNow();
@@ -244,6 +246,7 @@ class MainWindow : public QMainWindow {
   QAction* m_autoTranslateAction = nullptr;
   QAction* m_spellingAction = nullptr;
   QAction* m_dictionaryAction = nullptr;
+  QAction* m_keepEnglishAction = nullptr;
   OutputMarks* m_marks = nullptr;
   ReadingMenu* m_readingMenu = nullptr;
   QAction* m_translateAction = nullptr;
