@@ -14,6 +14,7 @@
 #include <new>
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
+#include <optional>
 #include <shared_mutex>
 #include <sstream>
 #include <system_error>
@@ -29,6 +30,7 @@
 #include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
 #include "dictionary/sign_pairs.h"
+#include "dictionary/text_habits.h"
 
 namespace lirno {
 namespace {
@@ -148,11 +150,19 @@ bool Known(const Vocabulary& words, std::u32string_view word) {
 }
 
 // What the stage found for one word: the word it puts in its place (empty:
-// the word stays) and the reading that came next, for a user who asks why.
+// the word stays) and the reading that came next, for a user who asks why;
+// and, from the lattice, the habits of the rules that led to the word and
+// the cheapest readings (in the word's case), which the text's habits weigh
+// again.
 struct Answer {
   std::u32string word;
   std::u32string runnerUp;
+  std::uint8_t habits = 0;
+  std::vector<Reading> readings;
 };
+
+// The readings of the lattice that an answer keeps for the text's habits.
+constexpr std::size_t kKeptReadings = 3;
 
 // The word the search puts in place of one word, or an empty text when it
 // stays, and the reading that came next (empty: none). The search goes by the
@@ -165,8 +175,14 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
   if (HasSchemeMarks(word)) {
     const std::u32string reading = ReadSchemeMarks(word);
     if (reading.empty() || HasSchemeMarks(reading)) return {};
-    if (Known(words, reading)) return {reading, {}};
-    return Search(words, reading);
+    if (Known(words, reading)) return Answer{reading, {}, 0, {}};
+    Answer answer = Search(words, reading);
+    // GOST's backquote after e is both э and a soft sign: the э of its
+    // reading may not be the writer's.
+    if (word.find(U'`') != std::u32string_view::npos) {
+      for (Reading& read : answer.readings) read.habits &= ~kHabitE;
+    }
+    return answer;
   }
   const Case shape = CaseOf(word);
   if (shape == Case::kMixed) return {};
@@ -177,7 +193,7 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
   // A word of capitals with a sign the rules wrote in lowercase.
   if (const std::u32string cased = WithCase(lower, shape);
       cased != word && Known(words, cased)) {
-    return {cased, {}};
+    return Answer{cased, {}, 0, {}};
   }
   if (words.lexicon.IsOpen()) {
     const std::uint8_t cases =
@@ -185,24 +201,29 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
         : shape == Case::kCapital
             ? kLexiconLower | kLexiconCapital
             : kLexiconLower | kLexiconCapital | kLexiconUpper;
-    const std::vector<Reading> readings =
-        ReadLattice(words.lexicon, lower, cases, kMaxWeight);
+    std::vector<Reading> readings =
+        ReadLattice(words.lexicon, lower, cases, kMaxWeight, kKeptReadings);
     // A name the lexicon does not know: the most Russian-looking reading.
     if (readings.empty()) {
       if (shape != Case::kCapital) return {};
       const std::u32string guess =
           ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10);
       if (guess.empty()) return {};
-      return {WithCase(guess, shape), std::u32string(word)};
+      return Answer{WithCase(guess, shape), std::u32string(word), 0, {}};
     }
+    for (Reading& reading : readings) {
+      reading.word = WithCase(reading.word, shape);
+    }
+    Answer answer;
     // Two different words as cheap: which one is a guess.
-    if (readings.size() > 1 && readings[1].weight == readings[0].weight &&
-        WithoutYo(readings[1].word) != WithoutYo(readings[0].word)) {
-      return {};
+    if (readings.size() < 2 || readings[1].weight != readings[0].weight ||
+        WithoutYo(readings[1].word) == WithoutYo(readings[0].word)) {
+      answer.word = readings[0].word;
+      answer.habits = readings[0].habits;
+      if (readings.size() > 1) answer.runnerUp = readings[1].word;
     }
-    return {WithCase(readings[0].word, shape),
-            readings.size() > 1 ? WithCase(readings[1].word, shape)
-                                : std::u32string()};
+    answer.readings = std::move(readings);
+    return answer;
   }
   std::unordered_set<std::u32string> seen{lower};
   // levels[c]: the candidates that confusions of total cost c lead to.
@@ -235,10 +256,45 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
         return {};  // two different words tie: which one is a guess
       }
     }
-    if (!found.empty()) return {found, {}};
+    if (!found.empty()) return Answer{found, {}, 0, {}};
     if (seen.size() > kMaxSeen) return {};
   }
   return {};
+}
+
+// The answer that the text's habits make of the lattice's readings of a
+// word, or nullopt when they leave the answer as it is: the readings that
+// change what the text writes itself go, those through a spelling that it
+// shows weigh less, and the cheapest stays unless another word is as cheap.
+std::optional<Answer> WithHabits(const Answer& answer,
+                                 const TextHabits& habits) {
+  if (answer.readings.empty() || habits.Neutral()) return std::nullopt;
+  const Reading* best = nullptr;
+  const Reading* next = nullptr;
+  int bestWeight = 0;
+  int nextWeight = 0;
+  for (const Reading& reading : answer.readings) {
+    const int weight = habits.Weigh(reading.weight, reading.habits);
+    if (weight < 0) continue;
+    if (best == nullptr || weight < bestWeight) {
+      next = best;
+      nextWeight = bestWeight;
+      best = &reading;
+      bestWeight = weight;
+    } else if (next == nullptr || weight < nextWeight) {
+      next = &reading;
+      nextWeight = weight;
+    }
+  }
+  Answer decided;
+  if (best != nullptr && (next == nullptr || nextWeight != bestWeight ||
+                          WithoutYo(next->word) == WithoutYo(best->word))) {
+    decided.word = best->word;
+    decided.habits = best->habits;
+    if (next != nullptr) decided.runnerUp = next->word;
+  }
+  if (decided.word == answer.word) return std::nullopt;
+  return decided;
 }
 
 // The word as its writer spelled it, for counting soft signs: a standard
@@ -537,8 +593,10 @@ struct PieceWork {
   std::vector<std::u32string_view> misses;
   std::vector<std::vector<std::size_t>> global;
   std::vector<Answer> answers;
-  // The known words that took the soft signs of the text's habit.
+  // The known words that took the soft signs of the text's habit, and the
+  // words that its spelling read otherwise.
   std::vector<std::deque<Answer>> withSigns;
+  std::vector<std::deque<Answer>> withHabits;
   // Each part's output and changes, and the "&" or "%" it ends holding.
   std::vector<std::u32string> results;
   std::vector<std::vector<DictionaryChange>> partChanges;
@@ -582,6 +640,8 @@ struct DictionaryStage::State {
   void LookUpCached(std::u32string_view text, PieceWork& work) const;
   static void CollectMisses(PieceWork& work);
   bool ResolveMisses(PieceWork& work, const std::atomic<bool>* cancel);
+  static void ApplyHabits(std::u32string_view text,
+                          DictionaryPieces::Scan& scan, PieceWork& work);
   void RestoreSigns(std::u32string_view text, DictionaryPieces::Scan& scan,
                     PieceWork& work) const;
   static void WriteParts(std::u32string_view text, bool markers, char32_t mark,
@@ -629,7 +689,10 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
   if (words.Loaded()) LookUpCached(text, work);
   CollectMisses(work);
   if (!ResolveMisses(work, input.cancel)) return;
-  if (words.Loaded()) RestoreSigns(text, scan, work);
+  if (words.Loaded()) {
+    ApplyHabits(text, scan, work);
+    RestoreSigns(text, scan, work);
+  }
   WriteParts(text, input.markers, mark, changes != nullptr, spans, scan, work);
   for (std::size_t k = 0; k < work.Count(); ++k) {
     if (changes) {
@@ -739,6 +802,43 @@ bool DictionaryStage::State::ResolveMisses(PieceWork& work,
   return true;
 }
 
+// Each word's readings weighed by the spelling that the words before it in
+// the whole text show (TextHabits): each part starts from the counts of the
+// parts before, so that pieces and the whole text agree. The counts take
+// each word's answer of its own, whatever the habits made of it.
+void DictionaryStage::State::ApplyHabits(std::u32string_view text,
+                                         DictionaryPieces::Scan& scan,
+                                         PieceWork& work) {
+  const std::size_t count = work.Count();
+  work.withHabits.resize(count);
+  std::vector<TextHabits> before(count + 1);
+  RunParallel(count, [&](std::size_t k) {
+    for (const PieceWork::Word& word : work.words[k]) {
+      const Answer& answer = work.AnswerOf(k, word);
+      before[k + 1].Count(
+          AsWritten(text.substr(word.span.start, word.span.length)),
+          answer.word, answer.habits);
+    }
+  });
+  before[0].Add(scan.habits);
+  for (std::size_t k = 0; k < count; ++k) before[k + 1].Add(before[k]);
+  scan.habits = before[count];
+  RunParallel(count, [&](std::size_t k) {
+    TextHabits habits = before[k];
+    for (PieceWork::Word& word : work.words[k]) {
+      const Answer& answer = work.AnswerOf(k, word);
+      const std::u32string written =
+          AsWritten(text.substr(word.span.start, word.span.length));
+      const std::u32string& found = answer.word;
+      const std::uint8_t foundHabits = answer.habits;
+      if (std::optional<Answer> decided = WithHabits(answer, habits)) {
+        word.answer = &work.withHabits[k].emplace_back(std::move(*decided));
+      }
+      habits.Count(written, found, foundHabits);
+    }
+  });
+}
+
 // Where the words so far show a writer who leaves out soft signs, a known
 // word that is far more often meant with them takes them (быть for быт).
 // Each part starts from what the text before it showed, so that pieces and
@@ -772,8 +872,8 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
         const bool found = !answer.empty();
         std::u32string sign = WithLeftOutSigns(found ? answer : w);
         if (!sign.empty() && (found || Known(words, w)) && Known(words, sign)) {
-          word.answer = &work.withSigns[k].emplace_back(
-              Answer{std::move(sign), found ? answer : std::u32string(w)});
+          word.answer = &work.withSigns[k].emplace_back(Answer{
+              std::move(sign), found ? answer : std::u32string(w), 0, {}});
         }
       }
       habit.Count(AsWritten(w), answer);

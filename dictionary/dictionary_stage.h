@@ -14,6 +14,7 @@
 
 #include "corrector/spans.h"
 #include "dictionary/sign_pairs.h"
+#include "dictionary/text_habits.h"
 
 namespace lirno {
 
@@ -133,6 +134,7 @@ class DictionaryPieces {
     bool inRun = false;       // within a run of letters too long to be a word
     char32_t held = 0;        // an "&" or "%" that may start a pair
     SignHabit signs;          // the soft signs of the words so far
+    TextHabits habits;        // their spelling of signs, э, щ and ц
     std::size_t written = 0;  // characters of output so far
   };
 

@@ -9,6 +9,7 @@
 #include "core/utf8.h"
 #include "corrector/translate.h"
 #include "dictionary/letter_model.h"
+#include "dictionary/text_habits.h"
 #include "romanize/romanize.h"
 
 namespace lirno {
@@ -176,7 +177,9 @@ std::vector<ReadingRule> MakeRules() {
       rules.Add(std::move(rule));
     }
   }
-  return rules.Take();
+  std::vector<ReadingRule> made = rules.Take();
+  for (ReadingRule& rule : made) rule.habits = HabitsOf(rule.from, rule.to);
+  return made;
 }
 
 bool Fits(const ReadingRule& rule, std::u32string_view word, std::size_t at) {
@@ -279,6 +282,7 @@ struct Path {
   std::string bytes;
   int weight = 0;
   UsedRules used;
+  std::uint8_t habits = 0;
   bool inserted = false;
 };
 
@@ -304,7 +308,14 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     Path next;
     next.weight = from.weight;
     next.used = from.used;
-    if (rule >= 0) next.weight += next.used.Use(rule, rules[rule].weight);
+    next.habits = from.habits;
+    if (rule >= 0) {
+      next.weight += next.used.Use(rule, rules[rule].weight);
+      // The rules write э themselves where a word starts (eto: это): what
+      // a reading does with it there tells nothing of the writer.
+      const bool start = p == rules[rule].from.size();
+      next.habits |= start ? rules[rule].habits & ~kHabitE : rules[rule].habits;
+    }
     if (next.weight > maxWeight) return;
     next.word = from.word;
     next.word += to;
@@ -313,7 +324,10 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     std::vector<Path>& list = at[p];
     for (Path& other : list) {
       if (other.word == next.word) {
-        if (next.weight < other.weight) other.weight = next.weight;
+        if (next.weight < other.weight) {
+          other.weight = next.weight;
+          other.habits = next.habits;
+        }
         return;
       }
     }
@@ -353,7 +367,7 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     if (path.word == lower || (lexicon.Cases(path.bytes) & cases) == 0) {
       continue;
     }
-    readings.push_back({path.word, path.weight});
+    readings.push_back({path.word, path.weight, path.habits});
     if (readings.size() == count) break;
   }
   return readings;
