@@ -231,7 +231,8 @@ constexpr std::u32string_view kEmoticons[] = {
 };
 
 // The length of the emoticon, or of the identifier (letters and digits
-// with an underscore, or letters and then digits), that starts here, or 0.
+// with an underscore, letters and then digits, or digits and then one
+// capital), that starts here, or 0.
 // It stands apart: no letter or digit touches it. A word with a capital
 // inside (WhatsApp) is not taken: Russian wordplay writes those too
 // (КотТедж, вЗАГСос). Without Keep Lone Brackets every "<" is the rules'
@@ -263,7 +264,15 @@ std::size_t ForeignLength(const Reader& r, char32_t before,
   }
   // A letter of another script right after: a mixed word, left to the rules.
   if (k == 0 || !letters || (r.At(k) > 0x7F && r.At(k) != kNoChar)) return 0;
-  return underscore || (digitsAfterLetters && !lettersAfterDigits) ? k : 0;
+  // Digits and one capital (4G, 3D) name a thing; digits and a unit (5kg)
+  // and chat's digits in a word (4to) are Russian.
+  const bool digitsAndCapital = k >= 2 && IsAsciiDigit(r.At(0)) &&
+                                r.At(k - 1) >= U'A' && r.At(k - 1) <= U'Z' &&
+                                IsAsciiDigit(r.At(k - 2));
+  return underscore || digitsAndCapital ||
+                 (digitsAfterLetters && !lettersAfterDigits)
+             ? k
+             : 0;
 }
 
 // The names of the HTML elements, in lowercase and in order, that make a

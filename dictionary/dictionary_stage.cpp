@@ -362,6 +362,37 @@ std::size_t RunEnd(std::u32string_view text, std::size_t i) {
   return SchemeWordEnd(text, i, text.size());
 }
 
+// Chat's digits and letters for Russian letters (4to: что, ho4u: хочу,
+// 6apka: шапка), which the rules leave as typed: the lattice reads them.
+bool IsChatLetter(char32_t c) {
+  return c == U'3' || c == U'4' || c == U'6' || c == U'w' || c == U'W';
+}
+
+// Where the run of letters that goes on at i ends, with chat's digits and
+// letters among the letters.
+std::size_t ChatRunEnd(std::u32string_view text, std::size_t i) {
+  while (i < text.size()) {
+    if (IsChatLetter(text[i])) {
+      ++i;
+    } else if (IsRussianLetter(text[i]) || IsSchemeLetter(text[i])) {
+      i = RunEnd(text, i);
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+// Whether a run read by ChatRunEnd may be a word: one without chat's
+// letters, or one with two Russian letters or more besides them (4G, the
+// rules' 4Г, is no word of chat).
+bool MayBeWord(std::u32string_view run) {
+  if (std::none_of(run.begin(), run.end(), IsChatLetter)) {
+    return !IsChatLetter(run.front());
+  }
+  return std::count_if(run.begin(), run.end(), IsRussianLetter) >= 2;
+}
+
 // Whether an escape marker stands right before or right after the word
 // text[start, end): "<", ">", "&&" or "%%".
 bool TouchesMarker(std::u32string_view text, std::size_t start,
@@ -401,7 +432,7 @@ void FindWords(std::u32string_view text, std::size_t from, std::size_t to,
   bool passage = false;
   std::size_t i = from;
   if (inRun) {
-    i = RunEnd(text, from);
+    i = ChatRunEnd(text, from);
     if (i > to) {
       part.inRun = true;
       return;
@@ -409,7 +440,7 @@ void FindWords(std::u32string_view text, std::size_t from, std::size_t to,
   }
   while (i < to) {
     const char32_t c = text[i];
-    if (!IsRussianLetter(c) && !IsSchemeLetter(c)) {
+    if (!IsRussianLetter(c) && !IsSchemeLetter(c) && !IsChatLetter(c)) {
       if (c < 0x80) {
         if (markers && IsMarkerSign(c)) {
           part.special = true;
@@ -428,12 +459,14 @@ void FindWords(std::u32string_view text, std::size_t from, std::size_t to,
       continue;
     }
     const std::size_t start = i;
-    i = RunEnd(text, i);
+    i = ChatRunEnd(text, i);
     if (i > to) {
       part.inRun = true;  // a run that long stays
       return;
     }
-    if (i - start > kMaxWord) continue;
+    if (i - start > kMaxWord || !MayBeWord(text.substr(start, i - start))) {
+      continue;
+    }
     if (start > 0 && IsOtherWordChar(text[start - 1])) continue;
     if (i < n && IsOtherWordChar(text[i])) continue;
     if (markers && (passage || TouchesMarker(text, start, i))) continue;
@@ -1085,19 +1118,22 @@ void DictionaryPieces::Run(std::u32string_view piece, std::u32string& out,
     bool tooLong = false;
     const auto openRun = [&](std::size_t end) {
       std::size_t tail = end;
-      while (tail > m_context && IsRunChar(text[tail - 1])) --tail;
+      while (tail > m_context &&
+             (IsRunChar(text[tail - 1]) || IsChatLetter(text[tail - 1]))) {
+        --tail;
+      }
       bool within = tail == m_context && m_scan.inRun;
       for (std::size_t p = tail; p < end;) {
         std::size_t start = p;
         if (!within) {
           while (p < end && !IsRussianLetter(text[p]) &&
-                 !IsSchemeLetter(text[p])) {
+                 !IsSchemeLetter(text[p]) && !IsChatLetter(text[p])) {
             ++p;
           }
           if (p == end) break;
           start = p;
         }
-        const std::size_t stop = RunEnd(text.substr(0, end), p);
+        const std::size_t stop = ChatRunEnd(text.substr(0, end), p);
         if (stop + 1 >= end) {
           tooLong = within || end - start > kMaxWord + 1;
           return start;

@@ -46,6 +46,13 @@ constexpr Convention kConventions[] = {
     {U"х", U"кс", ReadingPlace::kConfusion, kAnywhere, 15},
     // е for ё, which most writers do not tell apart.
     {U"е", U"ё", ReadingPlace::kConfusion, kAnywhere, 10},
+    // Chat's digits and letters, which the rules leave as typed (4to, ho4u,
+    // 6apka, wkola, ska3ka), and x for ж as well as х.
+    {U"4", U"ч", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"6", U"ш", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"w", U"ш", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"3", U"з", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"х", U"ж", ReadingPlace::kConfusion, kAnywhere, 20},
 };
 
 // The heaviest rule made of two, and what a rule made of two weighs more
