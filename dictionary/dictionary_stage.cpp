@@ -297,6 +297,26 @@ std::optional<Answer> WithHabits(const Answer& answer,
   return decided;
 }
 
+// The text that a span which offers a choice (kSpanChoice) stands for: the
+// rules' reading when it is a word form in any case, or one that the search
+// reads as a word; else the word as typed. Other spans stand for
+// themselves.
+std::u32string_view ChosenSpan(const Vocabulary& words,
+                               std::u32string_view span) {
+  if (span.empty() || span[0] != kSpanChoice) return span;
+  const std::size_t second = span.find(kSpanChoice, 1);
+  if (second == std::u32string_view::npos) return span.substr(1);
+  const std::u32string_view typed = span.substr(1, second - 1);
+  const std::u32string_view reading = span.substr(second + 1);
+  if (!words.Loaded()) return reading;
+  const std::u32string lower = ToLower(reading);
+  const bool russian =
+      Known(words, ToUpper(reading)) ||
+      (std::all_of(lower.begin(), lower.end(), IsRussianLetter) &&
+       !Search(words, lower).word.empty());
+  return russian ? reading : typed;
+}
+
 // The word as its writer spelled it, for counting soft signs: a standard
 // romanization's ʹ or ’ is a sign written, not one left out.
 std::u32string AsWritten(std::u32string_view word) {
@@ -677,9 +697,9 @@ struct DictionaryStage::State {
                           DictionaryPieces::Scan& scan, PieceWork& work);
   void RestoreSigns(std::u32string_view text, DictionaryPieces::Scan& scan,
                     PieceWork& work) const;
-  static void WriteParts(std::u32string_view text, bool markers, char32_t mark,
-                         bool withChanges, SpanQueue* spans,
-                         DictionaryPieces::Scan& scan, PieceWork& work);
+  void WriteParts(std::u32string_view text, bool markers, char32_t mark,
+                  bool withChanges, SpanQueue* spans,
+                  DictionaryPieces::Scan& scan, PieceWork& work) const;
 };
 
 // Why a text decided in pieces gives the result of the whole text at once.
@@ -922,7 +942,7 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
                                         char32_t mark, bool withChanges,
                                         SpanQueue* spans,
                                         DictionaryPieces::Scan& scan,
-                                        PieceWork& work) {
+                                        PieceWork& work) const {
   const std::size_t count = work.Count();
   std::vector<std::size_t> firstMark(count + 1, 0);
   for (std::size_t k = 0; k < count; ++k) {
@@ -961,7 +981,7 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
           }
         }
         if (c == mark && spans != nullptr && nextSpan < spans->size()) {
-          result += (*spans)[nextSpan++];
+          result += ChosenSpan(words, (*spans)[nextSpan++]);
         } else {
           result += c;
         }

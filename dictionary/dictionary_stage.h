@@ -22,6 +22,12 @@ namespace lirno {
 // (separated by ':') where Load("") looks for ru_RU.aff and ru_RU.dic.
 inline constexpr char kDictionaryDirsVariable[] = "LIRNO_DICTIONARY_DIRS";
 
+// A span's text may offer the stage two texts: kSpanChoice, the word as
+// typed, kSpanChoice, the rules' reading of it. The stage puts back the
+// reading when its letters make a Russian word, else the word as typed
+// (WhatsApp stays, KotTedzh is read as КотТедж).
+inline constexpr char32_t kSpanChoice = 0xFFFFFFFD;
+
 // A word the stage changed: where the new word stands in the stage's output,
 // what the rule chain had written there, and the reading that came next
 // (empty: none).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "translation/inner_capitals.h"
 #include "translation/wrong_layout.h"
 
 namespace lirno {
@@ -121,6 +122,13 @@ RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
   if (RepairsLayout(options, lexicon)) {
     m_layout = std::make_unique<LayoutWords>(rules, options, *lexicon);
     chain.words = m_layout.get();
+  }
+  // Latin words with inner capitals wait for the stage, which keeps them
+  // as typed unless they read as Russian.
+  if (before && options.direction != Direction::kToLatin) {
+    m_innerCapitals =
+        std::make_unique<InnerCapitalWords>(rules, options, m_layout.get());
+    chain.words = m_innerCapitals.get();
   }
   switch (m_stage) {
     case Stage::kFull:

@@ -104,6 +104,7 @@ class RuleHalf {
  private:
   Stage m_stage;
   std::unique_ptr<WordSpans> m_layout;  // before the translator that uses it
+  std::unique_ptr<WordSpans> m_innerCapitals;  // as m_layout
   std::optional<PieceTranslator> m_translator;
   std::optional<PieceGuard> m_guard;
   std::optional<PieceConverter> m_converter;

@@ -1,0 +1,41 @@
+// Latin words with capitals inside (WhatsApp, iPhone, camelCase): before
+// the dictionary stage the chain takes each out as a span that offers the
+// stage the word as typed and the rules' reading of it (kSpanChoice in
+// dictionary/dictionary_stage.h), so that the word stays as typed unless its
+// letters read as Russian (KotTedzh, the wordplay КотТедж).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/rule_table.h"
+#include "corrector/spans.h"
+#include "translation/options.h"
+
+namespace lirno {
+
+// True when the word is of Latin letters alone and has a capital right
+// after a small letter, with fewer capitals than small letters (a word
+// in capitals whose digraphs are written Ch, Sh, Ya is no such word).
+bool HasInnerCapitals(std::u32string_view word);
+
+// The words with inner capitals as spans; the words of `other` (which may
+// be null and must outlive this) as that one says.
+class InnerCapitalWords : public WordSpans {
+ public:
+  InnerCapitalWords(const RuleTable& rules, const Options& options,
+                    const WordSpans* other);
+
+  bool InWord(char32_t c) const override;
+
+  std::optional<std::u32string> Replace(
+      std::u32string_view word) const override;
+
+ private:
+  const RuleTable& m_rules;
+  Options m_byRules;  // the rules' own reading
+  const WordSpans* m_other;
+};
+
+}  // namespace lirno
