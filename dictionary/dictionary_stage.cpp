@@ -180,7 +180,9 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     // GOST's backquote after e is both э and a soft sign: the э of its
     // reading may not be the writer's.
     if (word.find(U'`') != std::u32string_view::npos) {
-      for (Reading& read : answer.readings) read.habits &= ~kHabitE;
+      for (Reading& read : answer.readings) {
+        read.habits &= ~(kHabitE | kHabitNoE);
+      }
     }
     return answer;
   }
@@ -222,7 +224,12 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
       answer.habits = readings[0].habits;
       if (readings.size() > 1) answer.runnerUp = readings[1].word;
     }
-    answer.readings = std::move(readings);
+    // Readings through no rule of a habit weigh the same in any text.
+    if (std::any_of(
+            readings.begin(), readings.end(),
+            [](const Reading& reading) { return reading.habits != 0; })) {
+      answer.readings = std::move(readings);
+    }
     return answer;
   }
   std::unordered_set<std::u32string> seen{lower};
@@ -864,13 +871,21 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
                                          PieceWork& work) {
   const std::size_t count = work.Count();
   work.withHabits.resize(count);
+  std::vector<std::vector<std::uint8_t>> evidence(count);
   std::vector<TextHabits> before(count + 1);
   RunParallel(count, [&](std::size_t k) {
+    evidence[k].reserve(work.words[k].size());
     for (const PieceWork::Word& word : work.words[k]) {
       const Answer& answer = work.AnswerOf(k, word);
-      before[k + 1].Count(
-          AsWritten(text.substr(word.span.start, word.span.length)),
-          answer.word, answer.habits);
+      const std::u32string_view w =
+          text.substr(word.span.start, word.span.length);
+      const std::uint8_t shown =
+          HasSchemeMarks(w)
+              ? TextHabits::Evidence(ReadSchemeMarks(w), answer.word,
+                                     answer.habits)
+              : TextHabits::Evidence(w, answer.word, answer.habits);
+      evidence[k].push_back(shown);
+      before[k + 1].Count(shown);
     }
   });
   before[0].Add(scan.habits);
@@ -878,16 +893,13 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
   scan.habits = before[count];
   RunParallel(count, [&](std::size_t k) {
     TextHabits habits = before[k];
-    for (PieceWork::Word& word : work.words[k]) {
-      const Answer& answer = work.AnswerOf(k, word);
-      const std::u32string written =
-          AsWritten(text.substr(word.span.start, word.span.length));
-      const std::u32string& found = answer.word;
-      const std::uint8_t foundHabits = answer.habits;
-      if (std::optional<Answer> decided = WithHabits(answer, habits)) {
+    for (std::size_t i = 0; i < work.words[k].size(); ++i) {
+      PieceWork::Word& word = work.words[k][i];
+      if (std::optional<Answer> decided =
+              WithHabits(work.AnswerOf(k, word), habits)) {
         word.answer = &work.withHabits[k].emplace_back(std::move(*decided));
       }
-      habits.Count(written, found, foundHabits);
+      habits.Count(evidence[k][i]);
     }
   });
 }

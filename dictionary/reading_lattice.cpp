@@ -321,7 +321,8 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
       // The rules write э themselves where a word starts (eto: это): what
       // a reading does with it there tells nothing of the writer.
       const bool start = p == rules[rule].from.size();
-      next.habits |= start ? rules[rule].habits & ~kHabitE : rules[rule].habits;
+      next.habits |= start ? rules[rule].habits & ~(kHabitE | kHabitNoE)
+                           : rules[rule].habits;
     }
     if (next.weight > maxWeight) return;
     next.word = from.word;

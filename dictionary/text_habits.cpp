@@ -1,6 +1,7 @@
 #include "dictionary/text_habits.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/text.h"
 
@@ -44,7 +45,8 @@ std::uint8_t HabitsOf(std::u32string_view from, std::u32string_view to) {
   // A sign added; one dropped is the rules' own guess put right (they write
   // ь after a hushing letter at the end: дервишь).
   if (LettersOf(0, to) > LettersOf(0, from)) habits |= kHabitSigns;
-  if (LettersOf(1, from) != LettersOf(1, to)) habits |= kHabitE;
+  if (LettersOf(1, to) > LettersOf(1, from)) habits |= kHabitE;
+  if (LettersOf(1, to) < LettersOf(1, from)) habits |= kHabitNoE;
   // щ for ш; ш for щ puts right the rules' щ, and щ read from two letters
   // (сч, шч) is a spelling of щ, not a letter the writer wrote otherwise.
   if (LettersOf(2, to) > LettersOf(2, from) &&
@@ -57,24 +59,69 @@ std::uint8_t HabitsOf(std::u32string_view from, std::u32string_view to) {
   return habits;
 }
 
-void TextHabits::Count(std::u32string_view written, std::u32string_view reading,
-                       std::uint8_t readHabits) {
+std::uint8_t TextHabits::Evidence(std::u32string_view written,
+                                  std::u32string_view reading,
+                                  std::uint8_t readHabits) {
+  const std::uint8_t read = reading.empty() ? 0 : readHabits & kAllHabits;
+  // The letters of each habit in the word, in one pass; the rules write э
+  // themselves where a word starts (eto: это), so that one is not counted.
+  const auto count = [](std::u32string_view text) {
+    std::array<std::uint8_t, kTextHabits> letters{};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      switch (text[i]) {
+        case U'ь':
+        case U'Ь':
+        case U'ъ':
+        case U'Ъ':
+        case U'\'':
+        case U'#':
+        case U'`':
+          ++letters[0];
+          break;
+        case U'э':
+        case U'Э':
+          if (i > 0) ++letters[1];
+          break;
+        case U'щ':
+        case U'Щ':
+          ++letters[2];
+          break;
+        case U'ц':
+        case U'Ц':
+          ++letters[3];
+          break;
+        default:
+          break;
+      }
+    }
+    return letters;
+  };
+  const std::array<std::uint8_t, kTextHabits> letters = count(written);
+  std::uint8_t shown = 0;
+  std::array<std::uint8_t, kTextHabits> kept{};
+  bool keptCounted = false;
   for (std::size_t h = 0; h < kTextHabits; ++h) {
     const std::uint8_t bit = static_cast<std::uint8_t>(1u << h);
-    if (!reading.empty() && (readHabits & bit) != 0) {
-      ++m_read[h];
-      continue;
+    if ((read & bit) != 0 || letters[h] == 0) continue;
+    if (!reading.empty() && !keptCounted) {
+      kept = count(reading);
+      keptCounted = true;
     }
-    // The rules write э themselves where a word starts (eto: это).
-    const std::size_t skip = h == 1 ? 1 : 0;
-    if (written.size() <= skip) continue;
-    const std::size_t letters = LettersOf(h, written.substr(skip));
-    if (letters > 0 && (reading.empty() ||
-                        LettersOf(h, reading.substr(std::min(
-                                         skip, reading.size()))) >= letters)) {
-      ++m_written[h];
-    }
+    if (reading.empty() || kept[h] >= letters[h]) shown |= bit;
   }
+  return static_cast<std::uint8_t>(read | (shown << kTextHabits));
+}
+
+void TextHabits::Count(std::uint8_t evidence) {
+  for (std::size_t h = 0; h < kTextHabits; ++h) {
+    if ((evidence >> h) & 1) ++m_read[h];
+    if ((evidence >> (h + kTextHabits)) & 1) ++m_written[h];
+  }
+}
+
+void TextHabits::Count(std::u32string_view written, std::u32string_view reading,
+                       std::uint8_t readHabits) {
+  Count(Evidence(written, reading, readHabits));
 }
 
 void TextHabits::Add(const TextHabits& other) {
@@ -91,6 +138,10 @@ std::uint8_t TextHabits::Written() const {
       habits |= static_cast<std::uint8_t>(1u << h);
     }
   }
+  // A text that writes its э and seldom needs one added means the э it
+  // writes: none is taken away either (Моэм stays). Readings that take one
+  // away are no evidence against it, being what it judges.
+  if ((habits & kHabitE) != 0) habits |= kHabitNoE;
   return habits;
 }
 

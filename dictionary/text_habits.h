@@ -15,11 +15,13 @@ namespace lirno {
 // The letters that a reading rule changes of what the writer wrote, as bits.
 enum TextHabit : std::uint8_t {
   kHabitSigns = 1,  // a soft or hard sign (or a mark for one) added or dropped
-  kHabitE = 2,      // э for е, е for э
+  kHabitE = 2,      // э for е (or for йе)
   kHabitShch = 4,   // щ for ш, ш for щ
   kHabitTs = 8,     // ц for тс (and "tsa" read as тся)
+  kHabitNoE = 16,   // е for э: decided by the evidence of kHabitE
 };
 inline constexpr std::size_t kTextHabits = 4;
+inline constexpr std::uint8_t kAllHabits = 15;  // those that evidence counts
 
 // The habits that reading `from` (the rules' lowercase text) as `to` goes
 // against, or leans on.
@@ -42,6 +44,13 @@ class TextHabits {
   // habits of the rules that led to it.
   void Count(std::u32string_view written, std::u32string_view reading,
              std::uint8_t readHabits);
+
+  // What one word shows, as Count takes it: the habits it was read through
+  // in the low bits, those it shows written above them.
+  static std::uint8_t Evidence(std::u32string_view written,
+                               std::u32string_view reading,
+                               std::uint8_t readHabits);
+  void Count(std::uint8_t evidence);
 
   // Adds the words that other counted, as if they followed these.
   void Add(const TextHabits& other);

@@ -24,7 +24,7 @@ TEST(TextHabits, HabitsOfRules) {
   } rows[] = {
       {U"", U"ь", kHabitSigns}, {U"чу", U"чью", kHabitSigns},
       {U"ь", U"", 0},           {U"'", U"ь", 0},
-      {U"е", U"э", kHabitE},    {U"э", U"е", kHabitE},
+      {U"е", U"э", kHabitE},    {U"э", U"е", kHabitNoE},
       {U"йе", U"э", kHabitE},   {U"ш", U"щ", kHabitShch},
       {U"щ", U"ш", 0},          {U"сч", U"щ", 0},
       {U"тс", U"ц", kHabitTs},  {U"тся", U"ца", kHabitTs},
@@ -64,7 +64,7 @@ TEST(TextHabits, EvidenceDecides) {
 
   // э at the start of a word is the rules' own (это), not the writer's.
   EXPECT_TRUE(Counted(kMin, 0, 0, U"это", {}).Neutral());
-  EXPECT_EQ(Counted(kMin, 0, 0, U"поэт", {}).Written(), kHabitE);
+  EXPECT_EQ(Counted(kMin, 0, 0, U"поэт", {}).Written(), kHabitE | kHabitNoE);
 
   const TextHabits ts = Counted(0, kMin, kHabitTs, U"отетс", U"отец");
   EXPECT_EQ(ts.Misread(), kHabitTs);
