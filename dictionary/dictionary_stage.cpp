@@ -638,10 +638,16 @@ class AnswerCache {
 struct PieceWork {
   // A word of a part, and the answer it has from the cache, or the number
   // of the new word that it is among the part's misses.
+  // What the habits read of a cached answer is copied here while the
+  // cache's entry is at hand (habits, whether it changes the word, whether
+  // it keeps readings).
   struct Word {
     TextSpan span;
     const Answer* answer;
     std::size_t fresh;
+    std::uint8_t habits = 0;
+    bool changes = false;
+    bool weighed = false;
   };
 
   std::vector<std::size_t> cuts;  // where the parts start, then the end
@@ -808,12 +814,13 @@ void DictionaryStage::State::LookUpCached(std::u32string_view text,
     for (const TextSpan& span : work.scans[k].words) {
       const std::u32string_view w = text.substr(span.start, span.length);
       if (const Answer* answer = cache.Find(w); answer != nullptr) {
-        words.push_back({span, answer, 0});
+        words.push_back({span, answer, 0, answer->habits, !answer->word.empty(),
+                         !answer->readings.empty()});
         continue;
       }
       const auto [at, added] = local.emplace(w, work.partMisses[k].size());
       if (added) work.partMisses[k].push_back(w);
-      words.push_back({span, nullptr, at->second});
+      words.push_back({span, nullptr, at->second, 0, false, false});
     }
     work.scans[k].words = {};
   });
@@ -873,33 +880,52 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
   work.withHabits.resize(count);
   std::vector<std::vector<std::uint8_t>> evidence(count);
   std::vector<TextHabits> before(count + 1);
+  // Each part's words: what they show (once the habits are settled, only
+  // which of them keep readings), and their counts from zero.
+  const bool settled = scan.habits.Settled();
   RunParallel(count, [&](std::size_t k) {
-    evidence[k].reserve(work.words[k].size());
-    for (const PieceWork::Word& word : work.words[k]) {
-      const Answer& answer = work.AnswerOf(k, word);
-      const std::u32string_view w =
-          text.substr(word.span.start, word.span.length);
-      const std::uint8_t shown =
-          HasSchemeMarks(w)
-              ? TextHabits::Evidence(ReadSchemeMarks(w), answer.word,
-                                     answer.habits)
-              : TextHabits::Evidence(w, answer.word, answer.habits);
+    if (!settled) evidence[k].reserve(work.words[k].size());
+    for (PieceWork::Word& word : work.words[k]) {
+      if (word.answer == nullptr) {
+        const Answer& answer = work.AnswerOf(k, word);
+        word.habits = answer.habits;
+        word.changes = !answer.word.empty();
+        word.weighed = !answer.readings.empty();
+      }
+      if (settled) continue;
+      const std::u32string_view reading =
+          word.changes ? std::u32string_view(work.AnswerOf(k, word).word)
+                       : std::u32string_view();
+      const std::uint8_t shown = TextHabits::Evidence(
+          text.substr(word.span.start, word.span.length), reading, word.habits);
       evidence[k].push_back(shown);
       before[k + 1].Count(shown);
     }
   });
-  before[0].Add(scan.habits);
-  for (std::size_t k = 0; k < count; ++k) before[k + 1].Add(before[k]);
+  // The counts before each part: the part that settles the habits is
+  // counted word by word up to where they settle.
+  before[0] = scan.habits;
+  for (std::size_t k = 0; k < count; ++k) {
+    TextHabits next = before[k];
+    if (!next.Settles(before[k + 1])) {
+      next.Add(before[k + 1]);
+    } else {
+      for (const std::uint8_t shown : evidence[k]) next.Count(shown);
+    }
+    before[k + 1] = next;
+  }
   scan.habits = before[count];
   RunParallel(count, [&](std::size_t k) {
     TextHabits habits = before[k];
     for (std::size_t i = 0; i < work.words[k].size(); ++i) {
       PieceWork::Word& word = work.words[k][i];
-      if (std::optional<Answer> decided =
-              WithHabits(work.AnswerOf(k, word), habits)) {
-        word.answer = &work.withHabits[k].emplace_back(std::move(*decided));
+      if (word.weighed) {
+        if (std::optional<Answer> decided =
+                WithHabits(work.AnswerOf(k, word), habits)) {
+          word.answer = &work.withHabits[k].emplace_back(std::move(*decided));
+        }
       }
-      habits.Count(evidence[k][i]);
+      if (!settled) habits.Count(evidence[k][i]);
     }
   });
 }

@@ -76,14 +76,22 @@ std::uint8_t TextHabits::Evidence(std::u32string_view written,
         case U'\'':
         case U'#':
         case U'`':
+        case U'’':  // the standard romanizations' signs and letters
+        case U'”':
+        case U'ʹ':
+        case U'ʺ':
           ++letters[0];
           break;
         case U'э':
         case U'Э':
+        case U'è':
+        case U'È':
           if (i > 0) ++letters[1];
           break;
         case U'щ':
         case U'Щ':
+        case U'ŝ':
+        case U'Ŝ':
           ++letters[2];
           break;
         case U'ц':
@@ -113,6 +121,8 @@ std::uint8_t TextHabits::Evidence(std::u32string_view written,
 }
 
 void TextHabits::Count(std::uint8_t evidence) {
+  if (Settled()) return;
+  ++m_words;
   for (std::size_t h = 0; h < kTextHabits; ++h) {
     if ((evidence >> h) & 1) ++m_read[h];
     if ((evidence >> (h + kTextHabits)) & 1) ++m_written[h];
@@ -125,6 +135,7 @@ void TextHabits::Count(std::u32string_view written, std::u32string_view reading,
 }
 
 void TextHabits::Add(const TextHabits& other) {
+  m_words += other.m_words;
   for (std::size_t h = 0; h < kTextHabits; ++h) {
     m_written[h] += other.m_written[h];
     m_read[h] += other.m_read[h];

@@ -38,8 +38,12 @@ class TextHabits {
   static constexpr std::size_t kPerOther = 4;
   // What a reading that leans on a spelling the text shows weighs less.
   static constexpr int kLeaning = 5;
+  // The habits are settled once this many words are counted: the words
+  // after them count no more.
+  static constexpr std::uint32_t kSettled = 20'000;
 
-  // Counts the next word: the rules' word as written (lowercase or not),
+  // Counts the next word: the rules' word as written (lowercase or not,
+  // with the standard romanizations' signs and letters for ь, ъ, э, щ),
   // the reading the search found (empty when the word stays) and the
   // habits of the rules that led to it.
   void Count(std::u32string_view written, std::u32string_view reading,
@@ -52,8 +56,17 @@ class TextHabits {
                                std::uint8_t readHabits);
   void Count(std::uint8_t evidence);
 
-  // Adds the words that other counted, as if they followed these.
+  // Adds the words that other counted, as if they followed these; other
+  // must not take these past kSettled words (see Settles).
   void Add(const TextHabits& other);
+
+  // True when the words counted so far settle the habits.
+  bool Settled() const { return m_words >= kSettled; }
+
+  // True when adding the words that other counted would settle them.
+  bool Settles(const TextHabits& other) const {
+    return m_words + other.m_words >= kSettled;
+  }
 
   // The habits the text goes against: it writes those letters itself, so a
   // reading that changes them is no reading of it (a sign added only weighs
@@ -74,6 +87,7 @@ class TextHabits {
  private:
   std::array<std::uint32_t, kTextHabits> m_written{};
   std::array<std::uint32_t, kTextHabits> m_read{};
+  std::uint32_t m_words = 0;
 };
 
 }  // namespace lirno

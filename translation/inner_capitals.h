@@ -15,17 +15,11 @@
 
 namespace lirno {
 
-// True when the word is of Latin letters alone and has a capital right
-// after a small letter, with fewer capitals than small letters (a word
-// in capitals whose digraphs are written Ch, Sh, Ya is no such word).
-bool HasInnerCapitals(std::u32string_view word);
-
-// The words with inner capitals as spans; the words of `other` (which may
-// be null and must outlive this) as that one says.
+// The chain's innerCapitals (corrector/translate.h): the choice between the
+// word as typed and the rules' reading, for the stage.
 class InnerCapitalWords : public WordSpans {
  public:
-  InnerCapitalWords(const RuleTable& rules, const Options& options,
-                    const WordSpans* other);
+  InnerCapitalWords(const RuleTable& rules, const Options& options);
 
   bool InWord(char32_t c) const override;
 
@@ -35,7 +29,6 @@ class InnerCapitalWords : public WordSpans {
  private:
   const RuleTable& m_rules;
   Options m_byRules;  // the rules' own reading
-  const WordSpans* m_other;
 };
 
 }  // namespace lirno

@@ -126,9 +126,8 @@ RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
   // Latin words with inner capitals wait for the stage, which keeps them
   // as typed unless they read as Russian.
   if (before && options.direction != Direction::kToLatin) {
-    m_innerCapitals =
-        std::make_unique<InnerCapitalWords>(rules, options, m_layout.get());
-    chain.words = m_innerCapitals.get();
+    m_innerCapitals = std::make_unique<InnerCapitalWords>(rules, options);
+    chain.innerCapitals = m_innerCapitals.get();
   }
   switch (m_stage) {
     case Stage::kFull:

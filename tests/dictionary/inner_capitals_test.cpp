@@ -1,11 +1,10 @@
 // Latin words with capitals inside stay as typed with the dictionary on,
 // unless their letters read as a Russian word (wordplay).
-#include "translation/inner_capitals.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "corrector/spans.h"
 #include "dictionary/dictionary_stage.h"
 #include "tests/support/rows.h"
 #include "translation/pipeline.h"

@@ -110,6 +110,12 @@ TEST_F(TextHabitsStage, WordsReadAsTheTextWrites) {
        U"Лешины"},
       {"ts for ц: тс read as ц", Repeated(U"отетс", times), U"лится", U"лится",
        U"лица"},
+      // Long enough for parts and for the habits to settle within one: the
+      // words after that count no more.
+      {"settled habits stay",
+       Repeated(U"отетс", TextHabits::kSettled) +
+           Repeated(U"отец", TextHabits::kSettled / 2),
+       U"лится", U"лится", U"лица"},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(U8(m_stage.Correct(row.word)), U8(row.alone)) << row.name;
