@@ -224,10 +224,16 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
       answer.habits = readings[0].habits;
       if (readings.size() > 1) answer.runnerUp = readings[1].word;
     }
-    // Readings through no rule of a habit weigh the same in any text.
-    if (std::any_of(
-            readings.begin(), readings.end(),
-            [](const Reading& reading) { return reading.habits != 0; })) {
+    // The readings are kept when a text's habits may change the answer:
+    // one of them goes through a rule of a habit, and another one may win
+    // or a habit may rule out the only one (readings through no such rule
+    // weigh the same in any text).
+    const bool weighed =
+        std::any_of(readings.begin(), readings.end(),
+                    [](const Reading& reading) { return reading.habits != 0; });
+    const bool ruledOut =
+        (readings[0].habits & (kHabitE | kHabitNoE | kHabitShch)) != 0;
+    if (weighed && (readings.size() > 1 || ruledOut)) {
       answer.readings = std::move(readings);
     }
     return answer;
