@@ -310,11 +310,29 @@ std::optional<Answer> WithHabits(const Answer& answer,
   return decided;
 }
 
+// Calls part(start, end) for each part of a word with capitals inside: the
+// parts start where the word does and at each capital after a small
+// letter (Kot|Tedzh, Whats|App, Из|Врат).
+template <typename Part>
+void ForEachPart(std::u32string_view word, const Part& part) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i <= word.size(); ++i) {
+    if (i == word.size() || (IsUpper(word[i]) && !IsUpper(word[i - 1]) &&
+                             ToLower(word[i - 1]) != ToUpper(word[i - 1]))) {
+      part(start, i);
+      start = i;
+    }
+  }
+}
+
 // The text that a span which offers a choice (kSpanChoice) stands for: the
-// rules' reading when it is a word form in any case, or one that the search
-// reads as a word; else the word as typed. Other spans stand for
-// themselves.
+// word as typed when each of its parts of two letters or more is an English
+// word (YouTube, GitHub), else the rules' reading when it reads as Russian
+// (it, or one of its parts of four letters or more, is a word form in any
+// case, or the search reads it as a word); else the word as typed. Other
+// spans stand for themselves.
 std::u32string_view ChosenSpan(const Vocabulary& words,
+                               const EnglishWords& english,
                                std::u32string_view span) {
   if (span.empty() || span[0] != kSpanChoice) return span;
   const std::size_t second = span.find(kSpanChoice, 1);
@@ -322,9 +340,22 @@ std::u32string_view ChosenSpan(const Vocabulary& words,
   const std::u32string_view typed = span.substr(1, second - 1);
   const std::u32string_view reading = span.substr(second + 1);
   if (!words.Loaded()) return reading;
+  bool allEnglish = english.Loaded();
+  ForEachPart(typed, [&](std::size_t from, std::size_t to) {
+    if (to - from >= 2 && !english.Knows(typed.substr(from, to - from))) {
+      allEnglish = false;
+    }
+  });
+  if (allEnglish) return typed;
+  bool knownPart = false;
+  ForEachPart(reading, [&](std::size_t from, std::size_t to) {
+    knownPart =
+        knownPart || (to - from >= 4 &&
+                      Known(words, ToUpper(reading.substr(from, to - from))));
+  });
   const std::u32string lower = ToLower(reading);
   const bool russian =
-      Known(words, ToUpper(reading)) ||
+      knownPart || Known(words, ToUpper(reading)) ||
       (std::all_of(lower.begin(), lower.end(), IsRussianLetter) &&
        !Search(words, lower).word.empty());
   return russian ? reading : typed;
@@ -692,6 +723,18 @@ struct DictionaryStage::State {
   AnswerCache cache;
   // Told a line when a lexicon is compiled.
   std::function<void(std::string_view)> progress;
+  // The English words that tell a Latin word with capitals inside, loaded
+  // when the first such word comes.
+  mutable std::once_flag englishLoaded;
+  mutable EnglishWords english;
+
+  const EnglishWords& English() const {
+    std::call_once(englishLoaded, [this] {
+      std::string error;
+      english.Load({}, error);
+    });
+    return english;
+  }
 
   // Decides text[from, to) and appends its result to out: the words that
   // start there are resolved, and with markers or marks those are removed
@@ -1025,7 +1068,12 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
           }
         }
         if (c == mark && spans != nullptr && nextSpan < spans->size()) {
-          result += ChosenSpan(words, (*spans)[nextSpan++]);
+          const std::u32string& span = (*spans)[nextSpan++];
+          if (!span.empty() && span[0] == kSpanChoice) {
+            result += ChosenSpan(words, English(), span);
+          } else {
+            result += span;
+          }
         } else {
           result += c;
         }

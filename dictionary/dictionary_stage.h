@@ -24,8 +24,8 @@ inline constexpr char kDictionaryDirsVariable[] = "LIRNO_DICTIONARY_DIRS";
 
 // A span's text may offer the stage two texts: kSpanChoice, the word as
 // typed, kSpanChoice, the rules' reading of it. The stage puts back the
-// reading when its letters make a Russian word, else the word as typed
-// (WhatsApp stays, KotTedzh is read as КотТедж).
+// reading when it reads as Russian, else the word as typed (WhatsApp and
+// YouTube stay, KotTedzh is read as КотТедж).
 inline constexpr char32_t kSpanChoice = 0xFFFFFFFD;
 
 // A word the stage changed: where the new word stands in the stage's output,

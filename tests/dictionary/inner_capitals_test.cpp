@@ -6,6 +6,7 @@
 
 #include "corrector/spans.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/english_words.h"
 #include "tests/support/rows.h"
 #include "translation/pipeline.h"
 
@@ -45,9 +46,15 @@ class InnerCapitalsText : public ::testing::Test {
 TEST_F(InnerCapitalsText, StayUnlessTheyReadAsRussian) {
   EXPECT_EQ(Read("WhatsApp, iPhone i camelCase - eto ne slova"),
             "WhatsApp, iPhone и camelCase - это не слова");
-  // Wordplay, and words in capitals with their digraphs in small letters.
-  EXPECT_EQ(Read("KotTedzh, bOmzhej, mkAD, NOVIChKOV, SShA"),
-            "КотТедж, бОмжей, мкАД, НОВИЧКОВ, США");
+  // Wordplay (the whole word or a part of it Russian), and words in
+  // capitals with their digraphs in small letters.
+  EXPECT_EQ(Read("KotTedzh, bOmzhej, IzVrat, mkAD, NOVIChKOV, SShA"),
+            "КотТедж, бОмжей, ИзВрат, мкАД, НОВИЧКОВ, США");
+  // Parts that are English words all keep a word as typed, though one of
+  // them reads as Russian too (Тубе).
+  if (!DefaultAff("en_US").empty()) {
+    EXPECT_EQ(Read("YouTube i GitHub"), "YouTube и GitHub");
+  }
   // Without the dictionary, and in the stage's pieces, as ever.
   Options off;
   off.dictionaryOn = false;
