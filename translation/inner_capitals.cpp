@@ -6,8 +6,9 @@
 namespace lirno {
 
 InnerCapitalWords::InnerCapitalWords(const RuleTable& rules,
-                                     const Options& options)
-    : m_rules(rules), m_byRules(options) {
+                                     const Options& options,
+                                     const WordSpans* other)
+    : m_rules(rules), m_byRules(options), m_other(other) {
   m_byRules.dictionaryOn = false;
   m_byRules.fixLayout = false;
 }
@@ -18,6 +19,11 @@ bool InnerCapitalWords::InWord(char32_t c) const {
 
 std::optional<std::u32string> InnerCapitalWords::Replace(
     std::u32string_view word) const {
+  if (m_other != nullptr) {
+    if (std::optional<std::u32string> text = m_other->Replace(word)) {
+      return text;
+    }
+  }
   std::u32string choice(1, kSpanChoice);
   choice += word;
   choice += kSpanChoice;

@@ -16,10 +16,13 @@
 namespace lirno {
 
 // The chain's innerCapitals (corrector/translate.h): the choice between the
-// word as typed and the rules' reading, for the stage.
+// word as typed and the rules' reading, for the stage; or the text that the
+// chain's other spans (taught words, the wrong layout's; may be null, must
+// outlive this) give the word.
 class InnerCapitalWords : public WordSpans {
  public:
-  InnerCapitalWords(const RuleTable& rules, const Options& options);
+  InnerCapitalWords(const RuleTable& rules, const Options& options,
+                    const WordSpans* other);
 
   bool InWord(char32_t c) const override;
 
@@ -29,6 +32,7 @@ class InnerCapitalWords : public WordSpans {
  private:
   const RuleTable& m_rules;
   Options m_byRules;  // the rules' own reading
+  const WordSpans* m_other;
 };
 
 }  // namespace lirno
