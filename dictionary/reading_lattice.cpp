@@ -9,6 +9,7 @@
 #include "core/utf8.h"
 #include "corrector/translate.h"
 #include "dictionary/letter_model.h"
+#include "dictionary/text_habits.h"
 #include "romanize/romanize.h"
 
 namespace lirno {
@@ -45,6 +46,13 @@ constexpr Convention kConventions[] = {
     {U"х", U"кс", ReadingPlace::kConfusion, kAnywhere, 15},
     // е for ё, which most writers do not tell apart.
     {U"е", U"ё", ReadingPlace::kConfusion, kAnywhere, 10},
+    // Chat's digits and letters, which the rules leave as typed (4to, ho4u,
+    // 6apka, wkola, ska3ka), and x for ж as well as х.
+    {U"4", U"ч", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"6", U"ш", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"w", U"ш", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"3", U"з", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"х", U"ж", ReadingPlace::kConfusion, kAnywhere, 20},
 };
 
 // The heaviest rule made of two, and what a rule made of two weighs more
@@ -176,7 +184,9 @@ std::vector<ReadingRule> MakeRules() {
       rules.Add(std::move(rule));
     }
   }
-  return rules.Take();
+  std::vector<ReadingRule> made = rules.Take();
+  for (ReadingRule& rule : made) rule.habits = HabitsOf(rule.from, rule.to);
+  return made;
 }
 
 bool Fits(const ReadingRule& rule, std::u32string_view word, std::size_t at) {
@@ -279,6 +289,7 @@ struct Path {
   std::string bytes;
   int weight = 0;
   UsedRules used;
+  std::uint8_t habits = 0;
   bool inserted = false;
 };
 
@@ -304,7 +315,15 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     Path next;
     next.weight = from.weight;
     next.used = from.used;
-    if (rule >= 0) next.weight += next.used.Use(rule, rules[rule].weight);
+    next.habits = from.habits;
+    if (rule >= 0) {
+      next.weight += next.used.Use(rule, rules[rule].weight);
+      // The rules write э themselves where a word starts (eto: это): what
+      // a reading does with it there tells nothing of the writer.
+      const bool start = p == rules[rule].from.size();
+      next.habits |= start ? rules[rule].habits & ~(kHabitE | kHabitNoE)
+                           : rules[rule].habits;
+    }
     if (next.weight > maxWeight) return;
     next.word = from.word;
     next.word += to;
@@ -313,7 +332,10 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     std::vector<Path>& list = at[p];
     for (Path& other : list) {
       if (other.word == next.word) {
-        if (next.weight < other.weight) other.weight = next.weight;
+        if (next.weight < other.weight) {
+          other.weight = next.weight;
+          other.habits = next.habits;
+        }
         return;
       }
     }
@@ -353,7 +375,7 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     if (path.word == lower || (lexicon.Cases(path.bytes) & cases) == 0) {
       continue;
     }
-    readings.push_back({path.word, path.weight});
+    readings.push_back({path.word, path.weight, path.habits});
     if (readings.size() == count) break;
   }
   return readings;

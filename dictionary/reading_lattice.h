@@ -35,6 +35,7 @@ struct ReadingRule {
   ConfusionPlace confusion = ConfusionPlace::kAnywhere;
   RussianLetterSet letters = 0;  // for kAfter and kBefore
   int weight = 10;
+  std::uint8_t habits = 0;  // what it changes of the writer's (text_habits.h)
 };
 
 // Every rule of the lattice: the translit confusions, then what the rule
@@ -43,11 +44,12 @@ struct ReadingRule {
 // texts and chat. Each (from, to, place) once, at its lowest weight.
 const std::vector<ReadingRule>& ReadingRules();
 
-// One reading: a word form of the lexicon in lowercase, and what the rules
-// that lead to it weigh.
+// One reading: a word form of the lexicon in lowercase, what the rules that
+// lead to it weigh, and the habits of those rules.
 struct Reading {
   std::u32string word;
   int weight = 0;
+  std::uint8_t habits = 0;  // of the rules it went through
 };
 
 // The cheapest readings of the rules' lowercase word, at most `count`, the

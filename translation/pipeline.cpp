@@ -5,6 +5,7 @@
 
 #include "dictionary/english_words.h"
 #include "translation/english_runs.h"
+#include "translation/inner_capitals.h"
 #include "translation/wrong_layout.h"
 
 namespace lirno {
@@ -212,6 +213,14 @@ RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
           std::make_unique<EnglishRuns>(rules, options, *lexicon, *english);
       m_englishMark = EnglishRuns::Mark(rules);
     }
+  }
+  // Latin words with inner capitals wait for the stage, which keeps them
+  // as typed unless they read as Russian; a word taught or typed on the
+  // wrong layout goes as those spans say.
+  if (before && options.direction != Direction::kToLatin) {
+    m_innerCapitals =
+        std::make_unique<InnerCapitalWords>(rules, options, chain.words);
+    chain.innerCapitals = m_innerCapitals.get();
   }
   switch (m_stage) {
     case Stage::kFull:

@@ -126,6 +126,7 @@ class RuleHalf {
 
   Stage m_stage;
   std::unique_ptr<WordSpans> m_layout;  // before the translator that uses it
+  std::unique_ptr<WordSpans> m_innerCapitals;  // as m_layout
   std::unique_ptr<WordSpans> m_taught;  // likewise; it hands words to m_layout
   std::unique_ptr<EnglishRuns> m_english;  // with Keep English Words
   char32_t m_englishMark = 0;

@@ -297,6 +297,26 @@ Score ScoreText(std::u32string_view expected, std::u32string_view got) {
   return score;
 }
 
+// How many words the rules read right that the dictionary turns wrong, on
+// the lines where all three have as many words.
+std::size_t TurnedWrong(std::u32string_view expected, std::u32string_view ruled,
+                        std::u32string_view corrected) {
+  const std::vector<std::u32string_view> a = Lines(expected);
+  const std::vector<std::u32string_view> b = Lines(ruled);
+  const std::vector<std::u32string_view> c = Lines(corrected);
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size() && i < c.size(); ++i) {
+    const std::vector<std::u32string> x = Words(a[i]);
+    const std::vector<std::u32string> y = Words(b[i]);
+    const std::vector<std::u32string> z = Words(c[i]);
+    if (x.size() != y.size() || x.size() != z.size()) continue;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      if (x[k] == y[k] && z[k] != x[k]) ++wrong;
+    }
+  }
+  return wrong;
+}
+
 double Percent(const Score& score) {
   return score.words == 0 ? 0.0 : 100.0 * score.right / score.words;
 }
@@ -388,13 +408,15 @@ int ScoreAll(const fs::path& dir) {
     toLatin.spellOn = false;
     toLatin.direction = lirno::Direction::kToLatin;
     const std::u32string latin = lirno::Translate(rules, ref, toLatin);
-    const Score ruled = ScoreText(ref, lirno::Translate(rules, latin, true));
-    Score dictionary =
-        ScoreText(ref, lirno::TranslateText(rules, {}, &stage, latin));
+    const std::u32string chain = lirno::Translate(rules, latin, true);
+    const std::u32string corrected =
+        lirno::TranslateText(rules, {}, &stage, latin);
+    const Score ruled = ScoreText(ref, chain);
+    Score dictionary = ScoreText(ref, corrected);
     std::printf("| lirno (our own Latin) | %.1f | %.1f | - |\n", Percent(ruled),
                 Percent(dictionary));
-    std::fprintf(stderr, "own\tlirno\t%.2f\t%.2f\n", Percent(ruled),
-                 Percent(dictionary));
+    std::fprintf(stderr, "own\tlirno\t%.2f\t%.2f\t%zu\n", Percent(ruled),
+                 Percent(dictionary), TurnedWrong(ref, chain, corrected));
     dictionaryScores.emplace_back("our own Latin", std::move(dictionary));
   }
   // The names, one a line, as each romanization writes them, read back.
