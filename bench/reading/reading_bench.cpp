@@ -62,6 +62,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -75,6 +76,7 @@
 #include "corrector/chunked.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/letter_model.h"
 #include "dictionary/lexicon.h"
 #include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
@@ -428,18 +430,68 @@ void ScoreList(std::u32string_view expected, std::u32string_view latin,
   scores.emplace_back(kind + " " + writer, std::move(dictionary));
 }
 
+// A letter model made from the word forms of the system's dictionary
+// without the stems of some names, and those names.
+struct HeldOut {
+  std::set<std::u32string> names;
+  std::vector<float> model;
+};
+
+// Holds every other name of the list (one a line) out of the model.
+bool HoldOut(std::u32string_view list, HeldOut& out) {
+  std::size_t k = 0;
+  for (const std::u32string_view name : Lines(list)) {
+    if (k++ % 2 == 1) out.names.emplace(name);
+  }
+  std::string aff;
+  std::string dic;
+  if (!ReadFile(fs::path(kNamesDictionary).replace_extension(".aff"), aff) ||
+      !ReadFile(kNamesDictionary, dic)) {
+    return false;
+  }
+  std::u32string entries;
+  lirno::DecodeUtf8(dic, entries);
+  std::u32string kept;
+  for (const std::u32string_view line : Lines(entries)) {
+    if (out.names.contains(
+            std::u32string(line.substr(0, line.find_first_of(U"/ \t\r"))))) {
+      continue;
+    }
+    kept += line;
+    kept += U'\n';
+  }
+  std::vector<std::string> forms;
+  std::string error;
+  if (!lirno::ExpandWordForms(aff, Utf8(kept), forms, error)) {
+    std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
+    return false;
+  }
+  std::vector<std::u32string> lower;
+  std::set<std::u32string> seen;
+  for (const std::string& form : forms) {
+    std::u32string wide;
+    lirno::DecodeUtf8(form, wide);
+    wide = lirno::ToLower(wide);
+    if (seen.insert(wide).second) lower.push_back(std::move(wide));
+  }
+  out.model = lirno::MakeLetterModel(lower);
+  return true;
+}
+
 // The share of the words, one a line, that the rules and that the letter
 // model read right from their Latin, as if the lexicon did not know them.
 // LIRNO_READING_UNKNOWN=1 lists the misses.
 std::pair<double, double> ScoreUnknown(
-    const lirno::Lexicon& lexicon, const lirno::RuleTable& rules,
+    const HeldOut& model, const lirno::RuleTable& rules,
     const std::vector<std::u32string_view>& list,
     const std::vector<std::u32string_view>& latin, const std::string& id) {
   std::size_t ruledRight = 0;
   std::size_t modelRight = 0;
   std::size_t count = 0;
   for (std::size_t i = 0; i < list.size() && i < latin.size(); ++i) {
-    if (list[i].empty()) continue;
+    if (list[i].empty() || !model.names.contains(std::u32string(list[i]))) {
+      continue;
+    }
     ++count;
     const std::u32string expected = Words(lirno::ToLower(list[i])).at(0);
     std::u32string ruled =
@@ -450,7 +502,7 @@ std::pair<double, double> ScoreUnknown(
     const std::vector<std::u32string> got = Words(ruled);
     if (got.size() == 1 && got[0] == expected) ++ruledRight;
     const std::u32string guess =
-        lirno::ReadUnknown(lexicon.LetterModel(), ruled, 30);
+        lirno::ReadUnknown(model.model, ruled, 30);
     const std::vector<std::u32string> read = Words(guess.empty() ? ruled : guess);
     if (read.size() == 1 && read[0] == expected) {
       ++modelRight;
@@ -493,27 +545,26 @@ void ScoreNames(const fs::path& dir, const lirno::RuleTable& rules,
     ScoreList(mixedRef, mixed, rules, stage, "mixed", "places",
               dictionaryScores);
   }
-  // The same names read as if the lexicon did not know them: the rules'
-  // word, and the letter model's reading through the lattice.
-  lirno::Lexicon lexicon;
-  std::string error;
-  if (!lexicon.Open(fs::path(kNamesDictionary).replace_extension(".aff"),
-                    kNamesDictionary, error)) {
+  // Every other name read as if the lexicon did not know it: the rules'
+  // word, and the reading of a letter model made without those names.
+  std::u32string names;
+  HeldOut heldOut;
+  if (!ReadText(dir / "names-ref.txt", names) || !HoldOut(names, heldOut)) {
     return;
   }
   for (const std::string kind : {"names", "places"}) {
     std::u32string ref;
     if (!ReadText(dir / (kind + "-ref.txt"), ref) || ref.empty()) continue;
     std::printf(
-        "\n%s read by the letter model alone (as if the lexicon did not "
-        "know them), percent:\n"
+        "\n%s read by the letter model alone (every other name, as if the "
+        "lexicon did not know it), percent:\n"
         "| writer | rules | letter model |\n|---|---|---|\n",
         kind == "names" ? "Names" : "Place names");
     for (const std::string& id : NameWriters()) {
       std::u32string written;
       if (!ReadText(dir / (kind + "-" + id + ".txt"), written)) continue;
       const auto [ruled, model] =
-          ScoreUnknown(lexicon, rules, Lines(ref), Lines(written), id);
+          ScoreUnknown(heldOut, rules, Lines(ref), Lines(written), id);
       std::printf("| %s | %.1f | %.1f |\n", id.c_str(), ruled, model);
       std::fprintf(stderr, "unknown %s\t%s\t%.2f\t%.2f\n", kind.c_str(),
                    id.c_str(), ruled, model);
