@@ -166,7 +166,13 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     const std::u32string reading = ReadSchemeMarks(word);
     if (reading.empty() || HasSchemeMarks(reading)) return {};
     if (Known(words, reading)) return {reading, {}};
-    return Search(words, reading);
+    Answer answer = Search(words, reading);
+    // No ISO 9 letter stays inside a Cyrillic word: the marks read, at
+    // least.
+    if (answer.word.empty() && HasIsoLettersInside(word)) {
+      answer.word = reading;
+    }
+    return answer;
   }
   const Case shape = CaseOf(word);
   if (shape == Case::kMixed) return {};

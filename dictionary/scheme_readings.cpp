@@ -88,6 +88,26 @@ std::size_t SchemeWordEnd(std::u32string_view text, std::size_t start,
   return i;
 }
 
+bool HasIsoLettersInside(std::u32string_view word) {
+  constexpr std::u32string_view kInner = U"čšŝžûâČŠŜŽÛÂ";
+  // Another language's letter (é, ř) says whose word it is.
+  if (!std::all_of(word.begin(), word.end(),
+                   [](char32_t c) { return IsLetter(c) || IsInnerMark(c); })) {
+    return false;
+  }
+  if (word.size() > 1 && (word[0] == U'è' || word[0] == U'È') &&
+      IsRussian(word[1])) {
+    return true;
+  }
+  for (std::size_t i = 1; i + 1 < word.size(); ++i) {
+    if (kInner.find(word[i]) != std::u32string_view::npos &&
+        IsLetter(word[i - 1]) && IsRussian(word[i + 1])) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::u32string ReadSchemeMarks(std::u32string_view word) {
   // A word of scheme letters alone (â for я, ž for ж) needs one that is not
   // a plain Latin letter.

@@ -27,6 +27,12 @@ bool HasSchemeMarks(std::u32string_view word);
 std::size_t SchemeWordEnd(std::u32string_view text, std::size_t start,
                           std::size_t to);
 
+// True when a letter that only ISO 9 writes so stands inside the word
+// (Ëšкар, Боžий) or è at its start (Èл): a Russian word that the rules
+// read in part, never one of another language (crème, brûlée, Noël),
+// so its marks are read whether or not the reading is a word.
+bool HasIsoLettersInside(std::u32string_view word);
+
 // Returns the word with its scheme letters and signs read as the Russian
 // letters they stand for (čto: что, by`t`: быть, yëlka: ёлка, pod”yezd:
 // подъезд), or an empty text when the word holds no Russian letter and no

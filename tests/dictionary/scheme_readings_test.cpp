@@ -53,6 +53,18 @@ TEST(SchemeReadings, ReadsTheMarks) {
   }
 }
 
+// ISO 9's letters inside a word the rules read in part, or è at its start,
+// are a Russian word's; the diacritics of other languages are not.
+TEST(SchemeReadings, IsoLettersInside) {
+  for (const std::u32string_view word : {U"Ëšкар", U"Èл", U"боžий", U"сûр"}) {
+    EXPECT_TRUE(HasIsoLettersInside(word)) << U8(word);
+  }
+  for (const std::u32string_view word :
+       {U"Šкодž", U"црèме", U"брûлéе", U"Ноëл", U"роцк’н’ролл", U"čто"}) {
+    EXPECT_FALSE(HasIsoLettersInside(word)) << U8(word);
+  }
+}
+
 // Where a word with marks ends: a closing quote stays out of it.
 TEST(SchemeReadings, WordEnds) {
   const TextRow rows[] = {
@@ -112,6 +124,9 @@ TEST_F(SchemeReadBack, LatinWordsStay) {
     const std::u32string chain = Translate(m_rules, latin, true);
     EXPECT_EQ(U8(m_stage.Correct(chain)), U8(chain)) << U8(latin);
   }
+  // ISO 9's letters inside a Russian word are read, a word or not.
+  EXPECT_EQ(U8(Read(U"Marij Èl, Ëškar-Ola, Ûšnuž")),
+            "Марий Эл, Йошкар-Ола, Юшнуж");
 }
 
 // A romanized text read in pieces cut anywhere gives the whole text's
