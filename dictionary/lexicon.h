@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/letter_model.h"
+
 namespace lirno {
 
 // The shapes of letter case a word form is written in, as bits: a form
@@ -83,7 +85,7 @@ class Lexicon {
 
   // The letter model made from the word forms (dictionary/letter_model.h);
   // empty when no lexicon is open.
-  std::span<const float> LetterModel() const;
+  lirno::LetterModel LetterModel() const;
 
   // How many lowercase word forms the lexicon holds.
   std::size_t Size() const;

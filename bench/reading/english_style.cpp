@@ -10,13 +10,14 @@ namespace {
 
 // The plain spellings: Wikipedia style's letters.
 constexpr std::array<std::u32string_view, 33> kPlain = {
-    U"a", U"b",  U"v",  U"g",  U"d",    U"e", U"yo", U"zh", U"z",
-    U"i", U"y",  U"k",  U"l",  U"m",    U"n", U"o",  U"p",  U"r",
-    U"s", U"t",  U"u",  U"f",  U"kh",   U"ts", U"ch", U"sh", U"shch",
-    U"",  U"y",  U"",   U"e",  U"yu",   U"ya"};
+    U"a", U"b", U"v", U"g", U"d",  U"e",  U"yo", U"zh", U"z",
+    U"i", U"y", U"k", U"l", U"m",  U"n",  U"o",  U"p",  U"r",
+    U"s", U"t", U"u", U"f", U"kh", U"ts", U"ch", U"sh", U"shch",
+    U"",  U"y", U"",  U"e", U"yu", U"ya"};
 
 bool IsVowel(char32_t c) {
-  return std::u32string_view(U"аеёиоуыэюя").find(c) != std::u32string_view::npos;
+  return std::u32string_view(U"аеёиоуыэюя").find(c) !=
+         std::u32string_view::npos;
 }
 
 bool IsSign(char32_t c) { return c == U'ь' || c == U'ъ'; }
@@ -54,21 +55,21 @@ std::u32string EnglishStyle(std::u32string_view word, std::uint32_t seed) {
   Draw draw{seed * 2654435761u + 12345u};
   draw.Chance(0);
   // The habits of this word's writer: one spelling each within the word.
-  const bool plainE = draw.Chance(25);        // Evgeny, not Yevgeny
-  const int yo = draw.Chance(60) ? 0 : draw.Chance(60) ? 1 : 2;  // yo, e, ë
+  const bool plainE = draw.Chance(25);  // Evgeny, not Yevgeny
+  const int yo = draw.Chance(60) ? 0 : draw.Chance(60) ? 1 : 2;    // yo, e, ë
   const int sign = draw.Chance(55) ? 0 : draw.Chance(50) ? 1 : 2;  // y ' ’
-  const bool signWritten = draw.Chance(20);   // a sign before a consonant
+  const bool signWritten = draw.Chance(20);  // a sign before a consonant
   const int ending = draw.Chance(40) ? 0 : draw.Chance(50) ? 1 : 2;  // y iy i
   const bool tz = draw.Chance(15);
   const bool tch = draw.Chance(12);
   const bool sch = draw.Chance(30);
   const bool x = draw.Chance(50);
-  const bool ie = draw.Chance(25);            // Vasiliev
-  const bool grave = draw.Chance(30);         // Èl'
-  const bool icaoStart = draw.Chance(25);     // Iurlov, Iaroslavl
-  const bool icaoI = draw.Chance(15);         // Chaikovsky
-  const bool iso = draw.Chance(10);           // Ëškar: ISO 9's letters
-  const bool plainH = draw.Chance(8);         // Mihail
+  const bool ie = draw.Chance(25);         // Vasiliev
+  const bool grave = draw.Chance(30);      // Èl'
+  const bool icaoStart = draw.Chance(25);  // Iurlov, Iaroslavl
+  const bool icaoI = draw.Chance(15);      // Chaikovsky
+  const bool iso = draw.Chance(10);        // Ëškar: ISO 9's letters
+  const bool plainH = draw.Chance(8);      // Mihail
 
   const bool capital = !word.empty() && IsUpper(word[0]);
   const std::u32string lower = ToLower(word);
@@ -113,9 +114,8 @@ std::u32string EnglishStyle(std::u32string_view word, std::uint32_t seed) {
         if (before == U'ь' && ie) {
           out += U"e";  // the sign was written as i
         } else {
-          out += yotSlot && !(plainE && (i == 0 || !IsSign(before)))
-                     ? U"ye"
-                     : U"e";
+          out += yotSlot && !(plainE && (i == 0 || !IsSign(before))) ? U"ye"
+                                                                     : U"e";
         }
         break;
       case U'ё':
@@ -136,10 +136,7 @@ std::u32string EnglishStyle(std::u32string_view word, std::uint32_t seed) {
           out += U"i";
         } else if (IsVowel(after)) {
           signAsY = sign == 0;
-          out += sign == 0 ? U"y"
-                 : sign == 1 ? U"'"
-                 : c == U'ь' ? U"’"
-                             : U"”";
+          out += sign == 0 ? U"y" : sign == 1 ? U"'" : c == U'ь' ? U"’" : U"”";
         } else if (signWritten) {
           out += c == U'ь' ? U"'" : U"";
         }

@@ -160,8 +160,8 @@ std::u32string WriteEnglish(std::u32string_view list) {
 // Whether a name ends as Russian place names do.
 bool LooksLikePlace(std::u32string_view name) {
   constexpr std::u32string_view kEndings[] = {
-      U"ск",   U"цк",   U"ово", U"ево", U"ино", U"ыно", U"град", U"бург",
-      U"поль", U"ье",   U"ань", U"ары", U"вка", U"ха",  U"ма",   U"ая"};
+      U"ск",   U"цк", U"ово", U"ево", U"ино", U"ыно", U"град", U"бург",
+      U"поль", U"ье", U"ань", U"ары", U"вка", U"ха",  U"ма",   U"ая"};
   for (const std::u32string_view ending : kEndings) {
     if (name.ends_with(ending)) return true;
   }
@@ -196,13 +196,15 @@ bool MakePlaces(std::u32string_view names, const fs::path& outDir) {
     const std::size_t writer = word % (schemes.size() + 1);
     mixed += writer < schemes.size()
                  ? lirno::Romanize(*schemes[writer], name)
-                 : lirno::bench::EnglishStyle(name, static_cast<std::uint32_t>(word));
+                 : lirno::bench::EnglishStyle(name,
+                                              static_cast<std::uint32_t>(word));
     mixedRef += name;
     const char32_t gap = ++word % kMixedWords == 0 ? U'\n' : U' ';
     mixed += gap;
     mixedRef += gap;
   }
-  return written && WriteFile(outDir / "places-mixed-ref.txt", Utf8(mixedRef)) &&
+  return written &&
+         WriteFile(outDir / "places-mixed-ref.txt", Utf8(mixedRef)) &&
          WriteFile(outDir / "places-mixed.txt", Utf8(mixed));
 }
 
@@ -283,8 +285,8 @@ int Make(const fs::path& fortuneDir, const fs::path& outDir) {
               WriteFile(outDir / ("names-" + std::string(scheme->id) + ".txt"),
                         Utf8(lirno::Romanize(*scheme, names)));
   }
-  written = written && WriteFile(outDir / "names-english.txt",
-                                 Utf8(WriteEnglish(names)));
+  written = written &&
+            WriteFile(outDir / "names-english.txt", Utf8(WriteEnglish(names)));
   written = written && MakePlaces(names, outDir);
   if (!written) {
     std::fprintf(stderr, "lirno_reading: cannot write to %s\n", outDir.c_str());
@@ -415,9 +417,8 @@ std::vector<std::string> NameWriters() {
 // Reads one list of words back, one a line, and prints a row of the table
 // and the machine-readable one (kind, writer, rules, rules + dictionary).
 void ScoreList(std::u32string_view expected, std::u32string_view latin,
-               const lirno::RuleTable& rules,
-               lirno::DictionaryStage& stage, const std::string& kind,
-               const std::string& writer,
+               const lirno::RuleTable& rules, lirno::DictionaryStage& stage,
+               const std::string& kind, const std::string& writer,
                std::vector<std::pair<std::string, Score>>& scores) {
   const Score ruled = ScoreText(expected, lirno::Translate(rules, latin, true));
   Score dictionary =
@@ -434,7 +435,8 @@ void ScoreList(std::u32string_view expected, std::u32string_view latin,
 // without the stems of some names, and those names.
 struct HeldOut {
   std::set<std::u32string> names;
-  std::vector<float> model;
+  std::vector<std::uint8_t> bytes;
+  lirno::LetterModel model;
 };
 
 // Holds every other name of the list (one a line) out of the model.
@@ -466,15 +468,23 @@ bool HoldOut(std::u32string_view list, HeldOut& out) {
     std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
     return false;
   }
+  // As the lexicon makes its model: each lowercase form once, and the
+  // forms of capitalised entries as names.
   std::vector<std::u32string> lower;
+  std::vector<std::u32string> capitalised;
   std::set<std::u32string> seen;
+  std::set<std::u32string> seenNames;
   for (const std::string& form : forms) {
     std::u32string wide;
     lirno::DecodeUtf8(form, wide);
+    const bool name = !wide.empty() && lirno::IsUpper(wide[0]) &&
+                      (wide.size() == 1 || !lirno::IsUpper(wide[1]));
     wide = lirno::ToLower(wide);
+    if (name && seenNames.insert(wide).second) capitalised.push_back(wide);
     if (seen.insert(wide).second) lower.push_back(std::move(wide));
   }
-  out.model = lirno::MakeLetterModel(lower);
+  out.bytes = lirno::MakeLetterModel(lower, capitalised);
+  out.model = lirno::LetterModel(out.bytes);
   return true;
 }
 
@@ -501,14 +511,13 @@ std::pair<double, double> ScoreUnknown(
     }
     const std::vector<std::u32string> got = Words(ruled);
     if (got.size() == 1 && got[0] == expected) ++ruledRight;
-    const std::u32string guess =
-        lirno::ReadUnknown(model.model, ruled, 30);
-    const std::vector<std::u32string> read = Words(guess.empty() ? ruled : guess);
+    const std::u32string guess = lirno::ReadUnknown(model.model, ruled, 30);
+    const std::vector<std::u32string> read =
+        Words(guess.empty() ? ruled : guess);
     if (read.size() == 1 && read[0] == expected) {
       ++modelRight;
     } else if (std::getenv("LIRNO_READING_UNKNOWN") != nullptr) {
-      std::printf("  unknown %s: %s -> %s\n", id.c_str(),
-                  Utf8(list[i]).c_str(),
+      std::printf("  unknown %s: %s -> %s\n", id.c_str(), Utf8(list[i]).c_str(),
                   Utf8(guess.empty() ? ruled : guess).c_str());
     }
   }

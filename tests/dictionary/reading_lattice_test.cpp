@@ -117,11 +117,14 @@ TEST(LetterModelReading, PicksTheMostRussianLookingReading) {
     std::u32string_view expected;  // "": the word stays
   };
   const Row rows[] = {
-      {U"тсветаева", U"цветаева"},  // ts for ц
-      {U"кхатамост", U"хатамост"},  // kh for х
-      {U"мостева", U""},            // Russian-looking as it is
-      {U"тс", U""},                 // too short to judge
-      {U"тс#ва", U""},              // holds a sign mark
+      {U"тсветаева", U"цветаева"},      // ts for ц
+      {U"кхатамост", U"хатамост"},      // kh for х
+      {U"мостопол", U"мостополь"},      // a soft sign left out
+      {U"цветковскы", U"цветковский"},  // -y for -ий
+      {U"етамост", U"этамост"},         // e for э at the start
+      {U"мостева", U""},                // Russian-looking as it is
+      {U"тс", U""},                     // too short to judge
+      {U"тс#ва", U""},                  // holds a sign mark
   };
   for (const Row& row : rows) {
     EXPECT_EQ(U8(ReadUnknown(lexicon.LetterModel(), row.ruled, 30)),
