@@ -154,6 +154,33 @@ struct Answer {
   std::u32string runnerUp;
 };
 
+// The heaviest reading that turns a known word into a name as cited.
+constexpr int kCitedWeight = 10;
+
+// For a capitalised word that the lexicon knows only as a form of a name,
+// not as a name is cited (Андреи, Сергеи): the name that one common
+// writing of it stands for (Andrei, Sergei: Андрей, Сергей), when only one
+// is that cheap; else nothing, and the word stays.
+Answer CitedName(const Vocabulary& words, std::u32string_view word,
+                 Case shape) {
+  if (shape != Case::kCapital || !words.lexicon.IsOpen()) return {};
+  const std::u32string lower = ToLower(word);
+  std::string bytes;
+  EncodeUtf8(lower, bytes);
+  // A word the lexicon knows in lowercase is that word (Об, Даря).
+  if ((words.lexicon.Cases(bytes) & (kLexiconName | kLexiconLower)) != 0) {
+    return {};
+  }
+  const std::vector<Reading> readings =
+      ReadLattice(words.lexicon, lower, kLexiconName, kCitedWeight);
+  if (readings.empty() ||
+      (readings.size() > 1 && readings[1].weight == readings[0].weight &&
+       WithoutYo(readings[1].word) != WithoutYo(readings[0].word))) {
+    return {};
+  }
+  return {WithCase(readings[0].word, shape), std::u32string(word)};
+}
+
 // The word the search puts in place of one word, or an empty text when it
 // stays, and the reading that came next (empty: none). The search goes by the
 // cost of the confusions: the first cost at which the dictionary knows some
@@ -178,7 +205,7 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
   if (shape == Case::kMixed) return {};
   // A single letter the dictionary does not know is an initial (Л., Ш.).
   if (word.size() < 2 && words.lexicon.IsOpen()) return {};
-  if (Known(words, word)) return {};
+  if (Known(words, word)) return CitedName(words, word, shape);
   const std::u32string lower = ToLower(word);
   // A word of capitals with a sign the rules wrote in lowercase.
   if (const std::u32string cased = WithCase(lower, shape);

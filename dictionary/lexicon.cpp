@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "core/text.h"
 #include "core/utf8.h"
@@ -27,7 +28,7 @@ namespace fs = std::filesystem;
 // the file holds or how it is made changes, so that older files are made
 // again.
 constexpr char kMagic[8] = {'l', 'i', 'r', 'n', 'o', 'l', 'e', 'x'};
-constexpr std::uint32_t kVersion = 3;
+constexpr std::uint32_t kVersion = 4;
 
 // The file's header: the dictionary it was made from (a hash of its files'
 // sizes, times and contents), the key count, then one LexiconCase byte per
@@ -411,8 +412,8 @@ struct Lexicon::Data {
 namespace {
 
 // Compiles the word forms into a lexicon's bytes.
-bool Compile(const std::vector<std::string>& forms, std::uint64_t source,
-             std::string& out, std::string& error) {
+bool Compile(const std::vector<std::string>& forms, std::string_view dic,
+             std::uint64_t source, std::string& out, std::string& error) {
   std::unordered_map<std::string, std::uint8_t> lower;
   lower.reserve(forms.size());
   std::vector<std::u32string> wideLower;
@@ -429,6 +430,16 @@ bool Compile(const std::vector<std::string>& forms, std::uint64_t source,
     at->second |= bits;
     if (added) wideLower.push_back(std::move(small));
   }
+  // The capitalised entries as the dictionary lists them.
+  bool first = true;
+  ForEachLine(dic, [&](std::string_view line) {
+    if (std::exchange(first, false)) return;  // the count
+    const std::string_view entry = line.substr(0, line.find_first_of("/ \t"));
+    const std::u32string wide = Decode(entry);
+    if (CaseBits(wide) != kLexiconCapital) return;
+    const auto at = lower.find(Encode(ToLower(wide)));
+    if (at != lower.end()) at->second |= kLexiconName;
+  });
   const std::vector<std::uint8_t> model = MakeLetterModel(wideLower, names);
   wideLower = {};
   names = {};
@@ -526,8 +537,8 @@ bool Lexicon::Open(const fs::path& aff, const fs::path& dic, std::string& error,
     std::vector<std::string> forms;
     if (!ExpandWordForms(affText, dicText, forms, error)) return false;
     affText = {};
+    if (!Compile(forms, dicText, source, bytes, error)) return false;
     dicText = {};
-    if (!Compile(forms, source, bytes, error)) return false;
   } catch (const std::bad_alloc&) {
     error = "out of memory while compiling the lexicon";
     return false;
@@ -554,7 +565,9 @@ std::size_t Lexicon::AddWords(std::string_view text) {
     if (fields.size() != 1 || fields[0].starts_with('#')) return;
     const std::u32string word = Decode(fields[0]);
     if (word.empty()) return;
-    added.emplace_back(Encode(ToLower(word)), CaseBits(word));
+    const std::uint8_t bits = CaseBits(word);
+    added.emplace_back(Encode(ToLower(word)),
+                       bits == kLexiconCapital ? bits | kLexiconName : bits);
     ++count;
   });
   std::sort(added.begin(), added.end());

@@ -26,6 +26,10 @@ enum LexiconCase : std::uint8_t {
   kLexiconLower = 1,
   kLexiconCapital = 2,
   kLexiconUpper = 4,
+  // Not a case: the form is a capitalised entry of the dictionary as it
+  // lists it (a name in the form it is cited in: Андрей, not Андреи), or
+  // a capitalised word of the user's own.
+  kLexiconName = 8,
 };
 
 // Every word form of the dictionary whose .aff and .dic texts are given, in
