@@ -157,28 +157,42 @@ struct Answer {
 // The heaviest reading that turns a known word into a name as cited.
 constexpr int kCitedWeight = 10;
 
-// For a capitalised word that the lexicon knows only as a form of a name,
-// not as a name is cited (Андреи, Сергеи): the name that one common
-// writing of it stands for (Andrei, Sergei: Андрей, Сергей), when only one
-// is that cheap; else nothing, and the word stays.
-Answer CitedName(const Vocabulary& words, std::u32string_view word,
-                 Case shape) {
-  if (shape != Case::kCapital || !words.lexicon.IsOpen()) return {};
-  const std::u32string lower = ToLower(word);
+// Whether the lexicon knows the lowercase word only as a form of a name,
+// not as the name is cited (Андреи, Сергеи; not Андрей, not Об or Даря,
+// which it also knows in lowercase).
+bool IsOtherNameForm(const Vocabulary& words, std::u32string_view lower) {
   std::string bytes;
   EncodeUtf8(lower, bytes);
-  // A word the lexicon knows in lowercase is that word (Об, Даря).
-  if ((words.lexicon.Cases(bytes) & (kLexiconName | kLexiconLower)) != 0) {
-    return {};
-  }
+  const std::uint8_t cases = words.lexicon.Cases(bytes);
+  return cases != 0 && (cases & (kLexiconName | kLexiconLower)) == 0;
+}
+
+// The name as cited that the rules' lowercase word reads as for at most
+// maxWeight, when only one name does; else an empty text.
+std::u32string CitedReading(const Vocabulary& words, std::u32string_view lower,
+                            int maxWeight) {
   const std::vector<Reading> readings =
-      ReadLattice(words.lexicon, lower, kLexiconName, kCitedWeight);
+      ReadLattice(words.lexicon, lower, kLexiconName, maxWeight);
   if (readings.empty() ||
       (readings.size() > 1 && readings[1].weight == readings[0].weight &&
        WithoutYo(readings[1].word) != WithoutYo(readings[0].word))) {
     return {};
   }
-  return {WithCase(readings[0].word, shape), std::u32string(word)};
+  return readings[0].word;
+}
+
+// For a capitalised word that the lexicon knows only as another form of a
+// name: the name that one common writing of it stands for (Andrei,
+// Sergei: Андрей, Сергей, which the rules read as Андреи, Сергеи), as
+// English texts cite names; else nothing, and the word stays.
+Answer CitedName(const Vocabulary& words, std::u32string_view word,
+                 Case shape) {
+  if (shape != Case::kCapital || !words.lexicon.IsOpen()) return {};
+  const std::u32string lower = ToLower(word);
+  if (!IsOtherNameForm(words, lower)) return {};
+  const std::u32string cited = CitedReading(words, lower, kCitedWeight);
+  if (cited.empty()) return {};
+  return {WithCase(cited, shape), std::u32string(word)};
 }
 
 // The word the search puts in place of one word, or an empty text when it
@@ -232,6 +246,15 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     if (readings.size() > 1 && readings[1].weight == readings[0].weight &&
         WithoutYo(readings[1].word) != WithoutYo(readings[0].word)) {
       return {};
+    }
+    // Another form of a name: the name as cited, if one common writing
+    // more reads it so (Iurii: Юрии, then Юрий).
+    if (shape == Case::kCapital && IsOtherNameForm(words, readings[0].word)) {
+      const std::u32string cited =
+          CitedReading(words, lower, readings[0].weight + kCitedWeight);
+      if (!cited.empty()) {
+        return {WithCase(cited, shape), WithCase(readings[0].word, shape)};
+      }
     }
     return {WithCase(readings[0].word, shape),
             readings.size() > 1 ? WithCase(readings[1].word, shape)
