@@ -37,8 +37,11 @@ constexpr Convention kConventions[] = {
     {U"ыи", U"ьи", ReadingPlace::kConfusion, kInside, 10},
     {U"ый", U"ьи", ReadingPlace::kConfusion, kInside, 10},
     {U"ыо", U"ьо", ReadingPlace::kConfusion, kInside, 10},
-    // ie for ье, yo for йо, tch for ч, tz for ц, x for кс.
+    // ie for ье, ia and iu for ия and ию (Yakutia, Maria), yo for йо, tch
+    // for ч, tz for ц, x for кс.
     {U"ие", U"ье", ReadingPlace::kConfusion, kInside, 10},
+    {U"иа", U"ия", ReadingPlace::kConfusion, kInside, 25},
+    {U"иу", U"ию", ReadingPlace::kConfusion, kInside, 25},
     {U"ё", U"йо", ReadingPlace::kConfusion, kEeSlot, 10},
     {U"тч", U"ч", ReadingPlace::kConfusion, kAnywhere, 10},
     {U"тз", U"ц", ReadingPlace::kConfusion, kAnywhere, 10},

@@ -58,13 +58,15 @@ TEST_F(NamesLattice, ReadsEnglishStyleSpellings) {
       {U"махим", U"максим"},
       {U"горкы", U"горький"},
       {U"нижны", U"нижний"},
-      // ъ and ь written as y before a vowel; yo for йо; -i for -ий.
+      // ъ and ь written as y before a vowel; yo for йо; -i for -ий; ia
+      // for ия.
       {U"подыезд", U"подъезд"},
       {U"василыев", U"васильев"},
       {U"усолые", U"усолье"},
       {U"счастые", U"счастье"},
       {U"ёгурт", U"йогурт"},
       {U"юри", U"юрий"},
+      {U"якутиа", U"якутия"},
       // kh, shch and ts; е for ё.
       {U"щхукин", U"щукин"},
       {U"тсветаева", U"цветаева"},
