@@ -154,6 +154,35 @@ struct Answer {
   std::u32string runnerUp;
 };
 
+// For a word with a Latin x between Russian letters (Алеxандер), the
+// reading with х or the one with кс for it, whichever the letter model
+// finds more Russian; else an empty text.
+std::u32string ReadInnerX(const LetterModel& model, std::u32string_view word,
+                          const std::u32string& reading) {
+  const auto inner = [&](std::size_t i) {
+    return (word[i] == U'x' || word[i] == U'X') && i > 0 &&
+           i + 1 < word.size() && IsRussianLetter(word[i - 1]) &&
+           IsRussianLetter(word[i + 1]);
+  };
+  std::u32string ks;
+  bool found = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (inner(i)) {
+      ks += word[i] == U'X' ? U"Кс" : U"кс";
+      found = true;
+    } else {
+      ks += word[i];
+    }
+  }
+  if (!found) return {};
+  if (HasSchemeMarks(ks)) ks = ReadSchemeMarks(ks);
+  const bool name = IsUpper(word[0]);
+  const float withKs = model.WordCost(ToLower(ks), name);
+  const float withKh = model.WordCost(ToLower(reading), name);
+  if (withKs < 0 || withKh < 0) return {};
+  return withKs < withKh ? ks : reading;
+}
+
 // The heaviest reading that turns a known word into a name as cited.
 constexpr int kCitedWeight = 10;
 
@@ -212,6 +241,11 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     // least.
     if (answer.word.empty() && HasIsoLettersInside(word)) {
       answer.word = reading;
+    }
+    // Nor a Latin x: х as the GOST writes it, or кс as English texts do,
+    // whichever looks more Russian.
+    if (answer.word.empty() && words.lexicon.IsOpen()) {
+      answer.word = ReadInnerX(words.lexicon.LetterModel(), word, reading);
     }
     return answer;
   }

@@ -124,9 +124,10 @@ TEST_F(SchemeReadBack, LatinWordsStay) {
     const std::u32string chain = Translate(m_rules, latin, true);
     EXPECT_EQ(U8(m_stage.Correct(chain)), U8(chain)) << U8(latin);
   }
-  // ISO 9's letters inside a Russian word are read, a word or not.
-  EXPECT_EQ(U8(Read(U"Marij Èl, Ëškar-Ola, Ûšnuž")),
-            "Марий Эл, Йошкар-Ола, Юшнуж");
+  // ISO 9's letters inside a Russian word are read, a word or not, and
+  // so is a Latin x: кс where that looks more Russian than х.
+  EXPECT_EQ(U8(Read(U"Marij Èl, Ëškar-Ola, Ûšnuž, Alexander, Vlaxov")),
+            "Марий Эл, Йошкар-Ола, Юшнуж, Александер, Влахов");
 }
 
 // A romanized text read in pieces cut anywhere gives the whole text's
