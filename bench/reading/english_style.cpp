@@ -70,6 +70,7 @@ std::u32string EnglishStyle(std::u32string_view word, std::uint32_t seed) {
   const bool icaoI = draw.Chance(15);      // Chaikovsky
   const bool iso = draw.Chance(10);        // Ëškar: ISO 9's letters
   const bool plainH = draw.Chance(8);      // Mihail
+  const bool ia = draw.Chance(50);         // Yakutia, Maria
 
   const bool capital = !word.empty() && IsUpper(word[0]);
   const std::u32string lower = ToLower(word);
@@ -145,6 +146,8 @@ std::u32string EnglishStyle(std::u32string_view word, std::uint32_t seed) {
       case U'ю':
         if (i == 0 && icaoStart) {
           out += c == U'я' ? U"ia" : U"iu";
+        } else if (c == U'я' && before == U'и' && ia) {
+          out += U"a";
         } else {
           out += kPlain[k];
         }
