@@ -487,7 +487,9 @@ const std::vector<OptionSpec>& OptionTable() {
        "word that the same keys type, when the dictionary knows\n"
        "it and no translit reading of it is a word; words of one\n"
        "or two letters and words in capitals stay (off by\n"
-       "default)",
+       "default); with the English dictionary (hunspell-en-us),\n"
+       "a word typed on the Russian layout while the English one\n"
+       "was meant becomes the English word",
        HandleFixLayout},
       {"--no-fix-layout", nullptr, nullptr, nullptr, false, true,
        "read every Latin word as translit", HandleNoFixLayout},

@@ -27,6 +27,9 @@
 #include "core/rule_table.h"
 #include "core/utf8.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/english_words.h"
+#include "dictionary/lexicon.h"
+#include "dictionary/taught_words.h"
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
 #include "textio/encoding_guess.h"
@@ -1038,8 +1041,20 @@ int RunConverter(const Options& options) {
   for (const RuleOption& rule : options.rules)
     rules.SetLatinRule(rule.letter, rule.spelling);
   WarnAboutLongSpellings(rules);
+  // The words the user taught come out as taught where the stage runs.
+  // Fix Wrong Layout brings back English words too where the English
+  // dictionary is installed; without it, only Russian ones.
+  Options converted = options;
+  if (wanted)
+    converted.translation.taught = LoadTaughtWords(PersonalWordsFile());
+  EnglishWords english;
+  if (converted.translation.fixLayout) {
+    std::string missing;
+    if (english.Load({}, missing))
+      converted.translation.englishWords = &english;
+  }
   const int status =
-      Convert(options, stage, rules, detect ? nullptr : &from, to,
+      Convert(converted, stage, rules, detect ? nullptr : &from, to,
               wanted ? DictionarySource(awaitDictionary) : DictionarySource(),
               BlockSize(wanted), {stdin, stdout, stderr});
   awaitDictionary();

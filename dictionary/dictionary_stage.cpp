@@ -29,6 +29,7 @@
 #include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
 #include "dictionary/sign_pairs.h"
+#include "dictionary/word_pairs.h"
 
 namespace lirno {
 namespace {
@@ -87,6 +88,13 @@ Case CaseOf(std::u32string_view word) {
   if (upper == 1 && firstUpper) return Case::kCapital;
   if (upper == letters) return Case::kUpper;
   return Case::kMixed;
+}
+
+// The lexicon's cases that a word of this shape may be read as.
+std::uint8_t LexiconCasesOf(Case shape) {
+  if (shape == Case::kLower) return kLexiconLower;
+  if (shape == Case::kCapital) return kLexiconLower | kLexiconCapital;
+  return kLexiconLower | kLexiconCapital | kLexiconUpper;
 }
 
 std::u32string WithCase(std::u32string_view lower, Case shape) {
@@ -261,13 +269,8 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     return {cased, {}};
   }
   if (words.lexicon.IsOpen()) {
-    const std::uint8_t cases =
-        shape == Case::kLower ? kLexiconLower
-        : shape == Case::kCapital
-            ? kLexiconLower | kLexiconCapital
-            : kLexiconLower | kLexiconCapital | kLexiconUpper;
     const std::vector<Reading> readings =
-        ReadLattice(words.lexicon, lower, cases, kMaxWeight);
+        ReadLattice(words.lexicon, lower, LexiconCasesOf(shape), kMaxWeight);
     // A name the lexicon does not know: the most Russian-looking reading.
     if (readings.empty()) {
       if (shape != Case::kCapital) return {};
@@ -408,6 +411,19 @@ bool TouchesMarker(std::u32string_view text, std::size_t start,
   }
   if (end < n && IsAngle(text[end])) return true;
   return end + 1 < n && IsPairSign(text[end]) && text[end + 1] == text[end];
+}
+
+bool IsGapChar(char32_t c) {
+  return c == U' ' || c == U'\t' || c == U'\n' || c == U'\r' || c == U'\v' ||
+         c == U'\f' || c == 0x00A0;
+}
+
+// Whether only white space, at most kMaxGap characters of it, stands in
+// text[from, to): the words on either side are neighbours.
+bool IsGap(std::u32string_view text, std::size_t from, std::size_t to) {
+  return to - from <= kMaxGap &&
+         std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                     text.begin() + static_cast<std::ptrdiff_t>(to), IsGapChar);
 }
 
 // What the scan of one part of a text found: its words (runs of Russian
@@ -616,6 +632,8 @@ struct PieceWork {
     TextSpan span;
     const Answer* answer;
     std::size_t fresh;
+    // Whether the words before it show a writer who leaves out soft signs.
+    bool leavesOut = false;
   };
 
   std::vector<std::size_t> cuts;  // where the parts start, then the end
@@ -627,8 +645,10 @@ struct PieceWork {
   std::vector<std::u32string_view> misses;
   std::vector<std::vector<std::size_t>> global;
   std::vector<Answer> answers;
-  // The known words that took the soft signs of the text's habit.
+  // The known words that took the soft signs of the text's habit, and
+  // those that took the twin their neighbours tell.
   std::vector<std::deque<Answer>> withSigns;
+  std::vector<std::deque<Answer>> twins;
   // Each part's output and changes, and the "&" or "%" it ends holding.
   std::vector<std::u32string> results;
   std::vector<std::vector<DictionaryChange>> partChanges;
@@ -674,6 +694,11 @@ struct DictionaryStage::State {
   bool ResolveMisses(PieceWork& work, const std::atomic<bool>* cancel);
   void RestoreSigns(std::u32string_view text, DictionaryPieces::Scan& scan,
                     PieceWork& work) const;
+  void ReadTwins(std::u32string_view text, std::size_t from, std::size_t to,
+                 const DictionaryInput& input, char32_t mark,
+                 DictionaryPieces::Scan& scan, PieceWork& work) const;
+  std::u32string WithHabitSigns(std::u32string_view word,
+                                const std::u32string& answer) const;
   static void WriteParts(std::u32string_view text, bool markers, char32_t mark,
                          bool withChanges, SpanQueue* spans,
                          DictionaryPieces::Scan& scan, PieceWork& work);
@@ -719,7 +744,10 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
   if (words.Loaded()) LookUpCached(text, work);
   CollectMisses(work);
   if (!ResolveMisses(work, input.cancel)) return;
-  if (words.Loaded()) RestoreSigns(text, scan, work);
+  if (words.Loaded()) {
+    RestoreSigns(text, scan, work);
+    ReadTwins(text, from, to, input, mark, scan, work);
+  }
   WriteParts(text, input.markers, mark, changes != nullptr, spans, scan, work);
   for (std::size_t k = 0; k < work.Count(); ++k) {
     if (changes) {
@@ -857,18 +885,138 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
       const std::u32string_view w =
           text.substr(word.span.start, word.span.length);
       const std::u32string& answer = work.AnswerOf(k, word).word;
-      if (habit.LeavesOut()) {
-        // The known word: as written, or the one the search found.
-        const bool found = !answer.empty();
-        std::u32string sign = WithLeftOutSigns(found ? answer : w);
-        if (!sign.empty() && (found || Known(words, w)) && Known(words, sign)) {
-          word.answer = &work.withSigns[k].emplace_back(
-              Answer{std::move(sign), found ? answer : std::u32string(w)});
+      word.leavesOut = habit.LeavesOut();
+      if (word.leavesOut) {
+        std::u32string sign = WithHabitSigns(w, answer);
+        if (!sign.empty()) {
+          word.answer = &work.withSigns[k].emplace_back(Answer{
+              std::move(sign), answer.empty() ? std::u32string(w) : answer});
         }
       }
       habit.Count(AsWritten(w), answer);
     }
   });
+}
+
+// The known word that a writer who leaves out soft signs most likely
+// means by a word of the text: the word as written or the one the search
+// found (answer, empty: none), with the signs of a far more common reading;
+// empty when there is none.
+std::u32string DictionaryStage::State::WithHabitSigns(
+    std::u32string_view word, const std::u32string& answer) const {
+  const bool found = !answer.empty();
+  std::u32string sign =
+      WithLeftOutSigns(found ? std::u32string_view(answer) : word);
+  if (sign.empty() || (!found && !Known(words, word)) || !Known(words, sign)) {
+    return {};
+  }
+  return sign;
+}
+
+// Where the words before it show a writer who leaves out soft signs, a
+// known word whose twin its neighbours make far likelier becomes the twin
+// (любить for любит before "тебя"). The neighbours are read as the search
+// and the signs left them, so no word's choice hangs on another's. The last
+// word of the piece reads the word that DictionaryPieces holds back after
+// it; the one before the first comes from the piece before.
+void DictionaryStage::State::ReadTwins(std::u32string_view text,
+                                       std::size_t from, std::size_t to,
+                                       const DictionaryInput& input,
+                                       char32_t mark,
+                                       DictionaryPieces::Scan& scan,
+                                       PieceWork& work) const {
+  const std::size_t count = work.Count();
+  work.twins.resize(count);
+  PairContext& context = scan.pairs;
+  // Every word of the piece in order, as it reads so far.
+  std::vector<std::pair<std::size_t, PieceWork::Word*>> all;
+  for (std::size_t k = 0; k < count; ++k) {
+    for (PieceWork::Word& word : work.words[k]) all.emplace_back(k, &word);
+  }
+  const auto form = [&](std::size_t k, const PieceWork::Word& word) {
+    const std::u32string& answer = work.AnswerOf(k, word).word;
+    return answer.empty() ? std::u32string_view(
+                                text.substr(word.span.start, word.span.length))
+                          : std::u32string_view(answer);
+  };
+  // The word right after the piece, as the search and the signs read it.
+  std::u32string after;
+  if (!all.empty() && to < text.size()) {
+    const TextSpan& last = all.back().second->span;
+    PartScan next;
+    if (IsGap(text, last.start + last.length, to) && !scan.passage) {
+      FindWords(text, to, RunEnd(text, to), input.markers, mark, false, next);
+    }
+    if (!next.words.empty() && next.words[0].start == to) {
+      const std::u32string_view w = text.substr(to, next.words[0].length);
+      const Answer* cached = cache.Find(w);
+      const std::u32string answer =
+          cached != nullptr ? cached->word : Search(words, w).word;
+      std::u32string sign;
+      if (scan.signs.LeavesOut()) sign = WithHabitSigns(w, answer);
+      after = !sign.empty()     ? sign
+              : !answer.empty() ? answer
+                                : std::u32string(w);
+    }
+  }
+  // The forms before any word changes, so that the choices do not chain.
+  std::vector<std::u32string_view> forms;
+  forms.reserve(all.size());
+  for (const auto& [k, word] : all) forms.push_back(form(k, *word));
+  static const Answer kStays;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const auto& [k, word] = all[i];
+    const std::u32string_view w =
+        text.substr(word->span.start, word->span.length);
+    if (word->leavesOut) {
+      std::u32string_view left;
+      if (i > 0) {
+        const TextSpan& before = all[i - 1].second->span;
+        if (IsGap(text, before.start + before.length, word->span.start)) {
+          left = forms[i - 1];
+        }
+      } else if (IsGap(text, from, word->span.start) &&
+                 context.gap + (word->span.start - from) <= kMaxGap) {
+        left = context.last;
+      }
+      std::u32string_view right;
+      if (i + 1 < all.size()) {
+        if (IsGap(text, word->span.start + word->span.length,
+                  all[i + 1].second->span.start)) {
+          right = forms[i + 1];
+        }
+      } else if (IsGap(text, word->span.start + word->span.length, to)) {
+        right = after;
+      }
+      std::u32string twin =
+          TwinInContext(left, forms[i], right, context.shortI.WritesI(),
+                        [&](std::u32string_view candidate) {
+                          return Known(words, candidate);
+                        });
+      if (!twin.empty()) {
+        if (twin == w) {
+          word->answer = &kStays;
+        } else {
+          word->answer = &work.twins[k].emplace_back(
+              Answer{std::move(twin), std::u32string(forms[i])});
+        }
+      }
+    }
+    if (HasSchemeMarks(w)) {
+      context.shortI.Count(AsWritten(w), forms[i]);
+    } else {
+      context.shortI.Count(w, forms[i]);
+    }
+  }
+  if (!all.empty()) {
+    const TextSpan& last = all.back().second->span;
+    context.last = std::u32string(forms.back());
+    const std::size_t end = last.start + last.length;
+    context.gap = IsGap(text, end, to) ? to - end : kMaxGap + 1;
+  } else {
+    context.gap =
+        IsGap(text, from, to) ? context.gap + (to - from) : kMaxGap + 1;
+  }
 }
 
 // Each part's result: the text with the answers in place of their words,
@@ -1031,6 +1179,35 @@ std::u32string DictionaryStage::Resolve(std::u32string_view word) {
   return out;
 }
 
+std::vector<std::u32string> DictionaryStage::Readings(std::u32string_view word,
+                                                      std::size_t count) const {
+  std::vector<std::u32string> readings;
+  const auto add = [&](std::u32string reading) {
+    if (readings.size() < count && !reading.empty() && reading != word &&
+        std::find(readings.begin(), readings.end(), reading) ==
+            readings.end()) {
+      readings.push_back(std::move(reading));
+    }
+  };
+  std::shared_lock lock(m_state->mutex);
+  const Vocabulary& words = m_state->words;
+  if (!words.Loaded()) return readings;
+  add(Search(words, word).word);
+  const Case shape = CaseOf(word);
+  if (!words.lexicon.IsOpen() || shape == Case::kMixed ||
+      word.size() > kMaxWord) {
+    return readings;
+  }
+  const std::u32string lower =
+      ToLower(HasSchemeMarks(word) ? ReadSchemeMarks(word) : word);
+  for (const Reading& reading :
+       ReadLattice(words.lexicon, lower, LexiconCasesOf(shape), kMaxWeight,
+                   count + 1)) {
+    add(WithCase(reading.word, shape));
+  }
+  return readings;
+}
+
 std::u32string DictionaryStage::Correct(
     std::u32string_view text, std::vector<DictionaryChange>* changes) {
   std::u32string out;
@@ -1103,6 +1280,24 @@ void DictionaryPieces::Run(std::u32string_view piece, std::u32string& out,
       to = openRun(n - 1);
     }
     if (tooLong) to = std::max(to, n - 2);
+    // A word may change with the word after it: the last whole word that
+    // only white space follows up to `to` waits, and the word before it
+    // reads it from here (State::ReadTwins).
+    std::size_t gap = to;
+    while (!tooLong && gap > m_context && IsGapChar(text[gap - 1]) &&
+           to - gap <= kMaxGap) {
+      --gap;
+    }
+    std::size_t start = gap;
+    while (!tooLong && start > m_context && IsRunChar(text[start - 1]) &&
+           gap - start <= kMaxWord + 1) {
+      --start;
+    }
+    if (!tooLong && start < gap && IsGap(text, gap, to) &&
+        (start == 0 || !IsRunChar(text[start - 1])) &&
+        RunEnd(text.substr(0, to), start) == gap) {
+      to = start;
+    }
   }
   m_stage.m_state->Piece(text, m_context, to, m_input, m_scan, spans, out,
                          changes);

@@ -14,6 +14,7 @@
 
 #include "corrector/spans.h"
 #include "dictionary/sign_pairs.h"
+#include "dictionary/word_pairs.h"
 
 namespace lirno {
 
@@ -68,10 +69,20 @@ class DictionaryStage {
   // candidates tie, and when no dictionary is loaded.
   std::u32string Resolve(std::u32string_view word);
 
+  // The readings the stage weighs for one word of the rules' output (its
+  // case kept), the likeliest first: the word it would put in its place,
+  // then the cheapest other word forms of the lexicon, at most `count` in
+  // all, none of them the word itself. Empty without a lexicon. The work is
+  // that of one word's search, whatever the words before it.
+  std::vector<std::u32string> Readings(std::u32string_view word,
+                                       std::size_t count) const;
+
   // Returns the text with each word resolved (the text holds no escape
   // markers and no marks). With changes, each changed word is appended to
   // it. Once the words so far show a writer who leaves out soft signs, a
-  // known word takes the signs of a far more common reading (быть for быт).
+  // known word takes the signs of a far more common reading (быть for быт),
+  // and one whose twin its neighbours make far likelier becomes the twin
+  // (любить for любит in "не любит"; dictionary/word_pairs.h).
   std::u32string Correct(std::u32string_view text,
                          std::vector<DictionaryChange>* changes = nullptr);
 
@@ -97,6 +108,9 @@ struct DictionaryInput {
   // The stage stops between two words once *cancel is true; what it
   // writes then is of no use.
   const std::atomic<bool>* cancel = nullptr;
+  // What the words before the text showed of the soft-sign habit, as if
+  // the text followed them (the input method's words typed before).
+  SignHabit signsBefore;
 };
 
 // The stage over one text that arrives in pieces cut anywhere. It holds
@@ -109,7 +123,9 @@ struct DictionaryInput {
 class DictionaryPieces {
  public:
   explicit DictionaryPieces(DictionaryStage& stage, DictionaryInput input = {})
-      : m_stage(stage), m_input(input) {}
+      : m_stage(stage), m_input(input) {
+    m_scan.signs = input.signsBefore;
+  }
 
   // The work stops between two words once *cancel is true (it may be set
   // from any thread); the result of the text is then of no use.
@@ -127,12 +143,17 @@ class DictionaryPieces {
               std::vector<DictionaryChange>* changes = nullptr,
               SpanQueue* spans = nullptr);
 
+  // The soft-sign habit of the words decided so far, those before the text
+  // included.
+  const SignHabit& Signs() const { return m_scan.signs; }
+
   // The state of the scan where the text that it has decided ends.
   struct Scan {
     bool passage = false;     // a "<" passage is open
     bool inRun = false;       // within a run of letters too long to be a word
     char32_t held = 0;        // an "&" or "%" that may start a pair
     SignHabit signs;          // the soft signs of the words so far
+    PairContext pairs;        // the last word and the habits its twins need
     std::size_t written = 0;  // characters of output so far
   };
 

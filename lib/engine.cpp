@@ -3,6 +3,8 @@
 // text through the pipeline.
 #include "lib/engine.h"
 
+#include "dictionary/english_words.h"
+#include "dictionary/lexicon.h"
 #include "translation/pipeline.h"
 
 namespace lirno::lib {
@@ -13,6 +15,8 @@ struct Engine::State {
   // The stage's answers are shared by every text; DictionaryStage may be
   // used from many threads at once.
   mutable DictionaryStage dictionary;
+  // With Fix Wrong Layout, where en_US is installed.
+  EnglishWords english;
 };
 
 namespace {
@@ -61,6 +65,7 @@ std::unique_ptr<Engine> Engine::Make(const EngineOptions& options,
       (o.stage == Stage::kFull && o.checkSpelling && o.dictionaryOn) ||
       o.stage == Stage::kDictionary;
   if (wanted) {
+    state->options.taught = LoadTaughtWords(PersonalWordsFile());
     // A dictionary that is named must load; without one named, the system's
     // is used when there is one.
     std::string message;
@@ -71,6 +76,9 @@ std::unique_ptr<Engine> Engine::Make(const EngineOptions& options,
       return nullptr;
     }
   }
+  std::string missing;
+  if (o.fixLayout && state->english.Load({}, missing))
+    state->options.englishWords = &state->english;
   return std::unique_ptr<Engine>(new Engine(std::move(state)));
 }
 

@@ -255,6 +255,12 @@ lirno_status lirno_options_set_keep_lone_brackets(lirno_options* options,
   return Succeed();
 }
 
+lirno_status lirno_options_set_fix_layout(lirno_options* options, int on) {
+  if (options == nullptr) return NullArgument("options");
+  options->engine.translation.fixLayout = on != 0;
+  return Succeed();
+}
+
 lirno_status lirno_options_set_latin_scheme(lirno_options* options,
                                             const char* id) {
   if (options == nullptr) return NullArgument("options");

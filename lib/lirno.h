@@ -102,6 +102,13 @@ LIRNO_API lirno_status lirno_options_set_keep_links(lirno_options* options,
  * markup tags, stay as typed (lirno-convert --keep-lone-brackets). */
 LIRNO_API lirno_status
 lirno_options_set_keep_lone_brackets(lirno_options* options, int on);
+/* Fix Wrong Layout: a word typed on the English keyboard layout while the
+ * Russian one was meant ("ghbdtn") comes out as the Russian word, and, where
+ * the English dictionary (en_US) is installed, an English word typed on the
+ * Russian layout ("руддщ") as the English one; off by default
+ * (lirno-convert --fix-layout). It needs the full stage and a dictionary. */
+LIRNO_API lirno_status lirno_options_set_fix_layout(lirno_options* options,
+                                                    int on);
 /* The standard scheme that writes Cyrillic in Latin letters, by its id
  * ("icao", "gost-7.79-b", "bgn-pcgn", "wikipedia", "iso9", "chat"), or
  * "lirno" (or NULL) for the rule table's spellings. */

@@ -17,7 +17,7 @@ TEST_PACKAGES=(
   openbox trayer xdotool x11-utils
   dpkg-dev appstream lintian bash-completion man-db
   weston qt6-wayland x11-xkb-utils dbus-daemon
-  ibus ibus-gtk3 python3-gi gir1.2-gtk-3.0
+  ibus ibus-gtk3 python3-gi gir1.2-gtk-3.0 hunspell-en-us
   fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6
   python3-pytest python3-dask python3-distributed python3-mypy
 )

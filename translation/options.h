@@ -3,14 +3,19 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "corrector/translate.h"
+#include "dictionary/taught_words.h"
 #include "romanize/latin_scheme.h"
 
 namespace lirno {
+
+class EnglishWords;
+class SignHabit;
 
 // What is run over each text.
 enum class Stage {
@@ -43,6 +48,14 @@ struct Options {
   // (привет), with the whole translation and a loaded dictionary
   // (translation/pipeline.h: RepairsLayout).
   bool fixLayout = false;
+  // With Fix Wrong Layout, the English dictionary that also brings back
+  // the English words typed on the Russian layout ("руддщ": hello); none
+  // when nullptr. It must outlive every translation with these options.
+  const EnglishWords* englishWords = nullptr;
+  // What the words before the text showed of the writer's soft signs
+  // (dictionary/sign_pairs.h): the dictionary stage reads the text as if it
+  // followed them; none when nullptr.
+  const SignHabit* signsBefore = nullptr;
   // The standard scheme that writes the Cyrillic words in Latin letters,
   // or nullptr for the rule table's spellings.
   const LatinScheme* latinScheme = nullptr;
@@ -50,6 +63,11 @@ struct Options {
   // The chain that the dictionary stage follows keeps it in any case
   // (ChainOptionsBeforeStage).
   bool keepForeign = false;
+  // The words the user taught (the personal word list, and a session's
+  // choices): each comes out as taught, wherever the dictionary stage
+  // would run (WantsDictionary in translation/pipeline.h). None: nothing
+  // changes.
+  std::shared_ptr<const TaughtWords> taught;
 };
 
 // The rule chain's own options for these.

@@ -1,7 +1,9 @@
 #include "translation/pipeline.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "dictionary/english_words.h"
 #include "translation/wrong_layout.h"
 
 namespace lirno {
@@ -12,8 +14,26 @@ namespace {
 // long text.
 constexpr std::size_t kDictionaryPiece = std::size_t{1} << 19;
 
+// The letters of the Russian layout.
+bool IsCyrillic(char32_t c) {
+  return (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё';
+}
+
 bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load(std::memory_order_relaxed);
+}
+
+// Where the Latin letters of a word of the layout's keys start and end:
+// the signs before and after them stay as typed.
+std::pair<std::size_t, std::size_t> LettersOf(std::u32string_view word) {
+  const auto letter = [](char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  };
+  std::size_t from = 0;
+  std::size_t to = word.size();
+  while (from < to && !letter(word[from])) ++from;
+  while (to > from && !letter(word[to - 1])) --to;
+  return {from, to};
 }
 
 // The words typed on the wrong layout, taken out of the text by the spans
@@ -25,11 +45,17 @@ class LayoutWords : public WordSpans {
       : m_rules(rules), m_lexicon(lexicon) {
     m_read = options;
     m_read.fixLayout = false;
+    m_read.englishWords = nullptr;
     m_byRules = m_read;
     m_byRules.dictionaryOn = false;
+    if (options.englishWords != nullptr && options.englishWords->Loaded())
+      m_english = options.englishWords;
   }
 
-  bool InWord(char32_t c) const override { return IsLayoutLetterKey(c); }
+  // With the English dictionary, Cyrillic words are such words too.
+  bool InWord(char32_t c) const override {
+    return IsLayoutLetterKey(c) || (m_english != nullptr && IsCyrillic(c));
+  }
 
   // The whole run, else the run without the signs at its ends, which stay
   // as typed ("ghbdtn," is привет and a comma). Either way the translit
@@ -37,13 +63,16 @@ class LayoutWords : public WordSpans {
   // mark or a comma around a translit word does not make a word.
   std::optional<std::u32string> Replace(
       std::u32string_view word) const override {
-    const auto letter = [](char32_t c) {
-      return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
-    };
-    std::size_t from = 0;
-    std::size_t to = word.size();
-    while (from < to && !letter(word[from])) ++from;
-    while (to > from && !letter(word[to - 1])) --to;
+    if (m_english != nullptr &&
+        std::any_of(word.begin(), word.end(), IsCyrillic)) {
+      return RepairEnglishLayout(
+          word,
+          [this](std::u32string_view known) { return m_lexicon.Knows(known); },
+          [this](std::u32string_view known) {
+            return m_english->Knows(known);
+          });
+    }
+    const auto [from, to] = LettersOf(word);
     if (from == to) return std::nullopt;  // signs alone
     const std::u32string_view core = word.substr(from, to - from);
     if (std::optional<std::u32string> whole = Repair(word, core)) return whole;
@@ -70,9 +99,58 @@ class LayoutWords : public WordSpans {
   DictionaryStage& m_lexicon;
   Options m_read;     // the word's whole translation
   Options m_byRules;  // the rules' alone
+  const EnglishWords* m_english = nullptr;
+};
+
+// The words the user taught, taken out of the text by the spans as what
+// they were taught to be; any other word goes to the next words' spans.
+// The words are those of the wrong layout's keys (and whatever else the next
+// spans take as a word), so that both split a text alike.
+class TaughtSpans : public WordSpans {
+ public:
+  TaughtSpans(std::shared_ptr<const TaughtWords> taught, const WordSpans* next)
+      : m_taught(std::move(taught)), m_next(next) {}
+
+  bool InWord(char32_t c) const override {
+    return IsLayoutLetterKey(c) || (m_next != nullptr && m_next->InWord(c));
+  }
+
+  // The longest part of the word from its letters out that is taught; the
+  // signs around it stay as typed ("Gorky," is the reading and a comma,
+  // "den'," may be taught with its sign).
+  std::optional<std::u32string> Replace(
+      std::u32string_view word) const override {
+    const auto [first, last] = LettersOf(word);
+    for (std::size_t from = 0; from <= first && first < last; ++from) {
+      for (std::size_t to = word.size(); to >= last; --to) {
+        std::optional<std::u32string> taught =
+            m_taught->Find(word.substr(from, to - from));
+        if (!taught) continue;
+        std::u32string text(word.substr(0, from));
+        text += *taught;
+        text += word.substr(to);
+        return text;
+      }
+    }
+    return m_next != nullptr ? m_next->Replace(word) : std::nullopt;
+  }
+
+ private:
+  std::shared_ptr<const TaughtWords> m_taught;
+  const WordSpans* m_next;
 };
 
 }  // namespace
+
+bool WantsDictionary(const Options& options) {
+  return options.stage == Stage::kFull && options.checkSpelling &&
+         options.dictionaryOn && options.direction != Direction::kToLatin;
+}
+
+bool TeachesWords(const Options& options) {
+  return options.taught != nullptr && !options.taught->Empty() &&
+         WantsDictionary(options);
+}
 
 void TextSink::Write(std::u32string_view text,
                      std::span<const DictionaryChange> changes) {
@@ -85,9 +163,7 @@ bool RunsDictionary(const Options& options, const DictionaryStage* stage) {
   if (stage == nullptr) return false;
   if (options.stage == Stage::kDictionary) return true;
   // To Latin leaves no Cyrillic word of the rules for the dictionary.
-  return options.stage == Stage::kFull && options.checkSpelling &&
-         options.dictionaryOn && options.direction != Direction::kToLatin &&
-         stage->Loaded();
+  return WantsDictionary(options) && stage->Loaded();
 }
 
 bool RepairsLayout(const Options& options, const DictionaryStage* lexicon) {
@@ -102,11 +178,14 @@ DictionaryInput DictionaryInputFor(const RuleTable& rules,
   // Alone, the stage reads the text as it is. After the chain it sees the
   // escape markers (with spelling on) and the marks of the spans.
   DictionaryInput input;
+  if (options.signsBefore != nullptr) input.signsBefore = *options.signsBefore;
   if (options.stage != Stage::kFull) return input;
   const TranslateOptions chain = ChainOptionsBeforeStage(options);
   input.markers = chain.spellOn;
-  input.mark =
-      UsesSpans(chain) || RepairsLayout(options, lexicon) ? SpanMark(rules) : 0;
+  input.mark = UsesSpans(chain) || RepairsLayout(options, lexicon) ||
+                       TeachesWords(options)
+                   ? SpanMark(rules)
+                   : 0;
   return input;
 }
 
@@ -121,6 +200,10 @@ RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
   if (RepairsLayout(options, lexicon)) {
     m_layout = std::make_unique<LayoutWords>(rules, options, *lexicon);
     chain.words = m_layout.get();
+  }
+  if (TeachesWords(options)) {
+    m_taught = std::make_unique<TaughtSpans>(options.taught, chain.words);
+    chain.words = m_taught.get();
   }
   switch (m_stage) {
     case Stage::kFull:
@@ -222,6 +305,10 @@ void Pipeline::SetCancel(const std::atomic<bool>* cancel) {
 }
 
 bool Pipeline::Cancelled() const { return lirno::Cancelled(m_cancel); }
+
+SignHabit Pipeline::Signs() const {
+  return m_dictionary ? m_dictionary->Signs() : SignHabit();
+}
 
 bool Pipeline::Run(std::u32string_view piece, Sink& sink, bool last) {
   // The piece goes through both halves a part at a time, so that the

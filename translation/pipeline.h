@@ -30,13 +30,26 @@ namespace lirno {
 // the rules to it; with kDictionary, whenever a stage is given.
 bool RunsDictionary(const Options& options, const DictionaryStage* stage);
 
+// Whether the options ask for the dictionary stage after the rules: the
+// whole translation (kFull) with Check Spelling and the dictionary on, in a
+// direction that reads Latin; whether a dictionary is loaded or not.
+bool WantsDictionary(const Options& options);
+
+// Whether the options' taught words come out as taught: they hold some, and
+// the options want the dictionary stage. Those words are taken out as spans
+// before the rules, so that the rules and the stage leave them alone.
+bool TeachesWords(const Options& options);
+
 // Whether the options repair the words typed on the wrong layout with this
 // lexicon (which may be null): with Fix Wrong Layout, the whole translation
 // (kFull) in a direction that reads Latin, and a loaded dictionary. A word
 // is a run of the layout's letter keys between spaces or signs; it becomes
 // the Russian word when the shared decision takes it (translation/
 // wrong_layout.h) with the lexicon and the word's own readings under the
-// same options, and the rules leave it alone as a span of its own.
+// same options, and the rules leave it alone as a span of its own. With
+// the options' English dictionary loaded, a run of Cyrillic letters (and
+// the signs at its ends) is such a word as well, and becomes the English
+// word its keys type when the decision takes it the other way round.
 bool RepairsLayout(const Options& options, const DictionaryStage* lexicon);
 
 // What the dictionary stage reads besides words when it follows the rule
@@ -104,6 +117,7 @@ class RuleHalf {
  private:
   Stage m_stage;
   std::unique_ptr<WordSpans> m_layout;  // before the translator that uses it
+  std::unique_ptr<WordSpans> m_taught;  // likewise; it hands words to m_layout
   std::optional<PieceTranslator> m_translator;
   std::optional<PieceGuard> m_guard;
   std::optional<PieceConverter> m_converter;
@@ -132,6 +146,9 @@ class DictionaryHalf {
     m_pieces.SetCancel(cancel);
   }
 
+  // The soft-sign habit of the words resolved so far.
+  const SignHabit& Signs() const { return m_pieces.Signs(); }
+
  private:
   DictionaryPieces m_pieces;
 };
@@ -158,6 +175,11 @@ class Pipeline {
 
   // Whether the work was stopped.
   bool Cancelled() const;
+
+  // What the words so far show of the writer's soft signs, those before
+  // the text (Options::signsBefore) included; nothing without the
+  // dictionary stage.
+  SignHabit Signs() const;
 
  private:
   bool Run(std::u32string_view piece, Sink& sink, bool last);

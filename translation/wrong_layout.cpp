@@ -1,5 +1,6 @@
 #include "translation/wrong_layout.h"
 
+#include <algorithm>
 #include <array>
 
 namespace lirno {
@@ -68,6 +69,19 @@ std::optional<std::u32string> ThroughLayout(std::u32string_view text,
   return out;
 }
 
+// One or two letters are words on both layouts too often to tell, and a
+// word in capitals is mostly an abbreviation.
+bool LongEnoughToTell(std::u32string_view letters) {
+  std::size_t capitals = 0;
+  for (const char32_t c : letters) {
+    const bool capital =
+        (c >= U'А' && c <= U'Я') || c == U'Ё' || (c >= U'A' && c <= U'Z');
+    capitals += capital ? 1 : 0;
+  }
+  return letters.size() >= kShortestRepair &&
+         !(capitals >= 2 && capitals == letters.size());
+}
+
 }  // namespace
 
 std::optional<std::u32string> RussianLayoutReading(std::u32string_view latin) {
@@ -88,21 +102,52 @@ std::optional<std::u32string> RepairWrongLayout(std::u32string_view latin,
                                                 const WordReading& reading,
                                                 const WordReading& byRules) {
   std::optional<std::u32string> layout = RussianLayoutReading(latin);
-  if (!layout) return std::nullopt;
-  // One or two letters are words on both layouts too often to tell, and a
-  // word in capitals is mostly an abbreviation. Every key of the word
-  // types a letter ("[kt," is хлеб).
-  std::size_t capitals = 0;
-  for (const char32_t c : *layout) {
-    capitals += (c >= U'А' && c <= U'Я') || c == U'Ё' ? 1 : 0;
-  }
-  const std::size_t letters = layout->size();
-  if (letters < kShortestRepair || (capitals >= 2 && capitals == letters)) {
-    return std::nullopt;
-  }
+  // Every key of the word types a letter ("[kt," is хлеб).
+  if (!layout || !LongEnoughToTell(*layout)) return std::nullopt;
   if (!knows(*layout)) return std::nullopt;
   if (knows(reading()) || knows(byRules())) return std::nullopt;
   return layout;
+}
+
+std::optional<std::u32string> RepairEnglishLayout(std::u32string_view word,
+                                                  const KnowsWord& knows,
+                                                  const KnowsWord& english) {
+  const auto letter = [](char32_t c) {
+    return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  };
+  // Signs around the word stay as typed ("руддщ," is hello and a comma).
+  const auto cyrillic = [](char32_t c) {
+    return (c >= U'А' && c <= U'я') || c == U'Ё' || c == U'ё';
+  };
+  std::size_t start = 0;
+  std::size_t end = word.size();
+  while (start < end && !cyrillic(word[start])) ++start;
+  while (end > start && !cyrillic(word[end - 1])) --end;
+  const auto hasLetter = [&](std::u32string_view part) {
+    return std::any_of(part.begin(), part.end(), letter);
+  };
+  if (hasLetter(word.substr(0, start)) || hasLetter(word.substr(end)))
+    return std::nullopt;
+  const std::u32string_view typed = word.substr(start, end - start);
+  std::optional<std::u32string> keys = EnglishLayoutKeys(typed);
+  if (!keys) return std::nullopt;
+  // The keys of б, ю, ж, э, х and ъ type signs: at the ends of the keys
+  // they are no part of the English word ("руддщб" is "hello,").
+  const std::u32string_view all = *keys;
+  std::size_t from = 0;
+  std::size_t to = all.size();
+  while (from < to && !letter(all[from])) ++from;
+  while (to > from && !letter(all[to - 1])) --to;
+  const std::u32string_view spelled = all.substr(from, to - from);
+  // The lexicon first: it knows most Cyrillic words and answers faster.
+  if (!LongEnoughToTell(spelled) || knows(typed) ||
+      knows(typed.substr(from, to - from)) || !english(spelled)) {
+    return std::nullopt;
+  }
+  std::u32string text(word.substr(0, start));
+  text += *keys;
+  text += word.substr(end);
+  return text;
 }
 
 }  // namespace lirno

@@ -38,4 +38,15 @@ std::optional<std::u32string> RepairWrongLayout(std::u32string_view latin,
                                                 const WordReading& reading,
                                                 const WordReading& byRules);
 
+// The other way round: returns the English layout's keys of a Cyrillic
+// word ("руддщ": hello) when they spell an English word of three letters
+// or more, not all in capitals, that `english` knows, and the lexicon
+// does not know the word as typed; nothing otherwise. Signs around the
+// word stay as they are ("(руддщ)," is "(hello),"), and so do keys of
+// signs at the ends of the keys ("руддщб" is "hello,"), which are no part
+// of the English word; a Latin letter makes the word none.
+std::optional<std::u32string> RepairEnglishLayout(std::u32string_view word,
+                                                  const KnowsWord& knows,
+                                                  const KnowsWord& english);
+
 }  // namespace lirno

@@ -439,6 +439,10 @@
         <source>The dictionary cannot be used: %1.</source>
         <translation>Словарь нельзя использовать: %1.</translation>
     </message>
+    <message>
+        <source>The word list &quot;%1&quot; could not be saved: %2.</source>
+        <translation>Не удалось сохранить список слов «%1»: %2.</translation>
+    </message>
 </context>
 <context>
     <name>lirno::OutputMarks</name>
@@ -479,6 +483,25 @@
     <message>
         <source>No text is selected in any program.</source>
         <translation>Ни в одной программе не выделен текст.</translation>
+    </message>
+</context>
+<context>
+    <name>lirno::ReadingMenu</name>
+    <message>
+        <source>As typed: %1</source>
+        <translation>Как набрано: %1</translation>
+    </message>
+    <message>
+        <source>&amp;Always Read It So</source>
+        <translation>&amp;Всегда читать так</translation>
+    </message>
+    <message>
+        <source>&amp;Keep It As Typed</source>
+        <translation>&amp;Оставлять как набрано</translation>
+    </message>
+    <message>
+        <source>&amp;Undo</source>
+        <translation>Отм&amp;енить</translation>
     </message>
 </context>
 <context>
@@ -539,6 +562,17 @@
     <message>
         <source>Velmor&apos;s Lirno</source>
         <translation>Velmor&apos;s Lirno</translation>
+    </message>
+</context>
+<context>
+    <name>lirno::WordChoices</name>
+    <message>
+        <source>it cannot be read</source>
+        <translation>его нельзя прочитать</translation>
+    </message>
+    <message>
+        <source>it cannot hold &quot;%1&quot;</source>
+        <translation>в него нельзя записать «%1»</translation>
     </message>
 </context>
 <context>

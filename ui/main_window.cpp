@@ -24,11 +24,13 @@
 #include <QWindow>
 
 #include "core/rule_table.h"
+#include "dictionary/lexicon.h"
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
 #include "ui/output_marks.h"
 #include "ui/pane_text.h"
 #include "ui/placement.h"
+#include "ui/reading_menu.h"
 #include "ui/text_file.h"
 #include "ui/translation_controller.h"
 #include "ui/tray_controller.h"
@@ -270,6 +272,18 @@ void MainWindow::createControllers() {
   connect(m_translation, &TranslationController::dictionaryLoaded, this,
           &MainWindow::onDictionaryLoaded);
   m_marks = new OutputMarks(m_output);
+  // The words the user taught, and the menu of a word of the output.
+  m_readingMenu =
+      new ReadingMenu(m_input, m_output, m_marks, m_translation, m_rules,
+                      QString::fromStdString(PersonalWordsFile().string()));
+  connect(m_readingMenu, &ReadingMenu::teachFailed, this,
+          [this](const QString& reason) {
+            m_dialogs.tell(
+                this, QMessageBox::Warning, tr("Lirno"),
+                tr("The word list \"%1\" could not be saved: %2.")
+                    .arg(QString::fromStdString(PersonalWordsFile().string()),
+                         reason));
+          });
   connect(m_translation, &TranslationController::busyChanged, this,
           &MainWindow::onBusyChanged);
 
@@ -530,6 +544,7 @@ void MainWindow::showTranslateCommand() {
 void MainWindow::setOutputText(const QString& text,
                                std::function<void()> then) {
   m_marks->clear();
+  m_readingMenu->forgetEdits();
   SetPaneText(m_output, text, [this, then = std::move(then)] {
     QTextCursor cursor = m_output->textCursor();
     cursor.movePosition(QTextCursor::End);

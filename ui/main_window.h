@@ -28,6 +28,7 @@ namespace lirno {
 class AboutWindow;
 class ClipboardCommands;
 class OutputMarks;
+class ReadingMenu;
 struct DictionaryMark;
 struct ReadFile;
 class Autostart;
@@ -241,6 +242,7 @@ class MainWindow : public QMainWindow {
   QAction* m_spellingAction = nullptr;
   QAction* m_dictionaryAction = nullptr;
   OutputMarks* m_marks = nullptr;
+  ReadingMenu* m_readingMenu = nullptr;
   QAction* m_translateAction = nullptr;
   QAction* m_maximizeAction = nullptr;
   QAction* m_restoreAction = nullptr;

@@ -31,6 +31,16 @@ void OutputMarks::show(const QList<DictionaryMark>& marks) {
 
 void OutputMarks::clear() { m_marks.clear(); }
 
+void OutputMarks::replaced(int start, int oldLength, int newLength) {
+  for (DictionaryMark& mark : m_marks) {
+    if (mark.start >= start + oldLength) {
+      mark.start += newLength - oldLength;
+    } else if (mark.start <= start && start < mark.start + mark.length) {
+      mark.length += newLength - oldLength;
+    }
+  }
+}
+
 const DictionaryMark* OutputMarks::markAt(int position) const {
   // The first mark that ends after the position, if it starts at or before
   // it.

@@ -26,6 +26,10 @@ class OutputMarks : public QObject {
   // Forgets the marks (the pane's new text has none).
   void clear();
 
+  // The text [start, start + oldLength) of the pane became newLength long:
+  // the mark it was in takes the new length, the marks after it move.
+  void replaced(int start, int oldLength, int newLength);
+
   const QList<DictionaryMark>& marks() const { return m_marks; }
   // The mark that holds the pane's position, or nullptr.
   const DictionaryMark* markAt(int position) const;

@@ -6,6 +6,7 @@
 
 #include "core/rule_table.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/english_words.h"
 
 namespace lirno {
 namespace {
@@ -23,6 +24,7 @@ struct TranslationController::Job {
   RuleTable rules;
   TranslationOptions options;
   std::shared_ptr<DictionaryStage> dictionary;
+  std::shared_ptr<const EnglishWords> english;  // options.englishWords
   quint64 edits = 0;
   std::atomic<bool> cancelled{false};
   // How much of the text is translated, in UTF-16 units, and its length.
@@ -86,6 +88,11 @@ void TranslationController::setLatinScheme(const LatinScheme* scheme) {
   m_options.latinScheme = scheme;
 }
 
+void TranslationController::setTaughtWords(
+    std::shared_ptr<const TaughtWords> taught) {
+  m_options.taught = std::move(taught);
+}
+
 std::shared_ptr<TranslationController::Job> TranslationController::newJob(
     QString text) const {
   auto job = std::make_shared<Job>();
@@ -94,6 +101,8 @@ std::shared_ptr<TranslationController::Job> TranslationController::newJob(
   job->rules = m_rules;
   job->options = m_options;
   job->dictionary = m_dictionary;
+  job->english = m_english;
+  job->options.englishWords = m_english.get();
   return job;
 }
 
@@ -122,13 +131,23 @@ void TranslationController::translateText(
 
 void TranslationController::loadDictionary(const QString& path) {
   const std::string file = path.toStdString();
-  m_loading.start([this, file] {
+  // The English dictionary comes with the first one, for Fix Wrong Layout's
+  // English words typed on the Russian layout; a missing one is no error:
+  // only Russian words are brought back then.
+  std::shared_ptr<const EnglishWords> english = m_english;
+  m_loading.start([this, file, english]() mutable {
     auto stage = std::make_shared<DictionaryStage>();
     std::string error;
     const bool found = stage->Load(file, error);
+    if (!english) {
+      auto words = std::make_shared<EnglishWords>();
+      std::string missing;
+      if (words->Load({}, missing)) english = std::move(words);
+    }
     QMetaObject::invokeMethod(
         this,
-        [this, stage, found, message = QString::fromStdString(error)] {
+        [this, stage, found, english, message = QString::fromStdString(error)] {
+          m_english = english;
           onDictionaryLoaded(stage, found, message);
         },
         Qt::QueuedConnection);

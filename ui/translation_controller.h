@@ -58,6 +58,8 @@ class TranslationController : public QObject {
   bool isTranslating() const { return m_running > 0 || m_otherTexts > 0; }
   // Whether a dictionary is loaded.
   bool hasDictionary() const;
+  // The loaded dictionary, or nullptr.
+  DictionaryStage* dictionary() const { return m_dictionary.get(); }
   // How much of the long text under way is translated, in percent; -1 when
   // none is.
   int progress() const;
@@ -74,6 +76,9 @@ class TranslationController : public QObject {
   void setKeepLoneBrackets(bool on);
   void setFixLayout(bool on);
   void setLatinScheme(const LatinScheme* scheme);
+  // The words the user taught (nullptr: none) take effect from the next
+  // translation on.
+  void setTaughtWords(std::shared_ptr<const TaughtWords> taught);
   // With Auto Translation off, edits start no countdown; a countdown under
   // way runs out without translating.
   void setAutoTranslate(bool on);
@@ -134,6 +139,7 @@ class TranslationController : public QObject {
   bool m_busy = false;
   std::shared_ptr<Job> m_latest;
   std::shared_ptr<DictionaryStage> m_dictionary;
+  std::shared_ptr<const EnglishWords> m_english;  // none when not installed
   // Set when the controller goes: the translations of other texts stop.
   std::atomic<bool> m_closing{false};
   // One worker for the translations, one for the dictionary's load.

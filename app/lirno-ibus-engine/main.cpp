@@ -6,11 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "core/rule_table.h"
 #include "ime/config/engine_config.h"
-#include "ime/core/pipeline_reader.h"
 #include "ime/ibus/ibus_engine.h"
-#include "settings/settings_store.h"
 
 int main(int argc, char** argv) {
   const bool byDaemon = argc > 1 && std::strcmp(argv[1], "--ibus") == 0;
@@ -24,18 +21,14 @@ int main(int argc, char** argv) {
                    G_CALLBACK(+[](IBusBus*, gpointer) { ibus_quit(); }),
                    nullptr);
 
-  lirno::RuleTable rules;
-  const lirno::ime::EngineConfig config =
-      lirno::ime::ReadEngineConfig(lirno::SettingsStore(), rules);
-  lirno::ime::PipelineReader reader(rules, config.reader);
+  lirno::ime::LiveSettings settings;
   // The dictionary loads in well under a second; the first word typed reads
   // with it.
-  reader.AwaitDictionary();
+  settings.Reader().AwaitDictionary();
 
   IBusFactory* factory = ibus_factory_new(ibus_bus_get_connection(bus));
-  ibus_factory_add_engine(
-      factory, lirno::ime::kIBusEngineName,
-      lirno::ime::RegisterIBusEngine(reader, config.switches));
+  ibus_factory_add_engine(factory, lirno::ime::kIBusEngineName,
+                          lirno::ime::RegisterIBusEngine(settings));
   if (byDaemon) {
     ibus_bus_request_name(bus, lirno::ime::kIBusComponentName, 0);
   } else {

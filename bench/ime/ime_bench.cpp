@@ -1,6 +1,6 @@
 // The input method against lirno-convert, key by key.
 //
-//   lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES]
+//   lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES [NAMES [ENGLISH]]]
 //     types the first LINES lines (all by default) of TRANSLIT key by key
 //     into the engine core with the system's ru_RU, Enter after each line,
 //     and compares the words it commits with CONVERTED (lirno-convert's
@@ -8,7 +8,11 @@
 //     (50th and 99th percentile, the slowest). Then the wrong-layout
 //     repair: how many words of TRANSLIT it would repair (each one a false
 //     repair), and how many words of REFERENCE (the Russian the translit was
-//     made from) typed on the English layout it brings back.
+//     made from) typed on the English layout it brings back; and, with the
+//     English dictionary, how many words of REFERENCE and NAMES (Russian
+//     proper names, one a line) it would turn into English (each one a
+//     false repair), and how many words of ENGLISH (English prose) typed on
+//     the Russian layout it brings back.
 //
 // Prints one Markdown table with the goals: 99.9 % of the words equal, the
 // 99th percentile of a key under 5 ms, at most 1 false repair in 10,000
@@ -90,9 +94,9 @@ std::optional<std::u32string> RepairLayout(lirno::ime::Reader& reader,
 
 int main(int argc, char** argv) {
   if (argc < 4) {
-    std::fprintf(
-        stderr,
-        "usage: lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES]\n");
+    std::fprintf(stderr,
+                 "usage: lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES "
+                 "[NAMES [ENGLISH]]]\n");
     return 2;
   }
   const std::size_t limit = argc > 4 ? std::strtoul(argv[4], nullptr, 10)
@@ -100,6 +104,14 @@ int main(int argc, char** argv) {
   const std::vector<std::u32string> typed = ReadLines(argv[1], limit);
   const std::vector<std::u32string> converted = ReadLines(argv[2], limit);
   const std::vector<std::u32string> reference = ReadLines(argv[3], limit);
+  // The Russian words that must not turn into English: the prose, and the
+  // names when they are given.
+  std::vector<std::u32string> cyrillic = reference;
+  if (argc > 5) {
+    for (std::u32string& line :
+         ReadLines(argv[5], static_cast<std::size_t>(-1)))
+      cyrillic.push_back(std::move(line));
+  }
 
   lirno::RuleTable rules;
   rules.SetDefaultRules(0);
@@ -139,6 +151,32 @@ int main(int argc, char** argv) {
       } else if (differences.size() < 10) {
         differences.push_back(Utf8(want[i]) + " / " +
                               (i < have.size() ? Utf8(have[i]) : "-"));
+      }
+    }
+  }
+  // The same text into a field that offers its text: the words that the
+  // next one re-reads.
+  std::size_t rereads = 0;
+  std::vector<std::string> rereadExamples;
+  {
+    Engine offered(reader);
+    lirno::test::Field withText(true);
+    for (std::size_t n = 0; n < typed.size(); ++n) {
+      withText.Set(U"", 0, 0);
+      std::u32string line = typed[n];
+      line += U'\n';
+      for (const lirno::ime::KeyEvent& key : lirno::test::Keys(line)) {
+        const std::u32string before = withText.Text();
+        const lirno::ime::KeyResult result =
+            offered.ProcessKey(key, &withText.State());
+        withText.Apply(result, key);
+        if (result.deleteCount == 0 || result.deleteOffset >= 0) continue;
+        ++rereads;
+        if (rereadExamples.size() < 10) {
+          rereadExamples.push_back(Utf8(std::u32string_view(before).substr(
+                                       before.size() - result.deleteCount)) +
+                                   " -> " + Utf8(result.commit));
+        }
       }
     }
   }
@@ -190,6 +228,46 @@ int main(int argc, char** argv) {
     }
   }
 
+  // The other way round: every word of the Russian prose that would come
+  // back in English is a false repair.
+  std::size_t proseWords = 0;
+  std::size_t englishRepairs = 0;
+  std::vector<std::string> englishExamples;
+  for (const std::u32string& line : cyrillic) {
+    if (!reader.HasEnglish()) break;
+    for (std::u32string_view word : Words(line)) {
+      ++proseWords;
+      const auto english = lirno::RepairEnglishLayout(
+          word, [&](std::u32string_view w) { return reader.Knows(w); },
+          [&](std::u32string_view w) { return reader.KnowsEnglish(w); });
+      if (!english) continue;
+      ++englishRepairs;
+      if (englishExamples.size() < 10)
+        englishExamples.push_back(Utf8(word) + " -> " + Utf8(*english));
+    }
+  }
+
+  // English prose typed on the Russian layout: the words of letters (and
+  // inner apostrophes) that come back.
+  std::size_t englishWords = 0;
+  std::size_t englishBack = 0;
+  if (argc > 6 && reader.HasEnglish()) {
+    for (const std::u32string& line :
+         ReadLines(argv[6], static_cast<std::size_t>(-1))) {
+      for (std::u32string_view word : Words(line)) {
+        const std::u32string_view bare = Bare(word);
+        const auto typedRussian = lirno::RussianLayoutReading(bare);
+        if (bare.empty() || !typedRussian) continue;
+        ++englishWords;
+        const auto back = lirno::RepairEnglishLayout(
+            *typedRussian,
+            [&](std::u32string_view w) { return reader.Knows(w); },
+            [&](std::u32string_view w) { return reader.KnowsEnglish(w); });
+        if (back && *back == bare) ++englishBack;
+      }
+    }
+  }
+
   const double share = words ? 100.0 * equal / words : 0.0;
   const double p99 = percentile(0.99);
   const double perTenThousand =
@@ -213,9 +291,43 @@ int main(int argc, char** argv) {
       "| Russian words typed on the English layout brought back | "
       "%.1f %% of %zu | (no goal) |\n",
       layoutWords ? 100.0 * repaired / layoutWords : 0.0, layoutWords);
+  if (reader.HasEnglish()) {
+    const double rate =
+        proseWords ? 10000.0 * englishRepairs / proseWords : 0.0;
+    std::printf(
+        "| false repairs into English in the Russian prose and names | %zu in "
+        "%zu "
+        "words (%.2f in 10,000) | at most 1 in 10,000: %s |\n",
+        englishRepairs, proseWords, rate, rate <= 1.0 ? "PASS" : "FAIL");
+  } else {
+    std::printf(
+        "| false repairs into English in the Russian prose and names | not "
+        "measured: "
+        "hunspell-en-us is not installed | |\n");
+  }
+  std::printf(
+      "| words re-read by the next one, in a field that offers its text | "
+      "%zu | (no goal) |\n",
+      rereads);
+  if (englishWords > 0) {
+    std::printf(
+        "| English words typed on the Russian layout brought back | "
+        "%.1f %% of %zu | (no goal) |\n",
+        100.0 * englishBack / englishWords, englishWords);
+  }
   if (!differences.empty()) {
     std::printf("\nWords that differ (lirno-convert / typed):");
     for (const std::string& d : differences) std::printf(" %s;", d.c_str());
+    std::printf("\n");
+  }
+  if (!rereadExamples.empty()) {
+    std::printf("\nRe-read (before -> after):");
+    for (const std::string& d : rereadExamples) std::printf(" %s;", d.c_str());
+    std::printf("\n");
+  }
+  if (!englishExamples.empty()) {
+    std::printf("\nFalse repairs into English:");
+    for (const std::string& d : englishExamples) std::printf(" %s;", d.c_str());
     std::printf("\n");
   }
   if (!falseExamples.empty()) {

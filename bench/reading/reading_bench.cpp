@@ -45,6 +45,11 @@
 //     the dictionary stage's time for one word at its worst: the slowest of
 //     20,000 made-up words full of shch, ts, kh, ya, ... and the mean
 //
+//   lirno_reading choices
+//     what the other readings of one word cost (the window's menu on a
+//     word, the input method's list): the hard words and a few common
+//     ones with the system's dictionary; the slowest word and the mean
+//
 //   lirno_reading whole FILE OUT
 //     the rule chain and then the dictionary stage on the whole of FILE at
 //     once, the system's dictionary, written to OUT: what lirno-convert's
@@ -81,6 +86,7 @@
 #include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
 #include "romanize/romanize.h"
+#include "translation/other_readings.h"
 #include "translation/pipeline.h"
 
 namespace {
@@ -862,14 +868,9 @@ int Whole(const fs::path& file, const fs::path& out) {
   return WriteFile(out, Utf8(result)) ? 0 : 1;
 }
 
-// The dictionary stage's search for one word at its worst: 20,000 made-up
-// words full of the spellings that the lattice reads many ways (shch, ts,
-// kh, ya, y, ...), each read by the rules and then searched for as the
-// stage does for a word it has not met; the best of three runs of each
-// word, then the slowest word and the mean, in microseconds.
-int Hard() {
-  lirno::RuleTable rules;
-  rules.SetDefaultRules(0);
+// 20,000 made-up Latin words full of the spellings that the lattice reads
+// many ways (shch, ts, kh, ya, y, ...), half of them capitalised.
+std::vector<std::u32string> HardLatinWords() {
   constexpr std::u32string_view kParts[] = {
       U"shch", U"ts", U"kh", U"sch", U"ya", U"yu", U"ye", U"y",  U"i",
       U"a",    U"o",  U"sh", U"tch", U"zh", U"ie", U"iu", U"yo", U"x"};
@@ -884,8 +885,49 @@ int Hard() {
       latin += kParts[next() % std::size(kParts)];
     }
     if (next() % 2 == 0) latin[0] = lirno::ToUpper(latin[0]);
-    words.push_back(lirno::Translate(rules, latin, true));
+    words.push_back(std::move(latin));
   }
+  return words;
+}
+
+// The best of three runs of f on each word, in microseconds.
+template <typename F>
+std::vector<double> BestTimes(const std::vector<std::u32string>& words, F&& f) {
+  std::vector<double> best(words.size(), 1e9);
+  for (int run = 0; run < 3; ++run) {
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      const auto start = std::chrono::steady_clock::now();
+      f(words[i]);
+      const std::chrono::duration<double, std::micro> took =
+          std::chrono::steady_clock::now() - start;
+      best[i] = std::min(best[i], took.count());
+    }
+  }
+  return best;
+}
+
+// Prints the slowest of the words and the mean.
+void PrintTimes(const char* what, const std::vector<std::u32string>& words,
+                const std::vector<double>& best) {
+  double sum = 0;
+  for (const double us : best) sum += us;
+  const std::size_t slowest = static_cast<std::size_t>(
+      std::max_element(best.begin(), best.end()) - best.begin());
+  std::fprintf(stderr, "slowest\t%s\n", Utf8(words[slowest]).c_str());
+  std::printf("%s\t%zu\nslowest word\t%.1f us\nmean word\t%.1f us\n", what,
+              words.size(), best[slowest], sum / double(words.size()));
+}
+
+// The dictionary stage's search for one word at its worst: the hard words,
+// each read by the rules and then searched for as the stage does for a
+// word it has not met; the best of three runs of each word, then the
+// slowest word and the mean, in microseconds.
+int Hard() {
+  lirno::RuleTable rules;
+  rules.SetDefaultRules(0);
+  std::vector<std::u32string> words;
+  for (const std::u32string& latin : HardLatinWords())
+    words.push_back(lirno::Translate(rules, latin, true));
   lirno::Lexicon lexicon;
   std::string error;
   if (!lexicon.Open(fs::path(kNamesDictionary).replace_extension(".aff"),
@@ -904,24 +946,33 @@ int Hard() {
     if (!readings.empty()) return readings[0].word;
     return lirno::ReadUnknown(lexicon.LetterModel(), lower, 35);
   };
-  std::vector<double> best(kWords, 1e9);
-  for (int run = 0; run < 3; ++run) {
-    for (std::size_t i = 0; i < kWords; ++i) {
-      const auto start = std::chrono::steady_clock::now();
-      const std::u32string answer = search(words[i]);
-      const std::chrono::duration<double, std::micro> took =
-          std::chrono::steady_clock::now() - start;
-      best[i] = std::min(best[i], took.count());
-    }
+  PrintTimes("hard words", words,
+             BestTimes(words, [&](std::u32string_view word) { search(word); }));
+  return 0;
+}
+
+// What a right click on a word costs: the other readings of each hard word
+// (translit.ru words and the made-up ones) with the system's dictionary,
+// the whole function as the window's menu calls it.
+int Choices() {
+  lirno::RuleTable rules;
+  rules.SetDefaultRules(0);
+  lirno::DictionaryStage stage;
+  std::string error;
+  if (!stage.Load({}, error)) {
+    std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
+    return 1;
   }
-  double sum = 0;
-  for (const double us : best) sum += us;
-  const std::size_t slowest = static_cast<std::size_t>(
-      std::max_element(best.begin(), best.end()) - best.begin());
-  std::fprintf(stderr, "slowest\t%s\n", Utf8(words[slowest]).c_str());
-  std::printf("hard words\t%zu\nslowest word\t%.1f us\nmean word\t%.1f us\n",
-              kWords, *std::max_element(best.begin(), best.end()),
-              sum / kWords);
+  std::vector<std::u32string> words = HardLatinWords();
+  for (const std::u32string_view word :
+       {U"Gorky", U"sel", U"den", U"obyavlenie", U"podezde", U"Tsvetaeva",
+        U"schastye", U"Nizhny", U"kuritsa", U"chyorny"}) {
+    words.emplace_back(word);
+  }
+  PrintTimes("words read other ways", words,
+             BestTimes(words, [&](std::u32string_view word) {
+               lirno::OtherReadings(rules, {}, &stage, word, 5);
+             }));
   return 0;
 }
 
@@ -933,12 +984,14 @@ int main(int argc, char** argv) {
   if (args.size() == 2 && args[0] == "names") return ScoreAll(args[1], true);
   if (args.size() == 2 && args[0] == "time") return Time(args[1]);
   if (args.size() == 1 && args[0] == "hard") return Hard();
+  if (args.size() == 1 && args[0] == "choices") return Choices();
   std::fprintf(stderr,
                "Usage: lirno_reading make FORTUNE_DIR OUT_DIR\n"
                "       lirno_reading score OUT_DIR\n"
                "       lirno_reading names OUT_DIR\n"
                "       lirno_reading time FILE\n"
                "       lirno_reading hard\n"
+               "       lirno_reading choices\n"
                "       lirno_reading whole FILE OUT\n");
   return 2;
 }

@@ -56,6 +56,15 @@ std::optional<std::u32string> RepairLayout(Reader& reader,
       reading, [&] { return reader.ReadByRules(latin); });
 }
 
+// The Cyrillic word typed on the wrong layout, in English, as the shared
+// decision takes it with the reader's lexicon and English dictionary.
+std::optional<std::u32string> RepairEnglish(Reader& reader,
+                                            std::u32string_view word) {
+  return RepairEnglishLayout(
+      word, [&reader](std::u32string_view w) { return reader.Knows(w); },
+      [&reader](std::u32string_view w) { return reader.KnowsEnglish(w); });
+}
+
 KeyResult Handled() {
   KeyResult result;
   result.handled = true;
@@ -115,18 +124,32 @@ bool Engine::IsWordChar(char32_t c) const {
   return false;
 }
 
+bool Engine::HoldsCyrillic() const {
+  return m_switches.fixLayout && m_reader.HasEnglish();
+}
+
 Engine::Token Engine::Kind() const {
+  if (!m_latin.empty() &&
+      std::all_of(m_latin.begin(), m_latin.end(), IsCyrillic)) {
+    return Token::kCyrillic;
+  }
   if (IsEmoticon(m_latin)) return Token::kEmoticon;
   if (m_latin.find(U'<') != std::u32string::npos) return Token::kPassage;
   if (IsLink(m_latin, false)) return Token::kLink;
   return Token::kWord;
 }
 
+const std::u32string& Engine::LatinOf(const Committed& token) {
+  return token.fixed ? token.text : token.latin;
+}
+
+void Engine::Retire(const Committed& token) {
+  m_signs.Add(m_reader.SignsOf(LatinOf(token)));
+}
+
 std::u32string Engine::ContextLatin() const {
   std::u32string latin;
-  for (const Committed& token : m_context) {
-    latin += token.fixed ? token.text : token.latin;
-  }
+  for (const Committed& token : m_context) latin += LatinOf(token);
   return latin;
 }
 
@@ -144,11 +167,14 @@ std::u32string Engine::ReadWord(std::optional<std::u32string>* context) {
   // it, unless the word holds that character itself.
   if (boundary == 0 || IsWordChar(boundary) || IsCyrillic(boundary) ||
       m_latin.find(boundary) != std::u32string::npos) {
-    return m_reader.Read(m_latin);
+    return m_reader.ReadAfter(m_latin, m_signs);
   }
-  const std::u32string full = m_reader.Read(before + m_latin);
+  // The words before and the word together, after the session's words
+  // before them: the reading of the pair, and of the word before, is the
+  // translation's of the whole.
+  const std::u32string full = m_reader.ReadAfter(before + m_latin, m_signs);
   const std::size_t cut = full.rfind(boundary);
-  if (cut == std::u32string::npos) return m_reader.Read(m_latin);
+  if (cut == std::u32string::npos) return m_reader.ReadAfter(m_latin, m_signs);
   if (context) *context = full.substr(0, cut + 1);
   return full.substr(cut + 1);
 }
@@ -159,7 +185,7 @@ void Engine::Update() {
   m_cursor = 0;
   if (m_latin.empty()) {
     m_preedit.clear();
-  } else if (Kind() == Token::kEmoticon) {
+  } else if (Kind() == Token::kEmoticon || Kind() == Token::kCyrillic) {
     m_preedit = m_latin;
   } else if (Kind() == Token::kWord) {
     m_preedit = ReadWord();
@@ -170,10 +196,16 @@ void Engine::Update() {
 
 void Engine::Remember(std::u32string latin, std::u32string text, bool fixed) {
   m_context.push_back({std::move(latin), std::move(text), fixed});
-  while (m_context.size() > kContextTokens) m_context.pop_front();
+  while (m_context.size() > kContextTokens) {
+    Retire(m_context.front());
+    m_context.pop_front();
+  }
 }
 
 void Engine::ForgetContext() {
+  // The words go from the context, but what they showed of the writer
+  // stays with the session.
+  for (const Committed& token : m_context) Retire(token);
   m_context.clear();
   m_undo.reset();
 }
@@ -204,6 +236,12 @@ KeyResult Engine::CommitWord(std::u32string_view tail,
   bool fixed = true;
   if (chosen != nullptr) {
     text = *chosen;
+  } else if (Kind() == Token::kCyrillic) {
+    text = m_latin;
+    if (repairLayout && m_switches.fixLayout) {
+      if (std::optional<std::u32string> english = RepairEnglish(m_reader, text))
+        text = std::move(*english);
+    }
   } else if (Kind() != Token::kWord) {
     text = m_preedit;
   } else {
@@ -282,6 +320,7 @@ KeyResult Engine::ConvertInPlace(const Surrounding& surrounding) {
       if (!IsSpace(text[i])) {
         layout =
             RepairLayout(m_reader, piece, [&] { return m_reader.Read(piece); });
+        if (!layout) layout = RepairEnglish(m_reader, piece);
       }
       repaired = repaired || layout.has_value();
       converted += layout ? *layout : m_reader.Convert(piece);
@@ -301,10 +340,25 @@ KeyResult Engine::ConvertInPlace(const Surrounding& surrounding) {
 KeyResult Engine::Character(char32_t ch, const Surrounding* surrounding) {
   const bool passage = PassageOpen(m_latin);
   if (IsCyrillic(ch) && !passage) {
-    return CommitWord(std::u32string(1, ch), surrounding, false);
+    if (!HoldsCyrillic())
+      return CommitWord(std::u32string(1, ch), surrounding, false);
+    KeyResult result = Handled();
+    if (!m_latin.empty() && Kind() != Token::kCyrillic)
+      result = CommitWord(U"", surrounding, false);
+    m_latin += ch;
+    Update();
+    return result;
   }
   if (IsSpace(ch) && !passage) {
     return CommitWord(std::u32string(1, ch), surrounding, true);
+  }
+  if (Kind() == Token::kCyrillic) {
+    // Any other key ends the Cyrillic word as typed; the key then counts
+    // as if typed after it.
+    KeyResult result = CommitWord(U"", surrounding, false);
+    const KeyResult next = Character(ch, surrounding);
+    result.commit += next.commit;
+    return result;
   }
   const std::u32string grown = m_latin + ch;
   const bool sign = IsEmoticonPrefix(grown) || IsLink(grown, true);
@@ -467,7 +521,13 @@ void Engine::OpenList() {
   };
   add(m_preedit);
   add(m_latin);
-  if (Kind() == Token::kWord) {
+  if (Kind() == Token::kCyrillic) {
+    if (std::optional<std::u32string> keys = EnglishLayoutKeys(m_latin)) {
+      if (m_reader.KnowsEnglish(*keys)) add(std::move(*keys));
+    }
+  } else if (Kind() == Token::kWord) {
+    for (std::u32string& reading : m_reader.OtherReadings(m_latin))
+      add(std::move(reading));
     add(m_reader.ReadByRules(m_latin));
     if (std::optional<std::u32string> layout = RussianLayoutReading(m_latin)) {
       if (m_reader.Knows(*layout)) add(std::move(*layout));

@@ -61,6 +61,9 @@ class Engine {
   // Picks candidate `index` (a click in the list).
   KeyResult PickCandidate(std::size_t index);
 
+  // The switches from now on (the settings changed).
+  void SetSwitches(const EngineSwitches& switches) { m_switches = switches; }
+
   // Whether Lirno reads what is typed (Shift+Space switches).
   bool Enabled() const { return m_enabled; }
   void SetEnabled(bool enabled);
@@ -88,7 +91,9 @@ class Engine {
     std::u32string previous;  // the old reading of the word before
     std::u32string original;  // what the text would have been without it
   };
-  enum class Token { kWord, kPassage, kLink, kEmoticon };
+  // kCyrillic: Cyrillic letters, held while they may be an English word
+  // typed on the Russian layout.
+  enum class Token { kWord, kPassage, kLink, kEmoticon, kCyrillic };
 
   KeyResult Character(char32_t ch, const Surrounding* surrounding);
   KeyResult ListKey(const KeyEvent& key, const Surrounding* surrounding);
@@ -103,6 +108,13 @@ class Engine {
   void Update();
   Token Kind() const;
   bool IsWordChar(char32_t c) const;
+  // Whether Cyrillic letters wait in the preedit for Space, which may
+  // bring them back as the English word.
+  bool HoldsCyrillic() const;
+  // What a committed token stands for when the words after it are read.
+  static const std::u32string& LatinOf(const Committed& token);
+  // The session's evidence takes the token in as it leaves the context.
+  void Retire(const Committed& token);
   std::u32string ContextLatin() const;
   std::u32string ContextText() const;
   // The word's reading with the words before it; and the reading of those
@@ -118,6 +130,9 @@ class Engine {
   std::u32string m_latin;
   std::u32string m_preedit;
   std::deque<Committed> m_context;
+  // What the session's words before the context showed of the writer's
+  // soft signs: the next words read as if they followed them.
+  SignHabit m_signs;
   std::optional<Undo> m_undo;
   bool m_listOpen = false;
   std::vector<std::u32string> m_candidates;

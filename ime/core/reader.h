@@ -4,8 +4,10 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/rule_table.h"
+#include "dictionary/sign_pairs.h"
 
 namespace lirno::ime {
 
@@ -17,14 +19,40 @@ class Reader {
   // the corrector, the dictionary, Keep Links); Cyrillic stays as it is.
   virtual std::u32string Read(std::u32string_view latin) = 0;
 
+  // Returns the text read as Read reads it when it follows words that
+  // showed `signsBefore` of the writer's soft signs (the words typed
+  // before it in the session).
+  virtual std::u32string ReadAfter(std::u32string_view latin,
+                                   const SignHabit& /*signsBefore*/) {
+    return Read(latin);
+  }
+
+  // Returns what the text, read on its own, shows of the writer's soft
+  // signs; nothing without a dictionary.
+  virtual SignHabit SignsOf(std::u32string_view /*latin*/) { return {}; }
+
   // Returns the reading of the rules and the corrector alone.
   virtual std::u32string ReadByRules(std::u32string_view latin) = 0;
 
   // Returns the text converted both ways, as Convert Selection does.
   virtual std::u32string Convert(std::u32string_view text) = 0;
 
+  // Returns the other readings of a Latin word that the list of candidates
+  // offers, as the window's menu on a word lists them (translation/
+  // other_readings.h): the dictionary's, the rules' own and the Latin; none
+  // by default.
+  virtual std::vector<std::u32string> OtherReadings(std::u32string_view latin) {
+    (void)latin;
+    return {};
+  }
+
   // True when the lexicon knows the word as written; false without one.
   virtual bool Knows(std::u32string_view word) = 0;
+
+  // Whether an English dictionary is loaded, and whether it knows the word
+  // as typed; without one no word is English.
+  virtual bool HasEnglish() { return false; }
+  virtual bool KnowsEnglish(std::u32string_view /*word*/) { return false; }
 
   // The rule table the readings use.
   virtual const RuleTable& Rules() const = 0;

@@ -12,15 +12,13 @@
 #include <fcitx/instance.h>
 #include <fcitx/text.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
-#include "core/rule_table.h"
 #include "core/utf8.h"
 #include "ime/config/engine_config.h"
 #include "ime/core/engine.h"
-#include "ime/core/pipeline_reader.h"
-#include "settings/settings_store.h"
 
 namespace lirno::ime {
 namespace {
@@ -33,9 +31,11 @@ std::string Utf8(std::u32string_view text) {
 
 class State : public fcitx::InputContextProperty {
  public:
-  State(Reader& reader, const EngineSwitches& switches)
-      : core(reader, switches) {}
+  explicit State(LiveSettings& settings)
+      : core(settings.Reader(), settings.Switches()),
+        generation(settings.Generation()) {}
   Engine core;
+  std::uint64_t generation;  // of the settings the core has
 };
 
 class FcitxEngine;
@@ -56,12 +56,9 @@ class Candidate : public fcitx::CandidateWord {
 class FcitxEngine : public fcitx::InputMethodEngineV2 {
  public:
   explicit FcitxEngine(fcitx::Instance* instance)
-      : m_config(ReadEngineConfig(SettingsStore(), m_rules)),
-        m_reader(m_rules, m_config.reader),
-        m_factory([this](fcitx::InputContext&) {
-          return new State(m_reader, m_config.switches);
-        }) {
-    m_reader.AwaitDictionary();
+      : m_factory(
+            [this](fcitx::InputContext&) { return new State(m_settings); }) {
+    m_settings.Reader().AwaitDictionary();
     instance->inputContextManager().registerProperty("lirnoState", &m_factory);
   }
 
@@ -86,8 +83,15 @@ class FcitxEngine : public fcitx::InputMethodEngineV2 {
       surrounding.cursor = context->surroundingText().cursor();
       surrounding.anchor = context->surroundingText().anchor();
     }
+    // The switches as the settings file has them now.
+    m_settings.Refresh();
+    State& state = *context->propertyFor(&m_factory);
+    if (state.generation != m_settings.Generation()) {
+      state.core.SetSwitches(m_settings.Switches());
+      state.generation = m_settings.Generation();
+    }
     const KeyResult result =
-        StateOf(context).ProcessKey(key, offered ? &surrounding : nullptr);
+        state.core.ProcessKey(key, offered ? &surrounding : nullptr);
     Perform(context, result);
     if (result.handled) event.filterAndAccept();
   }
@@ -150,9 +154,7 @@ class FcitxEngine : public fcitx::InputMethodEngineV2 {
     context->updateUserInterface(fcitx::UserInterfaceComponent::InputPanel);
   }
 
-  RuleTable m_rules;
-  EngineConfig m_config;
-  PipelineReader m_reader;
+  LiveSettings m_settings;
   fcitx::FactoryFor<State> m_factory;
 };
 

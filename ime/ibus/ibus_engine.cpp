@@ -1,5 +1,6 @@
 #include "ime/ibus/ibus_engine.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -8,8 +9,7 @@
 namespace lirno::ime {
 namespace {
 
-Reader* g_reader = nullptr;
-EngineSwitches g_switches;
+LiveSettings* g_settings = nullptr;
 
 constexpr char kEnabledProperty[] = "lirno-enabled";
 
@@ -19,6 +19,7 @@ struct LirnoEngine {
   IBusLookupTable* table;
   IBusPropList* properties;
   IBusProperty* enabled;
+  std::uint64_t generation;  // of the settings the core has
 };
 
 struct LirnoEngineClass {
@@ -90,10 +91,19 @@ void ShowEnabled(LirnoEngine* self) {
   ibus_engine_update_property(&self->parent, self->enabled);
 }
 
+// The core takes the switches of the settings file as it is now.
+void Refresh(LirnoEngine* self) {
+  g_settings->Refresh();
+  if (self->generation == g_settings->Generation()) return;
+  self->core->SetSwitches(g_settings->Switches());
+  self->generation = g_settings->Generation();
+}
+
 gboolean ProcessKeyEvent(IBusEngine* engine, guint keyval, guint /*keycode*/,
                          guint state) {
   LirnoEngine* self = Self(engine);
   if (state & IBUS_RELEASE_MASK) return FALSE;
+  Refresh(self);
   KeyEvent key;
   key.symbol = keyval;
   key.ch = ibus_keyval_to_unicode(keyval);
@@ -175,7 +185,8 @@ void lirno_engine_class_init(LirnoEngineClass* klass) {
 }
 
 void lirno_engine_init(LirnoEngine* self) {
-  self->core = new Engine(*g_reader, g_switches);
+  self->core = new Engine(g_settings->Reader(), g_settings->Switches());
+  self->generation = g_settings->Generation();
   self->table = ibus_lookup_table_new(9, 0, TRUE, TRUE);
   g_object_ref_sink(self->table);
   self->properties = ibus_prop_list_new();
@@ -191,9 +202,8 @@ void lirno_engine_init(LirnoEngine* self) {
 
 }  // namespace
 
-GType RegisterIBusEngine(Reader& reader, const EngineSwitches& switches) {
-  g_reader = &reader;
-  g_switches = switches;
+GType RegisterIBusEngine(LiveSettings& settings) {
+  g_settings = &settings;
   return lirno_engine_get_type();
 }
 

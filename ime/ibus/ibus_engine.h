@@ -4,6 +4,7 @@
 
 #include <ibus.h>
 
+#include "ime/config/engine_config.h"
 #include "ime/core/engine.h"
 
 namespace lirno::ime {
@@ -13,8 +14,9 @@ inline constexpr char kIBusEngineName[] = "lirno";
 // The component's bus name.
 inline constexpr char kIBusComponentName[] = "org.freedesktop.IBus.Lirno";
 
-// Registers the engine type; every instance reads with the reader and the
-// switches, which must outlive them.
-GType RegisterIBusEngine(Reader& reader, const EngineSwitches& switches);
+// Registers the engine type; every instance reads with the settings' reader
+// and switches, as the settings file has them when a key comes. The
+// settings must outlive the instances.
+GType RegisterIBusEngine(LiveSettings& settings);
 
 }  // namespace lirno::ime

@@ -86,6 +86,11 @@ class Translator:
     - ``keep_lone_brackets``: a ``<`` or ``>`` that opens or closes no
       ``<...>`` passage, and markup tags, stay as typed (on by default, as in
       the window and lirno-convert).
+    - ``fix_layout``: Fix Wrong Layout: a word typed on the English keyboard
+      layout while the Russian one was meant (``ghbdtn``) comes out as the
+      Russian word, and, where the English dictionary (hunspell-en-us) is
+      installed, an English word typed on the Russian layout (``руддщ``) as
+      the English one (off by default, as in lirno-convert).
     - ``spelling``: Check Spelling, the sh guard and the corrector around
       the letter rules; off, the letter rules alone (``--no-spell``).
     - ``letters``: spellings in place of the built-in ones, by letter number
@@ -107,6 +112,7 @@ class Translator:
         dictionary_path: Optional[str] = None,
         keep_links: bool = True,
         keep_lone_brackets: bool = True,
+        fix_layout: bool = False,
         spelling: bool = True,
         letters: Optional[Mapping[int, str]] = None,
     ) -> None:
@@ -118,6 +124,7 @@ class Translator:
             dictionary_path=dictionary_path,
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
+            fix_layout=fix_layout,
             spelling=spelling,
             letters=dict(letters or {}),
         )
@@ -129,6 +136,7 @@ class Translator:
             dictionary_path=dictionary_path,
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
+            fix_layout=fix_layout,
             latin_scheme=latin_scheme,
             letters=dict(letters or {}),
         )
@@ -210,6 +218,7 @@ def translate(
     dictionary: bool = ...,
     keep_links: bool = ...,
     keep_lone_brackets: bool = ...,
+    fix_layout: bool = ...,
     spelling: bool = ...,
     stage: Stage = ...,
     dictionary_path: Optional[str] = ...,
@@ -227,6 +236,7 @@ def translate(
     dictionary: bool = ...,
     keep_links: bool = ...,
     keep_lone_brackets: bool = ...,
+    fix_layout: bool = ...,
     spelling: bool = ...,
     stage: Stage = ...,
     dictionary_path: Optional[str] = ...,
@@ -243,6 +253,7 @@ def translate(
     dictionary: bool = True,
     keep_links: bool = True,
     keep_lone_brackets: bool = True,
+    fix_layout: bool = False,
     spelling: bool = True,
     stage: Stage = "full",
     dictionary_path: Optional[str] = None,
@@ -261,6 +272,7 @@ def translate(
             dictionary=dictionary,
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
+            fix_layout=fix_layout,
             spelling=spelling,
             stage=stage,
             dictionary_path=dictionary_path,
@@ -280,6 +292,7 @@ def translate_many(
     dictionary: bool = True,
     keep_links: bool = True,
     keep_lone_brackets: bool = True,
+    fix_layout: bool = False,
     spelling: bool = True,
     stage: Stage = "full",
     dictionary_path: Optional[str] = None,
@@ -295,6 +308,7 @@ def translate_many(
             dictionary=dictionary,
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
+            fix_layout=fix_layout,
             spelling=spelling,
             stage=stage,
             dictionary_path=dictionary_path,

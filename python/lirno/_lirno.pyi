@@ -14,6 +14,7 @@ class Translator:
         dictionary_path: Optional[str],
         keep_links: bool,
         keep_lone_brackets: bool,
+        fix_layout: bool,
         latin_scheme: str,
         letters: dict[int, str],
     ) -> None: ...

@@ -55,6 +55,16 @@ class ConvertCliTest : public QObject {
                           found + "/ru_RU" + QLatin1String(extension)));
     }
     m_env.insert(QStringLiteral("LIRNO_DICTIONARY_DIRS"), found);
+    // "english" also holds the tests' small English dictionary.
+    m_english = m_dir->filePath(QStringLiteral("english"));
+    QVERIFY(QDir().mkpath(m_english));
+    for (const char* file : {"ru_RU.aff", "ru_RU.dic"})
+      QVERIFY(QFile::copy(found + "/" + file, m_english + "/" + file));
+    for (const char* file : {"en_US.aff", "en_US.dic"}) {
+      QVERIFY(QFile::copy(QStringLiteral(LIRNO_DICTIONARY_TESTS "/english/") +
+                              QLatin1String(file),
+                          m_english + "/" + file));
+    }
   }
 
   // The stages and the whole chain with the built-in rules.
@@ -315,6 +325,15 @@ class ConvertCliTest : public QObject {
     row("wrong layout off", tiny, {}, "", "ltym ctk\n", "лтым цтк\n", "", 0);
     row("wrong layout, none found", empty, {"--fix-layout"}, "", "ltym\n",
         "лтым\n", notice, 0);
+    // English words typed on the Russian layout come back only where the
+    // English dictionary is found.
+    const QStringList toCyrillic{"--fix-layout", "--direction", "cyrillic"};
+    row("wrong layout, English", QStringLiteral("english"), toCyrillic, "",
+        "Руддщ, ltym\n", "Hello, день\n", "", 0);
+    row("wrong layout, no English", tiny, toCyrillic, "", "Руддщ, ltym\n",
+        "Руддщ, день\n", "", 0);
+    row("wrong layout off, English", QStringLiteral("english"),
+        {"--direction", "cyrillic"}, "", "Руддщ\n", "Руддщ\n", "", 0);
 
     // Another dictionary, named on the command line or stored.
     row("--dictionary", empty, {"--dictionary", "TINY"}, "", text, resolved, "",
@@ -362,6 +381,8 @@ class ConvertCliTest : public QObject {
     QFETCH(int, exitCode);
     if (found == QLatin1String("empty"))
       m_env.insert(QStringLiteral("LIRNO_DICTIONARY_DIRS"), m_empty);
+    if (found == QLatin1String("english"))
+      m_env.insert(QStringLiteral("LIRNO_DICTIONARY_DIRS"), m_english);
     args.replaceInStrings(QStringLiteral("TINY"), m_tiny);
     stored.replace("TINY", m_tiny.toUtf8());
     if (!stored.isEmpty()) {
@@ -820,8 +841,9 @@ class ConvertCliTest : public QObject {
 
   std::unique_ptr<QTemporaryDir> m_dir;
   QString m_config;
-  QString m_tiny;   // the tests' tiny dictionary, without its extension
-  QString m_empty;  // a folder without dictionaries
+  QString m_tiny;     // the tests' tiny dictionary, without its extension
+  QString m_empty;    // a folder without dictionaries
+  QString m_english;  // ru_RU and en_US
   QProcessEnvironment m_env;
 };
 

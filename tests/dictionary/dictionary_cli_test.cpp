@@ -1,6 +1,7 @@
 // lirno-convert with the dictionary stage on text without line feeds: the
 // real binary's output equals the whole text translated at once.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include "core/utf8.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/lexicon.h"
 #include "tests/support/files.h"
 #include "translation/pipeline.h"
 
@@ -23,6 +25,13 @@ namespace fs = std::filesystem;
 const std::string kFixtures = LIRNO_DICTIONARY_TESTS;
 
 using test::ReadFile;
+
+// A folder of this run's own under the temporary folder, which other runs
+// of the test on the machine share.
+fs::path PrivateDir(const std::string& name) {
+  return fs::path(::testing::TempDir()) /
+         (name + "-" + std::to_string(::getpid()));
+}
 
 // About 3 MB of translit words with markers, links and Cyrillic words, the
 // lines ended by `end` (nothing: one endless line).
@@ -57,7 +66,7 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
   ASSERT_TRUE(stage.Load(kFixtures + "/tiny", error)) << error;
   RuleTable rules;
   rules.SetDefaultRules(0);
-  const fs::path dir = fs::path(::testing::TempDir()) / "lirno-dictionary-cli";
+  const fs::path dir = PrivateDir("lirno-dictionary-cli");
   fs::create_directories(dir);
   const fs::path in = dir / "in.txt";
   const fs::path out = dir / "out.txt";
@@ -120,7 +129,7 @@ TEST(DictionaryCli, ExplainsEachChange) {
     EncodeUtf8(change.runnerUp, expected);
     expected += '\n';
   }
-  const fs::path dir = fs::path(::testing::TempDir()) / "lirno-explain";
+  const fs::path dir = PrivateDir("lirno-explain");
   fs::create_directories(dir);
   std::string bytes;
   EncodeUtf8(text, bytes);
@@ -138,4 +147,33 @@ TEST(DictionaryCli, ExplainsEachChange) {
 }
 
 }  // namespace
+// The words of the personal list come out as taught, and only where the
+// dictionary stage runs.
+TEST(DictionaryCli, ReadsTheTaughtWords) {
+  const fs::path list = PersonalWordsFile();
+  fs::create_directories(list.parent_path());
+  std::ofstream(list) << "# mine\nGorky = горький\nden\n";
+  const fs::path dir = fs::path(::testing::TempDir()) / "lirno-taught";
+  fs::create_directories(dir);
+  std::ofstream(dir / "in.txt") << "Gorky, den i tsel\n";
+  struct Row {
+    const char* switches;
+    const char* out;
+  } rows[] = {
+      {"", "Горький, den и цель\n"},
+      {"--no-dictionary", "Горкы, ден и тсел\n"},
+  };
+  for (const Row& row : rows) {
+    const std::string command = std::string("'") + LIRNO_CONVERT_PATH +
+                                "' --default-rules --dictionary '" + kFixtures +
+                                "/tiny' " + row.switches + " <'" +
+                                (dir / "in.txt").string() + "' >'" +
+                                (dir / "out.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << row.switches;
+    EXPECT_EQ(ReadFile(dir / "out.txt"), row.out) << row.switches;
+  }
+  fs::remove(list);
+  fs::remove_all(dir);
+}
+
 }  // namespace lirno

@@ -149,8 +149,9 @@ std::vector<TextRow> TextRows() {
                         U"быть есть путь хоть ведь пять платье"}},
       {"sign-less text: the case is kept",
        leftOut + Sample{U"Быт\nБЫТ Ест", U"Быть\nБЫТЬ Есть"}},
+      // Apart, so that no neighbour tells which reading is meant.
       {"sign-less text: words common both ways stay",
-       leftOut + Same(U"любит говорит вес стол")},
+       leftOut + Same(U"любит; вес; стол")},
       {"words before the evidence stay",
        Same(U"быт ест\n") + leftOut + Sample{U"быт ест", U"быть есть"}},
       {"text that writes soft signs", Words(3, true) + Same(U"быт ест пут")},

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "core/rule_table.h"
 #include "corrector/translate.h"
+#include "dictionary/lexicon.h"
 #include "ime/core/pipeline_reader.h"
 #include "tests/support/ime_field.h"
 #include "tests/support/test_text.h"
@@ -23,7 +26,9 @@ using test::U8;
 // that a later word changes, as a model of word pairs would.
 class SmallReader : public Reader {
  public:
-  SmallReader() { m_rules.SetDefaultRules(0); }
+  explicit SmallReader(bool english = true) : m_english(english) {
+    m_rules.SetDefaultRules(0);
+  }
 
   std::u32string Read(std::u32string_view latin) override {
     std::u32string text = ReadByRules(latin);
@@ -51,10 +56,16 @@ class SmallReader : public Reader {
         U32("телефон"), U32("в"),      U32("мир")};
     return kWords.count(std::u32string(word)) > 0;
   }
+  bool HasEnglish() override { return m_english; }
+  bool KnowsEnglish(std::u32string_view word) override {
+    return m_english && (word == U"hello" || word == U"Hello" ||
+                         word == U"world" || word == U"you");
+  }
   const RuleTable& Rules() const override { return m_rules; }
 
  private:
   RuleTable m_rules;
+  bool m_english;
 };
 
 struct TypingRow {
@@ -63,9 +74,9 @@ struct TypingRow {
 };
 
 void ExpectTyped(const std::vector<TypingRow>& rows, EngineSwitches switches,
-                 bool surrounding) {
+                 bool surrounding, bool english = true) {
   for (const TypingRow& row : rows) {
-    SmallReader reader;
+    SmallReader reader(english);
     Engine engine(reader, switches);
     test::Field field(surrounding);
     field.Type(engine, U32(row.typed));
@@ -135,6 +146,34 @@ TEST(ImeEngine, WrongLayoutIsRepairedOnSpace) {
   ExpectTyped({{"ghbdtn ", "жбдтн "}}, {.fixLayout = false}, true);
 }
 
+// The other way round: Cyrillic letters wait in the preedit, and Space
+// brings back the English word that their keys type on the English layout;
+// without the English dictionary or the switch they go in as typed.
+TEST(ImeEngine, EnglishTypedOnTheRussianLayoutIsRepairedOnSpace) {
+  const struct {
+    const char* typed;
+    const char* repaired;
+    const char* asTyped;
+  } rows[] = {
+      {"руддщ ", "hello ", "руддщ "},
+      {"Руддщ цщкдв\n", "Hello цщкдв\n", "Руддщ цщкдв\n"},  // Space only
+      {"руддщб нщг ", "hello, you ", "руддщб нщг "},  // б is on the comma
+      {"привет нщг ", "привет you ", "привет нщг "},  // привет is a word
+      {"тщ РУДДЩ ", "тщ РУДДЩ ", "тщ РУДДЩ "},        // short, capitals
+      {"руддщщ\b ", "hello ", "руддщ "},        // Backspace edits the word
+      {"руддщ\x1b ", "руддщ ", "руддщ "},       // Escape keeps it as typed
+      {"руддщmir ", "руддщмир ", "руддщмир "},  // Latin ends the word
+      {"mirруддщ ", "мирhello ", "мирруддщ "},
+      {"руддщ\t2", "hello", nullptr},  // the list offers it
+  };
+  for (const auto& row : rows) {
+    ExpectTyped({{row.typed, row.repaired}}, {}, true);
+    if (row.asTyped == nullptr) continue;
+    ExpectTyped({{row.typed, row.asTyped}}, {}, true, false);
+    ExpectTyped({{row.typed, row.asTyped}}, {.fixLayout = false}, true);
+  }
+}
+
 TEST(ImeEngine, LayoutKeysGoBothWays) {
   EXPECT_EQ(U8(*RussianLayoutReading(U"Ghbdtn")), "Привет");
   EXPECT_EQ(U8(*EnglishLayoutKeys(U32("Привет"))), "Ghbdtn");
@@ -169,6 +208,7 @@ TEST(ImeEngine, ConvertsTheSelectionOrTheLastWordInPlace) {
       {"ja skazal privet  ", 18, 18, "ja skazal привет  "},
       {"скажи привет", 12, 12, "скажи privet"},
       {"skazhi ghbdtn", 13, 13, "skazhi привет"},
+      {"skazhi руддщ", 12, 12, "skazhi hello"},
       {"", 0, 0, ""},
   };
   for (const Row& row : rows) {
@@ -237,6 +277,91 @@ TEST(ImeEngine, TypedTextReadsAsTheWholeTranslation) {
   test::Field field;
   field.Type(engine, U"ghbdtn ntktajy ");
   EXPECT_EQ(U8(field.Text()), "привет телефон ");
+  if (!reader.HasEnglish()) return;  // hunspell-en-us is not installed
+  field.Type(engine, U32("руддщ цщкдв привет "));
+  EXPECT_EQ(U8(field.Text()), "привет телефон hello world привет ");
+}
+
+// The writer's way with soft signs is the session's: once the words typed
+// so far show a writer who leaves them out (50 of them the dictionary had
+// to give a soft sign), a known word takes the signs of a far more common
+// reading, also after line breaks, as the whole text reads at once.
+TEST(ImeEngine, TheSessionsSoftSignsCarryOver) {
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  PipelineReader reader(rules, {});
+  if (!reader.AwaitDictionary()) GTEST_SKIP() << "ru_RU is not installed";
+  std::u32string line;
+  for (int i = 0; i < 5; ++i) line += U"den ";
+  std::u32string lines;
+  for (int i = 0; i < 10; ++i) lines += line + U"\n";
+  for (const std::u32string& before : {lines, std::u32string()}) {
+    Engine engine(reader);
+    test::Field field;
+    field.Type(engine, before + U"byt est ");
+    const std::u32string typed =
+        field.Text().substr(field.Text().rfind('\n') + 1);
+    EXPECT_EQ(U8(typed), before.empty() ? "быт ест " : "быть есть ");
+    EXPECT_EQ(U8(field.Text()), U8(reader.Read(before + U"byt est ")));
+  }
+}
+
+// The re-read with the whole translation. The word typed right after a
+// Cyrillic letter with no space between ("nі" then "st'") is read on its
+// own when it is committed, as "ст"; the next word reads the words before
+// it together, where the translation takes "іst'" as one word, "ість",
+// and so replaces the word before; one Backspace puts it back.
+TEST(ImeEngine, NextWordRereadsWithTheWholeTranslation) {
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  PipelineReader reader(rules, {});
+  if (!reader.AwaitDictionary()) GTEST_SKIP() << "ru_RU is not installed";
+  const struct {
+    const char* typed;
+    const char* offered;  // in a field that offers its text
+    const char* plain;    // in one that does not
+  } rows[] = {
+      {"nіst' v ", "ність в ", "ніст в "},
+      {"nіst' v \b", "ніст в ", "ніст в"},
+      {"nіst' v \b\b", "ніст в", "ніст "},  // undone only once
+  };
+  for (const auto& row : rows) {
+    for (const bool offered : {true, false}) {
+      Engine engine(reader);
+      test::Field field(offered);
+      field.Type(engine, U32(row.typed));
+      EXPECT_EQ(U8(field.Text()), offered ? row.offered : row.plain)
+          << row.typed;
+    }
+  }
+}
+
+// Tab lists the reading, the Latin, then the word's other readings as the
+// window's menu does (the dictionary's, the rules' own); a taught word is
+// typed as taught.
+TEST(ImeEngine, ListsTheOtherReadings) {
+  const std::filesystem::path list = PersonalWordsFile();
+  std::filesystem::create_directories(list.parent_path());
+  std::ofstream(list) << "sel = сельдь\n";
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  ReaderOptions options;
+  options.dictionaryPath = LIRNO_DICTIONARY_TESTS "/choices";
+  PipelineReader reader(rules, options);
+  std::filesystem::remove(list);
+  ASSERT_TRUE(reader.AwaitDictionary());
+  Engine engine(reader);
+  test::Field field;
+  field.Type(engine, U"gorky\t");
+  ASSERT_TRUE(engine.CandidatesShown());
+  std::string listed;
+  for (const std::u32string& candidate : engine.Candidates())
+    listed += U8(candidate) + " ";
+  EXPECT_EQ(listed, "горький gorky горки горкы ");
+  field.Type(engine, U"\t\t ");
+  EXPECT_EQ(U8(field.Text()), "горки ");
+  field.Type(engine, U"sel ");
+  EXPECT_EQ(U8(field.Text()), "горки сельдь ");
 }
 
 }  // namespace

@@ -104,10 +104,12 @@ class FcitxField {
  private:
   GVariant* Call(const std::string& path, const char* interface,
                  const char* method, GVariant* arguments) {
+    // The first focus loads the addon, which waits for its dictionaries:
+    // on a busy machine that may take seconds.
     GError* error = nullptr;
     GVariant* reply = g_dbus_connection_call_sync(
         m_bus, kService, path.c_str(), interface, method, arguments, nullptr,
-        G_DBUS_CALL_FLAGS_NONE, 5000, nullptr, &error);
+        G_DBUS_CALL_FLAGS_NONE, 30000, nullptr, &error);
     if (error != nullptr) {
       ADD_FAILURE() << method << ": " << error->message;
       g_error_free(error);
@@ -195,6 +197,11 @@ TEST_F(FcitxTyping, TypedWordsAreCommittedAsRead) {
 
 TEST_F(FcitxTyping, CandidatesAndConvertInPlace) {
   lirno::test::ExpectCandidatesAndConvertInPlace(
+      [&] { return std::make_unique<FcitxField>(m_bus); });
+}
+
+TEST_F(FcitxTyping, SettingsAreTakenUpWhileRunning) {
+  lirno::test::ExpectSettingsTakenUpWhileRunning(
       [&] { return std::make_unique<FcitxField>(m_bus); });
 }
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "tests/support/test_text.h"
@@ -19,7 +22,8 @@ struct TypedRow {
 inline constexpr TypedRow kTypedRows[] = {
     {"privet, kak dela? ja tebja ljublju ", "привет, как дела? я тебя люблю "},
     {"obyavlenie v podezde ", "объявление в подъезде "},
-    {"ghbdtn ", "привет "},  // typed on the English layout
+    {"ghbdtn ", "привет "},            // typed on the English layout
+    {"руддщ цщкдв ", "hello world "},  // and on the Russian one
     {"Privey\bt :) ", "Привет :) "},
     {"da\x1b ", "da "},
 };
@@ -49,6 +53,28 @@ void ExpectCandidatesAndConvertInPlace(MakeField make) {
   other->Set(U"skazhi ghbdtn");
   other->Type(U"\x14");
   EXPECT_EQ(other->Text(), "skazhi привет");
+}
+
+// The running engine takes up a change of its settings file: with Fix Wrong
+// Layout turned off there, the next word is read as translit; with the
+// file gone again, the default is back.
+template <typename MakeField>
+void ExpectSettingsTakenUpWhileRunning(MakeField make) {
+  const char* home = std::getenv("XDG_CONFIG_HOME");
+  ASSERT_NE(home, nullptr);
+  const std::filesystem::path file =
+      std::filesystem::path(home) / "VelmorLirno.conf";
+  ASSERT_FALSE(std::filesystem::exists(file)) << "the tests write no settings";
+  std::ofstream(file) << "[Info]\nImeFixLayout=False\n";
+  auto off = make();
+  ASSERT_TRUE(off->Ready());
+  off->Type(U"ghbdtn ");
+  EXPECT_EQ(off->Text(), "жбдтн ");
+  std::filesystem::remove(file);
+  auto on = make();
+  ASSERT_TRUE(on->Ready());
+  on->Type(U"ghbdtn ");
+  EXPECT_EQ(on->Text(), "привет ");
 }
 
 }  // namespace lirno::test

@@ -189,4 +189,9 @@ TEST_F(IBusTyping, CandidatesAndConvertInPlace) {
       [&] { return std::make_unique<IBusField>(s_bus); });
 }
 
+TEST_F(IBusTyping, SettingsAreTakenUpWhileRunning) {
+  lirno::test::ExpectSettingsTakenUpWhileRunning(
+      [&] { return std::make_unique<IBusField>(s_bus); });
+}
+
 }  // namespace

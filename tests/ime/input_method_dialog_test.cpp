@@ -11,7 +11,9 @@
 #include <QTest>
 
 #include "core/rule_table.h"
+#include "core/utf8.h"
 #include "ime/config/engine_config.h"
+#include "tests/support/ime_field.h"
 #include "tests/support/temporary_store.h"
 
 namespace lirno {
@@ -76,6 +78,46 @@ class InputMethodDialogTest : public QObject {
     again.reject();
     QCOMPARE(store.storedKeys(),
              (QStringList{"Info/ImeConvertKey", "Info/ImeFixLayout"}));
+  }
+
+  // A running engine takes up what the dialog, or the user, changes in the
+  // file while it runs: the next key reads with the new switches and
+  // spellings.
+  void aRunningEngineTakesUpChangedSettings() {
+    testing::TemporaryStore store;
+    store.store().Write(settings::kDictionaryPath,
+                        QStringLiteral(LIRNO_DICTIONARY_TESTS "/layout"));
+    store.store().Sync();
+    ime::LiveSettings live(store.file());
+    QVERIFY(live.Reader().AwaitDictionary());
+    ime::Engine engine(live.Reader(), live.Switches());
+    // As the faces do before each key.
+    const auto typed = [&](std::u32string_view keys) {
+      if (live.Refresh()) engine.SetSwitches(live.Switches());
+      test::Field field;
+      field.Type(engine, keys);
+      field.Apply(engine.Flush());
+      std::string text;
+      EncodeUtf8(field.Text(), text);
+      return QString::fromStdString(text);
+    };
+    QCOMPARE(typed(U"ghbdtn wuba "), QStringLiteral("привет wуба "));
+    QVERIFY(!live.Refresh());  // nothing changed
+
+    {
+      InputMethodDialog dialog(store.store(), {});
+      dialog.findChild<QCheckBox*>(QStringLiteral("ImeFixLayout"))
+          ->setChecked(false);
+      dialog.accept();
+    }
+    store.store().WriteRule(26, QStringLiteral("w"));  // ш, no letter before
+    store.store().Sync();
+    QCOMPARE(typed(U"ghbdtn wuba "), QStringLiteral("жбдтн шуба "));
+
+    // A spelling taken out of the file goes from the table too.
+    store.writeFile("[Info]\nImeFixLayout=False\nDictionaryPath=" +
+                    QByteArray(LIRNO_DICTIONARY_TESTS "/layout") + "\n");
+    QCOMPARE(typed(U"ghbdtn wuba "), QStringLiteral("жбдтн wуба "));
   }
 };
 

@@ -77,9 +77,9 @@ std::string AwaitText(const fs::path& file, const std::string& expected) {
   return text;
 }
 
-// Types the sentence into the field, then a word on the wrong layout with
-// Lirno off, and converts that in place with Ctrl+Shift+T through the
-// field's surrounding text.
+// Types the sentence (and an English word on the Russian layout) into the
+// field, then a word on the wrong layout with Lirno off, and converts that
+// in place with Ctrl+Shift+T through the field's surrounding text.
 void TypeInto(FieldProgram& program, const fs::path& file) {
   ASSERT_TRUE(program.Focus()) << "the field's window did not show";
   if (Framework() == "ibus") {
@@ -95,8 +95,8 @@ void TypeInto(FieldProgram& program, const fs::path& file) {
     AwaitText(file, "");
   }
   ASSERT_TRUE(ready) << "the field never received the engine's words";
-  Shell("xdotool type --delay 40 'privet, kak dela? ja tebja ljublju '");
-  const std::string sentence = "привет, как дела? я тебя люблю ";
+  Shell("xdotool type --delay 40 'privet, kak dela? ja tebja ljublju руддщ '");
+  const std::string sentence = "привет, как дела? я тебя люблю hello ";
   EXPECT_EQ(AwaitText(file, sentence), sentence);
   Shell("xdotool key shift+space");
   Shell("xdotool type --delay 40 'ghbdtn'");

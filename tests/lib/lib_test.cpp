@@ -134,6 +134,11 @@ TEST(LibraryTest, OptionsGiveLirnoConvertsTranslations) {
       {"keep links",
        [](lirno_options* o) { lirno_options_set_keep_links(o, 1); },
        "see http://x.ru/shema", "сее http://x.ru/shema"},
+      {"fix wrong layout, both ways",
+       [](lirno_options* o) { lirno_options_set_fix_layout(o, 1); },
+       "ghbdtn, руддщ", "привет, hello"},
+      {"wrong layout not fixed by default", [](lirno_options*) {}, "ghbdtn",
+       "жбдтн"},
       {"a Latin scheme",
        [](lirno_options* o) { lirno_options_set_latin_scheme(o, "wikipedia"); },
        "Privet, Пётр!", "Привет, Pyotr!"},
@@ -179,6 +184,8 @@ TEST(LibraryTest, ErrorsAreCodesWithAMessage) {
       {lirno_options_set_stage(options.get(), static_cast<lirno_stage>(7)),
        LIRNO_ERROR_ARGUMENT, "stage"},
       {lirno_options_set_keep_links(nullptr, 1), LIRNO_ERROR_ARGUMENT,
+       "options"},
+      {lirno_options_set_fix_layout(nullptr, 1), LIRNO_ERROR_ARGUMENT,
        "options"},
   };
   for (const Row& row : rows) {

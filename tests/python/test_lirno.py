@@ -35,6 +35,16 @@ def test_translate_gives_lirno_converts_bytes(sample, options, args):
     assert lirno.Translator(**options).translate(sample) == expected
 
 
+# Words typed on the wrong layout, both ways (the English one comes back
+# where hunspell-en-us is installed, in lirno-convert alike).
+@pytest.mark.parametrize("fix_layout,args", [(True, ["--fix-layout"]), (False, [])])
+def test_fix_layout_gives_lirno_converts_bytes(fix_layout, args):
+    text = "ghbdtn, ntktajy! руддщ privet\n"
+    expected = run_convert(args, text.encode()).decode()
+    assert lirno.translate(text, fix_layout=fix_layout) == expected
+    assert (expected != lirno.translate(text)) == fix_layout
+
+
 def test_translate_many_gives_the_records_of_z(sample_lines):
     expected = convert_records(sample_lines)
     assert lirno.translate_many(sample_lines) == expected

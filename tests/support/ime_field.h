@@ -89,6 +89,8 @@ class Field {
   }
 
   const std::u32string& Text() const { return m_state.text; }
+  // The text around the cursor, as the field reports it.
+  const ime::Surrounding& State() const { return m_state; }
 
  private:
   void Insert(std::u32string_view piece) {

@@ -12,9 +12,12 @@
 #include "core/rule_table.h"
 #include "corrector/corrector.h"
 #include "corrector/translate.h"
+#include "dictionary/english_words.h"
+#include "dictionary/taught_words.h"
 #include "romanize/romanize.h"
 #include "tests/support/test_text.h"
 #include "translation/parallel.h"
+#include "translation/wrong_layout.h"
 
 namespace lirno {
 namespace {
@@ -40,6 +43,13 @@ std::u32string SampleText() {
       "Привет, мир! Ёж, щи. den i tsel\nde&&n <den\nden> den\nDEN\n"
       "http://ден.рф/den www.den.ru \U0001F600 shitr\nemy\n"
       "wtkm, ctk z,kjrj [jhjij\neto\nash");
+}
+
+// Words of the sample text taught: one read as another word, one kept as
+// typed, and one inside a passage.
+std::shared_ptr<const TaughtWords> SampleTaughtWords() {
+  return std::make_shared<TaughtWords>(
+      TaughtWords::Parse("delaesh = делаешь\nshitr\nLinux = линукс\n"));
 }
 
 // One option set of each kind, under every stage.
@@ -75,6 +85,11 @@ std::vector<std::pair<std::string, Options>> OptionSets() {
     layout.keepLinks = true;
     layout.direction = Direction::kToCyrillic;
     sets.emplace_back(name + ", wrong layout, links, to Cyrillic", layout);
+    Options taught = options;
+    taught.taught = SampleTaughtWords();
+    sets.emplace_back(name + ", taught words", taught);
+    taught.fixLayout = true;
+    sets.emplace_back(name + ", taught words, wrong layout", taught);
   }
   return sets;
 }
@@ -139,6 +154,51 @@ TEST_F(Translation, WholeTextIsEachStagesResult) {
             Translate(m_rules, foreign, true));
   EXPECT_EQ(Translate(m_rules, foreign, true).find(U"snake_case"),
             std::u32string::npos);
+}
+
+// A taught word comes out as taught, in its case, with the signs around it
+// as typed, wherever the dictionary would run; elsewhere nothing changes.
+TEST_F(Translation, TaughtWordsComeOutAsTaught) {
+  Options options;
+  options.taught = std::make_shared<TaughtWords>(
+      TaughtWords::Parse("Gorky = горький\nden\ns'el = съел\n"));
+  struct Row {
+    const char* text;
+    const char* taught;
+  } rows[] = {
+      {"Gorky, gorky GORKY!", "Горький, горький ГОРЬКИЙ!"},
+      {"den i tsel, Den", "den и цель, Den"},
+      {"\"Gorky\" (gorky) gorky.", "\"Горький\" (горький) горький."},
+      // A sign of the taught word stays its own: the longest part counts.
+      {"s'el, 's'el'", "съел, 'съел'"},
+      // Not the word: in a passage, next to a digit or a letter of
+      // another kind, a part of a word.
+      {"<Gorky> Gorky5 Gorkyй gorkyden", nullptr},
+  };
+  Options untaught;
+  for (const Row& row : rows) {
+    const std::u32string text = U32(row.text);
+    const std::u32string without =
+        TranslateText(m_rules, untaught, &m_stage, text);
+    EXPECT_EQ(U8(TranslateText(m_rules, options, &m_stage, text)),
+              row.taught ? row.taught : U8(without))
+        << row.text;
+    // Without the dictionary stage, in To Latin or with the rules alone,
+    // nothing is taught.
+    Options noDictionary = options;
+    noDictionary.dictionaryOn = false;
+    Options toLatin = options;
+    toLatin.direction = Direction::kToLatin;
+    Options rulesAlone = options;
+    rulesAlone.stage = Stage::kAll;
+    for (const Options& off : {noDictionary, toLatin, rulesAlone}) {
+      Options plain = off;
+      plain.taught = nullptr;
+      EXPECT_EQ(U8(TranslateText(m_rules, off, &m_stage, text)),
+                U8(TranslateText(m_rules, plain, &m_stage, text)))
+          << row.text;
+    }
+  }
 }
 
 // Pieces cut anywhere, from single characters to long ones, give the
@@ -312,6 +372,19 @@ TEST_F(Translation, CancelStopsTheWork) {
   EXPECT_GT(stage.CachedWords(), 0u);
 }
 
+// The text through the pipeline one character at a time.
+std::u32string InOneCharacterPieces(const RuleTable& rules,
+                                    const Options& options,
+                                    DictionaryStage& stage,
+                                    std::u32string_view text) {
+  Pipeline pipeline(rules, options, &stage);
+  std::u32string pieces;
+  TextSink sink(pieces);
+  for (const char32_t c : text) pipeline.Feed(std::u32string(1, c), sink);
+  pipeline.Finish(sink);
+  return pieces;
+}
+
 // Fix Wrong Layout: a word typed on the English layout becomes the Russian
 // word that the lexicon knows, unless it is short, in capitals or read as a
 // word by translit; everything else is the translation without the switch.
@@ -359,12 +432,8 @@ TEST(WrongLayout, WordsComeOutInRussian) {
     EXPECT_EQ(U8(with), row.fixed ? row.fixed : U8(without))
         << "text: " << row.text;
     // Pieces of one character give the whole text's result.
-    Pipeline pipeline(rules, on, &stage);
-    std::u32string pieces;
-    TextSink sink(pieces);
-    for (const char32_t c : text) pipeline.Feed(std::u32string(1, c), sink);
-    pipeline.Finish(sink);
-    EXPECT_EQ(U8(pieces), U8(with)) << "in pieces: " << row.text;
+    EXPECT_EQ(U8(InOneCharacterPieces(rules, on, stage, text)), U8(with))
+        << "in pieces: " << row.text;
     // No repair without a lexicon, in To Latin or with the rules alone.
     EXPECT_EQ(TranslateText(rules, on, nullptr, text),
               TranslateText(rules, off, nullptr, text))
@@ -421,6 +490,84 @@ TEST(WrongLayout, WordsComeOutInRussian) {
   EXPECT_NE(TranslateText(rules, links, &stage, text)
                 .find(U"http://ghbdtn.ru/ntktajy телефон"),
             std::u32string::npos);
+}
+
+// With the English dictionary, a Cyrillic word whose keys on the English
+// layout spell an English word comes out in English, under the same limits
+// as the other way round; without it, or without the switch, nothing
+// changes.
+TEST(WrongLayout, EnglishWordsComeBackWithTheEnglishDictionary) {
+  const RuleTable rules = DefaultRules();
+  DictionaryStage stage;
+  std::string error;
+  ASSERT_TRUE(stage.Load(kFixtures + "/layout", error)) << error;
+  EnglishWords english;
+  ASSERT_TRUE(english.Load(kFixtures + "/english/en_US.aff", error)) << error;
+  EnglishWords none;
+  struct Row {
+    const char* text;
+    const char* fixed;  // nullptr: as without the English dictionary
+  } rows[] = {
+      {"руддщ", "hello"},
+      {"Руддщ, нщг!", "Hello, you!"},
+      {"дщмуы ntktajy", "loves телефон"},  // both ways in one text
+      {"руддщб рщц", "hello, how"},        // the key of б is a comma here
+      {"(фку) \"туе\".", "(are) \"net\"."},
+      // Short words, capitals, no English word, both alphabets at once.
+      {"тщ", nullptr},
+      {"РУДДЩ", nullptr},
+      {"йцук привет", nullptr},
+      {"руддщghbdtn руддщ5", nullptr},
+      {"<руддщ>", nullptr},
+  };
+  Options off;
+  off.direction = Direction::kToCyrillic;
+  off.fixLayout = true;
+  Options on = off;
+  on.englishWords = &english;
+  Options unloaded = off;
+  unloaded.englishWords = &none;
+  Options switchedOff = on;
+  switchedOff.fixLayout = false;
+  Options plain = off;
+  plain.fixLayout = false;
+  for (const Row& row : rows) {
+    const std::u32string text = U32(row.text);
+    const std::u32string without = TranslateText(rules, off, &stage, text);
+    const std::u32string with = TranslateText(rules, on, &stage, text);
+    EXPECT_EQ(U8(with), row.fixed ? row.fixed : U8(without)) << row.text;
+    EXPECT_EQ(U8(InOneCharacterPieces(rules, on, stage, text)), U8(with))
+        << "in pieces: " << row.text;
+    EXPECT_EQ(TranslateText(rules, unloaded, &stage, text), without);
+    EXPECT_EQ(TranslateText(rules, switchedOff, &stage, text),
+              TranslateText(rules, plain, &stage, text));
+  }
+  // Both ways, a word that is not repaired is written in Latin letters.
+  Options both = on;
+  both.direction = Direction::kBoth;
+  EXPECT_EQ(U8(TranslateText(rules, both, &stage, U32("руддщ мир"))),
+            "hello mir");
+}
+
+// The decision alone: a word the lexicon knows as typed stays, also when
+// its keys spell an English word; signs around it stay, a Latin letter
+// makes it none.
+TEST(WrongLayout, KnownCyrillicWordsStay) {
+  const KnowsWord english = [](std::u32string_view w) {
+    return w == U"hello" || w == U"Hello" || w == U"don't";
+  };
+  const auto repair = [&](const char* word, bool lexiconKnows) {
+    const std::optional<std::u32string> keys = RepairEnglishLayout(
+        U32(word), [&](std::u32string_view) { return lexiconKnows; }, english);
+    return keys ? U8(*keys) : std::string("-");
+  };
+  EXPECT_EQ(repair("руддщ", false), "hello");
+  EXPECT_EQ(repair("руддщ", true), "-");
+  EXPECT_EQ(repair("Руддщю", false), "Hello.");
+  EXPECT_EQ(repair("вщтэе", false), "don't");
+  EXPECT_EQ(repair("ю,", false), "-");
+  EXPECT_EQ(repair("(руддщ),", false), "(hello),");
+  EXPECT_EQ(repair("xруддщ", false), "-");
 }
 
 // The stored switches: what is not stored takes the window's defaults,

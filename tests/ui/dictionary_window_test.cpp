@@ -17,6 +17,8 @@
 namespace lirno {
 
 using testing::Harness;
+using testing::StartAndLoad;
+using testing::TypeAndPause;
 
 namespace {
 
@@ -24,19 +26,13 @@ const QString kTiny = QStringLiteral(LIRNO_DICTIONARY_TESTS "/tiny");
 
 QString Pane(const QPlainTextEdit* pane) { return PaneText(pane); }
 
-// Starts the window and waits for its dictionary to load or to fail.
-MainWindow& StartAndLoad(Harness& harness) {
-  MainWindow& form = harness.start();
-  QSignalSpy loaded(&form.translation(),
-                    &TranslationController::dictionaryLoaded);
-  if (!loaded.wait(10000)) qWarning("the dictionary never reported");
-  return form;
-}
-
-// Types the text into the input pane and lets the pause run out.
-void TypeAndPause(Harness& harness, const QString& text) {
-  harness.input()->setPlainText(text);
-  harness.ticks(10);
+// Puts the text on the clipboard, runs Convert Clipboard and returns what
+// the clipboard holds then.
+QString ConvertClipboard(Harness& harness, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  harness.find("mnuConvClip")->trigger();
+  harness.settle();
+  return QGuiApplication::clipboard()->text();
 }
 
 // The ranges of the output pane's text that are underlined with dots.
@@ -122,11 +118,27 @@ class DictionaryWindowTest : public QObject {
     QCOMPARE(harness.get(SettingId::kFixLayout), QStringLiteral("True"));
     QCOMPARE(Pane(harness.output()), QStringLiteral("Привет, телефон мир!"));
     LIRNO_NEEDS_CLIPBOARD();
-    QGuiApplication::clipboard()->setText(typed);
-    harness.find("mnuConvClip")->trigger();
-    harness.settle();
-    QCOMPARE(QGuiApplication::clipboard()->text(),
+    QCOMPARE(ConvertClipboard(harness, typed),
              QStringLiteral("Привет, телефон мир!"));
+  }
+
+  // With the English dictionary installed, English words typed on the
+  // Russian layout come back too, in the pane and through Convert
+  // Clipboard.
+  void fixWrongLayoutBothWays() {
+    qputenv("LIRNO_DICTIONARY_DIRS", LIRNO_DICTIONARY_TESTS "/english");
+    Harness harness;
+    harness.set(SettingId::kDictionaryPath,
+                QStringLiteral(LIRNO_DICTIONARY_TESTS "/layout"));
+    harness.set(SettingId::kFixLayout, QStringLiteral("True"));
+    StartAndLoad(harness);
+    qputenv("LIRNO_DICTIONARY_DIRS", m_noDictionaries.path().toLocal8Bit());
+    const QString typed = QStringLiteral("Руддщ, ntktajy!");
+    TypeAndPause(harness, typed);
+    QCOMPARE(Pane(harness.output()), QStringLiteral("Hello, телефон!"));
+    LIRNO_NEEDS_CLIPBOARD();
+    QCOMPARE(ConvertClipboard(harness, typed),
+             QStringLiteral("Hello, телефон!"));
   }
 
   // Without a dictionary the item is disabled, shows no check mark, and

@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <memory>
@@ -160,6 +161,21 @@ class Harness {
   TemporaryStore m_temporary;
   std::unique_ptr<MainWindow> m_form;
 };
+
+// Starts the window and waits for its dictionary to load or to fail.
+inline MainWindow& StartAndLoad(Harness& harness) {
+  MainWindow& form = harness.start();
+  QSignalSpy loaded(&form.translation(),
+                    &TranslationController::dictionaryLoaded);
+  if (!loaded.wait(10000)) qWarning("the dictionary never reported");
+  return form;
+}
+
+// Types the text into the input pane and lets the pause run out.
+inline void TypeAndPause(Harness& harness, const QString& text) {
+  harness.input()->setPlainText(text);
+  harness.ticks(10);
+}
 
 // Shows the window and makes it the active one, as the desktop does with a
 // window the user opens. On Wayland only the compositor gives a window the

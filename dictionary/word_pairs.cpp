@@ -1,0 +1,401 @@
+#include "dictionary/word_pairs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "core/text.h"
+
+namespace lirno {
+namespace {
+
+constexpr PairWord kWords[] = {
+#define LIRNO_WORD_PAIRS_WORDS
+#include "dictionary/word_pairs_data.inc"
+#undef LIRNO_WORD_PAIRS_WORDS
+};
+
+constexpr WordPair kPairs[] = {
+#include "dictionary/word_pairs_data.inc"
+};
+
+constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+// How many occurrences the share of each twin in all their occurrences
+// weighs when a neighbour's own counts are few.
+constexpr double kPriorWeight = 8.0;
+// The counts of an ending weigh as if they were at most this many.
+constexpr double kEndingEvidence = 100.0;
+
+bool IsSign(char32_t c) { return c == U'ь' || c == U'ъ'; }
+
+// A letter as the sample spells it: lowercase, е for ё.
+char32_t Fold(char32_t c) {
+  const char32_t lower = ToLower(c);
+  return lower == U'ё' ? U'е' : lower;
+}
+
+std::u32string Folded(std::u32string_view word) {
+  std::u32string out(word);
+  for (char32_t& c : out) c = Fold(c);
+  return out;
+}
+
+// What the twins share: the word without its signs, и for й.
+std::u32string TwinKey(std::u32string_view folded) {
+  std::u32string key;
+  for (const char32_t c : folded) {
+    if (IsSign(c)) continue;
+    key += c == U'й' ? U'и' : c;
+  }
+  return key;
+}
+
+std::u32string WithoutSigns(std::u32string_view folded) {
+  std::u32string out;
+  for (const char32_t c : folded) {
+    if (!IsSign(c)) out += c;
+  }
+  return out;
+}
+
+// The words and the pairs by their text, found in one step each.
+struct Index {
+  std::unordered_map<std::u32string_view, std::uint32_t> words;
+  std::unordered_map<std::uint64_t, std::uint32_t> pairs;
+};
+
+const Index& TheIndex() {
+  static const Index index = [] {
+    Index made;
+    made.words.reserve(std::size(kWords));
+    for (std::uint32_t i = 0; i < std::size(kWords); ++i) {
+      made.words.emplace(kWords[i].word, i);
+    }
+    made.pairs.reserve(std::size(kPairs));
+    for (const WordPair& pair : kPairs) {
+      made.pairs.emplace(std::uint64_t{pair.left} << 32 | pair.right,
+                         pair.count);
+    }
+    return made;
+  }();
+  return index;
+}
+
+std::uint32_t IndexOf(std::u32string_view folded) {
+  const auto& words = TheIndex().words;
+  const auto found = words.find(folded);
+  return found == words.end() ? kNone : found->second;
+}
+
+std::uint32_t PairCount(std::uint32_t left, std::uint32_t right) {
+  if (left == kNone || right == kNone) return 0;
+  const auto& pairs = TheIndex().pairs;
+  const auto found = pairs.find(std::uint64_t{left} << 32 | right);
+  return found == pairs.end() ? 0 : found->second;
+}
+
+// The words that have a twin, by what the twins share.
+const std::unordered_map<std::u32string, std::vector<std::uint32_t>>&
+TwinGroups() {
+  static const auto groups = [] {
+    std::unordered_map<std::u32string, std::vector<std::uint32_t>> made;
+    for (std::uint32_t i = 0; i < std::size(kWords); ++i) {
+      if (kWords[i].twin != 0) made[TwinKey(kWords[i].word)].push_back(i);
+    }
+    return made;
+  }();
+  return groups;
+}
+
+// The ending that tells a word's form, as the sample numbers it: its last
+// two letters, or four when it ends in ся or сь, after "=".
+std::uint32_t EndingOf(std::u32string_view folded) {
+  const bool reflexive = folded.size() >= 2 &&
+                         folded[folded.size() - 2] == U'с' &&
+                         (folded.back() == U'я' || folded.back() == U'ь');
+  const std::size_t n = std::min<std::size_t>(folded.size(), reflexive ? 4 : 2);
+  char32_t ending[5] = {U'='};
+  std::copy(folded.end() - static_cast<std::ptrdiff_t>(n), folded.end(),
+            ending + 1);
+  return IndexOf(std::u32string_view(ending, n + 1));
+}
+
+std::uint32_t CountOf(std::uint32_t word) {
+  return word == kNone ? 0 : kWords[word].count;
+}
+
+// One candidate of a choice between two, as the sample knows it: the word
+// and its ending (kNone: unknown).
+struct Candidate {
+  std::uint32_t word = kNone;
+  std::uint32_t ending = kNone;
+};
+
+// Shares of two counts, each with half an occurrence more.
+std::pair<double, double> Shares(double a, double b) {
+  return {(a + 0.5) / (a + b + 1), (b + 0.5) / (a + b + 1)};
+}
+
+// How a neighbour's counts with a and with b move the odds of a against b
+// from shares (shareA, shareB): the counts, with the shares weighing
+// kPriorWeight occurrences.
+double Moved(double withA, double withB, double shareA, double shareB) {
+  return std::log((withA + kPriorWeight * shareA) /
+                  (withB + kPriorWeight * shareB)) -
+         std::log(shareA / shareB);
+}
+
+// The log of how many times likelier the neighbours make a than b: the
+// twins' shares of their occurrences, then for each neighbour how the
+// counts of its ending with the twins' endings move those shares, how its
+// own counts with the endings move them further, and its counts with the
+// two words.
+double LogOdds(const Candidate& left, const Candidate& a, const Candidate& b,
+               const Candidate& right) {
+  const std::pair<double, double> words =
+      Shares(CountOf(a.word), CountOf(b.word));
+  const std::pair<double, double> forms =
+      Shares(CountOf(a.ending), CountOf(b.ending));
+  const double shareA = words.first;
+  const double shareB = words.second;
+  const double endingA = forms.first;
+  const double endingB = forms.second;
+  const bool endings =
+      a.ending != kNone && b.ending != kNone && a.ending != b.ending;
+  double odds = std::log(shareA / shareB);
+  const auto side = [&](const Candidate& neighbour, bool before) {
+    const auto count = [&](std::uint32_t n, std::uint32_t w) {
+      return n == kNone || w == kNone
+                 ? 0.0
+                 : static_cast<double>(before ? PairCount(n, w)
+                                              : PairCount(w, n));
+    };
+    // The shares of a and b once moved by `moved`.
+    const auto share = [](double a, double b, double moved) {
+      const double ratio = a / b * std::exp(moved);
+      return ratio / (1 + ratio);
+    };
+    // An ending stands for many words, and its counts for a tendency of
+    // them: they weigh as if they were at most kEndingEvidence.
+    const auto capped = [&](std::uint32_t n, double moved) {
+      double withA = count(n, a.ending);
+      double withB = count(n, b.ending);
+      if (withA + withB > kEndingEvidence) {
+        const double scale = kEndingEvidence / (withA + withB);
+        withA *= scale;
+        withB *= scale;
+      }
+      const double movedA = share(endingA, endingB, moved);
+      return Moved(withA, withB, movedA, 1 - movedA);
+    };
+    double moved = 0;
+    if (endings) {
+      moved = capped(neighbour.ending, 0);
+      moved += capped(neighbour.word, moved);
+    }
+    const double movedA = share(shareA, shareB, moved);
+    moved += Moved(count(neighbour.word, a.word), count(neighbour.word, b.word),
+                   movedA, 1 - movedA);
+    odds += moved;
+  };
+  side(left, true);
+  side(right, false);
+  return odds;
+}
+
+// The neighbour as the sample numbers it: the empty word for none.
+Candidate Neighbour(std::u32string_view word) {
+  const std::u32string folded = Folded(word);
+  return {IndexOf(folded), folded.empty() ? kNone : EndingOf(folded)};
+}
+
+// The twin spelled as the word is: its letters and their case, ё kept,
+// signs and й put in or taken out where the twin has them.
+std::u32string LikeWord(std::u32string_view word, std::u32string_view twin,
+                        bool capitals) {
+  std::u32string out;
+  std::size_t at = 0;
+  for (const char32_t c : twin) {
+    while (at < word.size() && IsSign(Fold(word[at])) && Fold(word[at]) != c) {
+      ++at;
+    }
+    const char32_t have = at < word.size() ? Fold(word[at]) : 0;
+    if (have == c) {
+      out += word[at++];
+    } else if (have != 0 && (have == U'и' || have == U'й') &&
+               (c == U'и' || c == U'й')) {
+      out += IsUpper(word[at++]) ? ToUpper(c) : c;
+    } else {
+      out += capitals ? ToUpper(c) : c;
+    }
+  }
+  return out;
+}
+
+// The words that a writer who leaves out signs (and with shortIAsI, writes
+// и for й) may have meant by the word: lowercase, е for ё.
+std::vector<std::u32string> Twins(std::u32string_view folded, bool shortIAsI) {
+  std::vector<std::u32string> twins;
+  const auto add = [&](std::u32string twin) {
+    if (twin != folded && !twin.empty() &&
+        std::find(twins.begin(), twins.end(), twin) == twins.end()) {
+      twins.push_back(std::move(twin));
+    }
+  };
+  const std::u32string plain = WithoutSigns(folded);
+  // The twins of the sample.
+  if (const auto group = TwinGroups().find(TwinKey(folded));
+      group != TwinGroups().end()) {
+    for (const std::uint32_t a : group->second) {
+      if (shortIAsI || WithoutSigns(kWords[a].word) == plain) {
+        add(std::u32string(kWords[a].word));
+      }
+    }
+  }
+  // The signs where a writer leaves them out most: the word without its
+  // signs, a sign at the end, a sign before the ending ся.
+  if (plain.empty()) return twins;
+  add(plain);
+  const auto isVowel = [](char32_t c) {
+    return std::u32string_view(U"аеиоуыэюяй").find(c) !=
+           std::u32string_view::npos;
+  };
+  if (!isVowel(plain.back())) add(plain + U"ь");
+  if (plain.size() > 3 && plain.ends_with(U"ся") &&
+      !isVowel(plain[plain.size() - 3])) {
+    add(plain.substr(0, plain.size() - 2) + U"ься");
+  }
+  // и and й at the end.
+  if (shortIAsI && (plain.back() == U'и' || plain.back() == U'й')) {
+    std::u32string swapped = plain;
+    swapped.back() = plain.back() == U'и' ? U'й' : U'и';
+    add(std::move(swapped));
+  }
+  return twins;
+}
+
+// What the sample knows of a word and of its twins that it knows as a
+// word or by an ending of their own (a twin it knows neither way is never
+// likelier than the word), with whether a twin reads й for и.
+struct WordInfo {
+  Candidate self;
+  struct Twin {
+    std::u32string word;
+    Candidate candidate;
+    bool shortI = false;
+  };
+  std::vector<Twin> twins;
+};
+
+WordInfo Look(std::u32string_view word) {
+  const std::u32string folded = Folded(word);
+  WordInfo info;
+  info.self = {IndexOf(folded), folded.empty() ? kNone : EndingOf(folded)};
+  const std::u32string plain = WithoutSigns(folded);
+  for (std::u32string& twin : Twins(folded, true)) {
+    const Candidate known{IndexOf(twin), EndingOf(twin)};
+    if (known.word == kNone &&
+        (known.ending == kNone || info.self.ending == kNone ||
+         known.ending == info.self.ending)) {
+      continue;
+    }
+    const bool shortI = WithoutSigns(twin) != plain;
+    info.twins.push_back({std::move(twin), known, shortI});
+  }
+  return info;
+}
+
+struct WordHash {
+  using is_transparent = void;
+  std::size_t operator()(std::u32string_view word) const {
+    return std::hash<std::u32string_view>()(word);
+  }
+};
+
+// The words looked up lately on this thread: a text repeats its words.
+const WordInfo& Looked(std::u32string_view word) {
+  constexpr std::size_t kKept = 10'000;
+  thread_local std::unordered_map<std::u32string, WordInfo, WordHash,
+                                  std::equal_to<>>
+      looked;
+  if (const auto found = looked.find(word); found != looked.end()) {
+    return found->second;
+  }
+  if (looked.size() >= kKept) looked.clear();
+  return looked.emplace(std::u32string(word), Look(word)).first->second;
+}
+
+}  // namespace
+
+std::span<const PairWord> PairWords() { return kWords; }
+
+std::span<const WordPair> WordPairs() { return kPairs; }
+
+double TwinOdds(std::u32string_view left, std::u32string_view word,
+                std::u32string_view twin, std::u32string_view right) {
+  const std::u32string folded = Folded(word);
+  const std::u32string twinFolded = Folded(twin);
+  if (folded == twinFolded || TwinKey(folded) != TwinKey(twinFolded)) return 0;
+  return std::exp(
+      LogOdds(Neighbour(left), {IndexOf(twinFolded), EndingOf(twinFolded)},
+              {IndexOf(folded), EndingOf(folded)}, Neighbour(right)));
+}
+
+std::u32string TwinInContext(
+    std::u32string_view left, std::u32string_view word,
+    std::u32string_view right, bool shortIAsI,
+    const std::function<bool(std::u32string_view)>& known) {
+  // The word's case must be one of lowercase, a capital first or all
+  // capitals (the rules write signs in lowercase among capitals).
+  std::size_t letters = 0;
+  std::size_t upper = 0;
+  for (const char32_t c : word) {
+    if (IsSign(Fold(c))) continue;
+    ++letters;
+    if (IsUpper(c)) ++upper;
+  }
+  const bool capitals = upper > 1 && upper == letters;
+  if (upper > 1 && !capitals) return {};
+  if (upper == 1 && !IsUpper(word[0])) return {};
+
+  // Looked last: a later look may empty what it keeps.
+  const Candidate before = Looked(left).self;
+  const Candidate after = Looked(right).self;
+  const WordInfo& info = Looked(word);
+  std::u32string best;
+  double bestOdds = std::log(kTwinCommoner);
+  for (const WordInfo::Twin& twin : info.twins) {
+    if (twin.shortI && !shortIAsI) continue;
+    const double odds = LogOdds(before, twin.candidate, info.self, after);
+    if (odds < bestOdds) continue;
+    std::u32string spelled = LikeWord(word, twin.word, capitals);
+    if (!known(spelled)) continue;
+    bestOdds = odds;
+    best = std::move(spelled);
+  }
+  return best;
+}
+
+void ShortIHabit::Count(std::u32string_view word, std::u32string_view answer) {
+  if (std::any_of(word.begin(), word.end(),
+                  [](char32_t c) { return Fold(c) == U'й'; })) {
+    ++m_written;
+  }
+  if (answer.size() != word.size()) return;
+  bool repaired = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const char32_t was = Fold(word[i]);
+    const char32_t now = Fold(answer[i]);
+    if (was == U'и' && now == U'й') {
+      repaired = true;
+    } else if (was != now) {
+      return;
+    }
+  }
+  if (repaired) ++m_repaired;
+}
+
+}  // namespace lirno
