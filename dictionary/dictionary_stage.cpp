@@ -247,7 +247,7 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     Answer answer = Search(words, reading);
     // No ISO 9 letter stays inside a Cyrillic word: the marks read, at
     // least.
-    if (answer.word.empty() && HasIsoLettersInside(word)) {
+    if (answer.word.empty() && HasRomanizedMarksInside(word)) {
       answer.word = reading;
     }
     // Nor a Latin x: х as the GOST writes it, or кс as English texts do,

@@ -54,14 +54,16 @@ TEST(SchemeReadings, ReadsTheMarks) {
 }
 
 // ISO 9's letters inside a word the rules read in part, or è at its start,
-// are a Russian word's; the diacritics of other languages are not.
-TEST(SchemeReadings, IsoLettersInside) {
-  for (const std::u32string_view word : {U"Ëšкар", U"Èл", U"боžий", U"сûр"}) {
-    EXPECT_TRUE(HasIsoLettersInside(word)) << U8(word);
-  }
+// and BGN/PCGN's yë and ’y are a Russian word's; the diacritics of other
+// languages are not.
+TEST(SchemeReadings, RomanizedMarksInside) {
   for (const std::u32string_view word :
-       {U"Šкодž", U"црèме", U"брûлéе", U"Ноëл", U"роцк’н’ролл", U"čто"}) {
-    EXPECT_FALSE(HasIsoLettersInside(word)) << U8(word);
+       {U"Ëšкар", U"Èл", U"боžий", U"сûр", U"Вороб’ыëво", U"Мыëво"}) {
+    EXPECT_TRUE(HasRomanizedMarksInside(word)) << U8(word);
+  }
+  for (const std::u32string_view word : {U"Šкодž", U"црèме", U"брûлéе", U"Ноëл",
+                                         U"роцк’н’ролл", U"čто", U"Ил’ич"}) {
+    EXPECT_FALSE(HasRomanizedMarksInside(word)) << U8(word);
   }
 }
 
@@ -126,8 +128,9 @@ TEST_F(SchemeReadBack, LatinWordsStay) {
   }
   // ISO 9's letters inside a Russian word are read, a word or not, and
   // so is a Latin x: кс where that looks more Russian than х.
-  EXPECT_EQ(U8(Read(U"Marij Èl, Ëškar-Ola, Ûšnuž, Alexander, Vlaxov")),
-            "Марий Эл, Йошкар-Ола, Юшнуж, Александер, Влахов");
+  EXPECT_EQ(
+      U8(Read(U"Marij Èl, Ëškar-Ola, Ûšnuž, Vorob’yëvo, Alexander, Vlaxov")),
+      "Марий Эл, Йошкар-Ола, Юшнуж, Воробьёво, Александер, Влахов");
 }
 
 // A romanized text read in pieces cut anywhere gives the whole text's
