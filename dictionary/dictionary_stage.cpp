@@ -172,6 +172,76 @@ struct Answer {
 // The readings of the lattice that an answer keeps for the text's habits.
 constexpr std::size_t kKeptReadings = 3;
 
+// For a word with a Latin x between Russian letters (Алеxандер), the
+// reading with х or the one with кс for it, whichever the letter model
+// finds more Russian; else an empty text.
+std::u32string ReadInnerX(const LetterModel& model, std::u32string_view word,
+                          const std::u32string& reading) {
+  const auto inner = [&](std::size_t i) {
+    return (word[i] == U'x' || word[i] == U'X') && i > 0 &&
+           i + 1 < word.size() && IsRussianLetter(word[i - 1]) &&
+           IsRussianLetter(word[i + 1]);
+  };
+  std::u32string ks;
+  bool found = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (inner(i)) {
+      ks += word[i] == U'X' ? U"Кс" : U"кс";
+      found = true;
+    } else {
+      ks += word[i];
+    }
+  }
+  if (!found) return {};
+  if (HasSchemeMarks(ks)) ks = ReadSchemeMarks(ks);
+  const bool name = IsUpper(word[0]);
+  const float withKs = model.WordCost(ToLower(ks), name);
+  const float withKh = model.WordCost(ToLower(reading), name);
+  if (withKs < 0 || withKh < 0) return {};
+  return withKs < withKh ? ks : reading;
+}
+
+// The heaviest reading that turns a known word into a name as cited.
+constexpr int kCitedWeight = 10;
+
+// Whether the lexicon knows the lowercase word only as a form of a name,
+// not as the name is cited (Андреи, Сергеи; not Андрей, not Об or Даря,
+// which it also knows in lowercase).
+bool IsOtherNameForm(const Vocabulary& words, std::u32string_view lower) {
+  std::string bytes;
+  EncodeUtf8(lower, bytes);
+  const std::uint8_t cases = words.lexicon.Cases(bytes);
+  return cases != 0 && (cases & (kLexiconName | kLexiconLower)) == 0;
+}
+
+// The name as cited that the rules' lowercase word reads as for at most
+// maxWeight, when only one name does; else an empty text.
+std::u32string CitedReading(const Vocabulary& words, std::u32string_view lower,
+                            int maxWeight) {
+  const std::vector<Reading> readings =
+      ReadLattice(words.lexicon, lower, kLexiconName, maxWeight);
+  if (readings.empty() ||
+      (readings.size() > 1 && readings[1].weight == readings[0].weight &&
+       WithoutYo(readings[1].word) != WithoutYo(readings[0].word))) {
+    return {};
+  }
+  return readings[0].word;
+}
+
+// For a capitalised word that the lexicon knows only as another form of a
+// name: the name that one common writing of it stands for (Andrei,
+// Sergei: Андрей, Сергей, which the rules read as Андреи, Сергеи), as
+// English texts cite names; else nothing, and the word stays.
+Answer CitedName(const Vocabulary& words, std::u32string_view word,
+                 Case shape) {
+  if (shape != Case::kCapital || !words.lexicon.IsOpen()) return {};
+  const std::u32string lower = ToLower(word);
+  if (!IsOtherNameForm(words, lower)) return {};
+  const std::u32string cited = CitedReading(words, lower, kCitedWeight);
+  if (cited.empty()) return {};
+  return Answer{WithCase(cited, shape), std::u32string(word), 0, {}};
+}
+
 // The word the search puts in place of one word, or an empty text when it
 // stays, and the reading that came next (empty: none). The search goes by the
 // cost of the confusions: the first cost at which the dictionary knows some
@@ -192,13 +262,23 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
         read.habits &= ~(kHabitE | kHabitNoE);
       }
     }
+    // No ISO 9 letter stays inside a Cyrillic word: the marks read, at
+    // least.
+    if (answer.word.empty() && HasRomanizedMarksInside(word)) {
+      answer.word = reading;
+    }
+    // Nor a Latin x: х as the GOST writes it, or кс as English texts do,
+    // whichever looks more Russian.
+    if (answer.word.empty() && words.lexicon.IsOpen()) {
+      answer.word = ReadInnerX(words.lexicon.LetterModel(), word, reading);
+    }
     return answer;
   }
   const Case shape = CaseOf(word);
   if (shape == Case::kMixed) return {};
   // A single letter the dictionary does not know is an initial (Л., Ш.).
   if (word.size() < 2 && words.lexicon.IsOpen()) return {};
-  if (Known(words, word)) return {};
+  if (Known(words, word)) return CitedName(words, word, shape);
   const std::u32string lower = ToLower(word);
   // A word of capitals with a sign the rules wrote in lowercase.
   if (const std::u32string cased = WithCase(lower, shape);
@@ -226,6 +306,16 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
       answer.word = readings[0].word;
       answer.habits = readings[0].habits;
       if (readings.size() > 1) answer.runnerUp = readings[1].word;
+    }
+    // Another form of a name: the name as cited, if one common writing
+    // more reads it so (Iurii: Юрии, then Юрий).
+    if (!answer.word.empty() && shape == Case::kCapital &&
+        IsOtherNameForm(words, ToLower(readings[0].word))) {
+      const std::u32string cited =
+          CitedReading(words, lower, readings[0].weight + kCitedWeight);
+      if (!cited.empty()) {
+        return Answer{WithCase(cited, shape), readings[0].word, 0, {}};
+      }
     }
     // The readings are kept when a text's habits may change the answer:
     // one of them goes through a rule of a habit, and another one may win

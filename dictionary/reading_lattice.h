@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dictionary/confusions.h"
+#include "dictionary/letter_model.h"
 #include "dictionary/lexicon.h"
 #include "romanize/latin_scheme.h"
 
@@ -67,7 +68,7 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
 // weights together find cheapest, when it beats the word as the rules wrote
 // it by a clear margin; else an empty text. At each position only the
 // `beam` cheapest paths go on.
-std::u32string ReadUnknown(std::span<const float> model,
-                           std::u32string_view lower, int maxWeight);
+std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
+                           int maxWeight);
 
 }  // namespace lirno
