@@ -10,6 +10,7 @@
 #   memory   BYTES COPIES OPEN_MS TRANSLATION_MS
 #   threads  CORES SAME(yes|no)   (all cores against one thread)
 #   blocked  OPERATION BYTES LONGEST_BUSY_MS   (open, translate, clear ...)
+#   peak     OPERATION BYTES COPIES   (the peak memory during each of them)
 #   large    BYTES COPIES   (the peak of those operations together)
 #   ratio    "one thread"  TIMES   (the one-thread chain against uconv, the
 #            median of runs in turn)
@@ -36,6 +37,7 @@ $1 == "blocked" {
   blockedList = blockedList (blockedList == "" ? "" : ", ") $2 " " $4 " ms"
   if (blockedWorst == "" || $4 + 0 > blockedWorst + 0) blockedWorst = $4
 }
+$1 == "peak" { peakCopies[$2] = $4; peakBytes = $3; peakOps[++npeaks] = $2 }
 $1 == "large" { largeBytes = $2; largeCopies = $3 }
 $1 == "ratio" && $2 == "one thread" { oneRatio = $3 }
 $1 == "ratio" && $2 == "all cores" { coresRatio = $3 }
@@ -178,4 +180,9 @@ END {
          blockedBytes == "" ? "not measured" : blockedList, verdict(blockedBytes != "" && blockedWorst <= 250)
   printf "| those operations on 50 MB take at most 8 copies of its size at the peak | %s | %s |\n",
          largeBytes == "" ? "not measured" : sprintf("%.1f copies", largeCopies), verdict(largeBytes != "" && largeCopies <= 8)
+  for (i = 1; i <= npeaks; ++i) {
+    op = peakOps[i]
+    printf "| %s of %.0f MB: at most 8 copies of its size at the peak | %.1f copies | %s |\n",
+           toupper(substr(op, 1, 1)) substr(op, 2), peakBytes / 1e6, peakCopies[op], verdict(peakCopies[op] <= 8)
+  }
 }

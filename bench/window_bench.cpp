@@ -15,9 +15,11 @@
 //     between two ticks, apart from setting the output pane's text;
 //   - large texts: 50 MB of big.txt opened, translated, cleared, brought
 //     back with Undo and pasted, each while a timer ticks every millisecond;
-//     the longest the GUI thread was busy between two ticks in each, and
-//     the peak resident memory's growth, in copies of the text (the peak is
-//     the process's: name the function alone to have its own);
+//     the longest the GUI thread was busy between two ticks in each, the
+//     peak resident memory's growth over the memory before the file was
+//     read during each, and over all of them, in copies of the text (the
+//     peak over all is the process's: name the function alone to have its
+//     own);
 //   - 1 MB of each text, and 1 MB of the prose typed in the chat scheme:
 //     from the end of the pause (the tenth tick of Timer1 after the last
 //     edit) to the output pane showing its last line, the best of the runs.
@@ -27,6 +29,7 @@
 //   responsive<TAB>BYTES<TAB>LONGEST_BUSY_MS<TAB>CONVERSION_MS
 //   memory<TAB>BYTES<TAB>COPIES<TAB>OPEN_MS<TAB>TRANSLATION_MS
 //   blocked<TAB>OPERATION<TAB>BYTES<TAB>LONGEST_BUSY_MS
+//   peak<TAB>OPERATION<TAB>BYTES<TAB>COPIES
 //   large<TAB>BYTES<TAB>COPIES
 #include <sys/resource.h>
 #include <unistd.h>
@@ -97,6 +100,27 @@ qint64 PeakResidentBytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
   return qint64{usage.ru_maxrss} * 1024;
+}
+
+// The peak since the last ResetPeak (the kernel's high-water mark of the
+// resident memory, which ResetPeak sets to the memory now).
+void ResetPeak() {
+  if (std::FILE* refs = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", refs);
+    std::fclose(refs);
+  }
+}
+qint64 PeakSinceReset() {
+  qint64 kilobytes = 0;
+  QFile status(QStringLiteral("/proc/self/status"));
+  if (status.open(QIODevice::ReadOnly)) {
+    for (const QByteArray& line : status.readAll().split('\n')) {
+      if (line.startsWith("VmHWM:")) {
+        kilobytes = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+      }
+    }
+  }
+  return kilobytes * 1024;
 }
 
 // A window of a first start, shown, with its dictionary loaded (or found
@@ -273,9 +297,13 @@ class WindowBench : public QObject {
     const qint64 before = ResidentBytes();
 
     // Runs the step from the event loop and ticks until `done`, then for
-    // another 100 ms; returns the longest gap between two ticks.
-    const auto longestBusy = [](const std::function<void()>& step,
-                                const std::function<bool()>& done) {
+    // another 100 ms; returns the longest gap between two ticks, and notes
+    // the step's peak memory.
+    QList<double> peaks;
+    const auto longestBusy = [&peaks, before, size](
+                                 const std::function<void()>& step,
+                                 const std::function<bool()>& done) {
+      ResetPeak();
       QElapsedTimer clock;
       qint64 last = 0;
       qint64 longest = 0;
@@ -297,6 +325,7 @@ class WindowBench : public QObject {
       while (clock.nsecsElapsed() - settled < 100'000'000) {
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
       }
+      peaks << double(PeakSinceReset() - before) / double(size);
       return longest / 1e6;
     };
     // While a text goes in or out, the pane counts 0 characters (an empty
@@ -323,7 +352,7 @@ class WindowBench : public QObject {
         longestBusy([&] { action("Command3")->trigger(); },
                     [&] { return inputSize() == 1 && outputSize() == 1; }));
     blocked << qMakePair(QStringLiteral("undo"),
-                         longestBusy([&] { w.text1->undo(); },
+                         longestBusy([&] { action("mnuUndo")->trigger(); },
                                      [&] { return inputSize() > size / 4; }));
     QGuiApplication::clipboard()->setText(
         QString::fromUtf8(bytes).append(QStringLiteral("pasted\n")));
@@ -336,12 +365,18 @@ class WindowBench : public QObject {
     QGuiApplication::clipboard()->clear();
     const double copies = double(PeakResidentBytes() - before) / double(size);
     std::printf("50 MB:");
-    for (const auto& [operation, ms] : blocked) {
-      std::printf(" %s blocked %.0f ms;", qPrintable(operation), ms);
+    for (qsizetype i = 0; i < blocked.size(); ++i) {
+      const auto& [operation, ms] = blocked[i];
+      std::printf(" %s blocked %.0f ms, peak %.1f copies;",
+                  qPrintable(operation), ms, peaks.value(i));
       m_lines << QStringLiteral("blocked\t%1\t%2\t%3")
                      .arg(operation)
                      .arg(size)
                      .arg(ms, 0, 'f', 0);
+      m_lines << QStringLiteral("peak\t%1\t%2\t%3")
+                     .arg(operation)
+                     .arg(size)
+                     .arg(peaks.value(i), 0, 'f', 2);
     }
     std::printf(" peak %.1f copies of the text\n", copies);
     m_lines << QStringLiteral("large\t%1\t%2").arg(size).arg(copies, 0, 'f', 2);

@@ -224,6 +224,18 @@ Parsed HandleNoKeepLoneBrackets(std::string_view, Options& options,
   return Parsed::kNext;
 }
 
+Parsed HandleKeepEnglish(std::string_view, Options& options, std::string&) {
+  options.translation.keepEnglish = true;
+  options.named |= kNamedKeepEnglish;
+  return Parsed::kNext;
+}
+
+Parsed HandleNoKeepEnglish(std::string_view, Options& options, std::string&) {
+  options.translation.keepEnglish = false;
+  options.named |= kNamedKeepEnglish;
+  return Parsed::kNext;
+}
+
 Parsed HandleFixLayout(std::string_view, Options& options, std::string&) {
   options.translation.fixLayout = true;
   options.named |= kNamedFixLayout;
@@ -481,6 +493,16 @@ const std::vector<OptionSpec>& OptionTable() {
        "every \"<\" and \">\" is an escape marker, as the rules\n"
        "read them",
        HandleNoKeepLoneBrackets},
+      {"--keep-english", nullptr, nullptr, nullptr, false, true,
+       "leave common English words as they are typed when their\n"
+       "neighbours are English too (\"open the file\"); words\n"
+       "that are Russian too (no, on, net) stay Russian beside\n"
+       "Russian words; needs the English dictionary\n"
+       "(hunspell-en-us) and the dictionary stage (on by\n"
+       "default, as in the window)",
+       HandleKeepEnglish},
+      {"--no-keep-english", nullptr, nullptr, nullptr, false, true,
+       "read English words as translit", HandleNoKeepEnglish},
       {"--fix-layout", nullptr, nullptr, nullptr, false, true,
        "a word typed on the English keyboard layout while the\n"
        "Russian one was meant (\"ghbdtn\") becomes the Russian\n"
@@ -497,9 +519,9 @@ const std::vector<OptionSpec>& OptionTable() {
        "take the switches that the command line does not name\n"
        "from the window's saved ones: Check Spelling,\n"
        "Dictionary, Direction, Latin Scheme, Keep Links, Keep\n"
-       "Lone Brackets and Fix Wrong Layout (by default they are\n"
-       "not read, so that a script gives the same result for\n"
-       "every user)",
+       "Lone Brackets, Keep English Words and Fix Wrong Layout\n"
+       "(by default they are not read, so that a script gives\n"
+       "the same result for every user)",
        HandleWindowSettings},
       {"--explain", nullptr, nullptr, nullptr, false, true,
        "for each word the dictionary stage changes, write to\n"
@@ -643,7 +665,9 @@ void ResolveSwitches(Options& options, const StoredSwitches* stored) {
   if (!named(kNamedFixLayout)) {
     translation.fixLayout = stored != nullptr && window.fixLayout;
   }
-  // Keep English Words resolves here in the same way.
+  if (!named(kNamedKeepEnglish)) {
+    translation.keepEnglish = windowsOwn && window.keepEnglish;
+  }
 }
 
 std::string UsageText() {

@@ -41,7 +41,7 @@ enum NamedSwitch : unsigned {
   kNamedLatinScheme = 1u << 3,
   kNamedKeepLinks = 1u << 4,
   kNamedKeepLoneBrackets = 1u << 5,
-  // Keep English Words takes the next bit.
+  kNamedKeepEnglish = 1u << 6,
   kNamedFixLayout = 1u << 7,
 };
 
@@ -86,8 +86,8 @@ struct Options {
 // Sets every switch of `options.translation` that the command line does
 // not name: from `stored` when it is given (--window-settings); else off
 // after --stage or --no-spell, so that they give the rules' bytes; else the
-// window's defaults (Keep Links, Keep Lone Brackets and Dictionary on, Fix
-// Wrong Layout off).
+// window's defaults (Keep Links, Keep Lone Brackets, Keep English Words and
+// Dictionary on, Fix Wrong Layout off).
 void ResolveSwitches(Options& options, const StoredSwitches* stored);
 
 // The built-in romanization schemes, one a line: id, name and the example

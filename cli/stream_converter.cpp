@@ -34,6 +34,7 @@
 #include "settings/stored_rules.h"
 #include "textio/encoding_guess.h"
 #include "translation/blocks.h"
+#include "translation/english_runs.h"
 #include "translation/pipeline.h"
 
 #ifdef __GLIBC__
@@ -350,12 +351,19 @@ class Converter {
   int run() {
     lirno::Options translation = m_options.translation;
     translation.stage = m_stage;
-    if (translation.fixLayout && m_dictionarySource) {
-      // The rule half repairs the wrong layout's words with the dictionary,
-      // which must be in before the first block is translated.
+    if ((translation.fixLayout || translation.keepEnglish) &&
+        m_dictionarySource) {
+      // The rule half repairs the wrong layout's words and tells the English
+      // words to keep with the dictionary, which must be in before the
+      // first block is translated. The English words load meanwhile.
+      std::future<const EnglishWords*> english;
+      if (translation.keepEnglish)
+        english = std::async(std::launch::async, InstalledEnglishWords);
       m_dictionary = m_dictionarySource();
       m_dictionaryAsked = true;
-      if (RepairsLayout(translation, m_dictionary)) {
+      if (english.valid()) english.wait();
+      if (RepairsLayout(translation, m_dictionary) ||
+          KeptEnglishWords(translation, m_dictionary) != nullptr) {
         m_lexicon = m_dictionary;
         m_input = DictionaryInputFor(m_rules, translation, m_lexicon);
       }
@@ -888,7 +896,8 @@ class Converter {
   TextCodec m_output;
   DictionaryStage* m_dictionary = nullptr;
   DictionaryStage m_noDictionary;
-  DictionaryStage* m_lexicon = nullptr;  // repairs the wrong layout
+  // Repairs the wrong layout, tells the English words to keep.
+  DictionaryStage* m_lexicon = nullptr;
   DictionaryInput m_input;
   bool m_dictionaryAsked = false;
   std::optional<DictionaryHalf> m_pieces;
@@ -1069,12 +1078,8 @@ int RunConverter(const Options& options) {
   Options converted = options;
   if (wanted)
     converted.translation.taught = LoadTaughtWords(PersonalWordsFile());
-  EnglishWords english;
-  if (converted.translation.fixLayout) {
-    std::string missing;
-    if (english.Load({}, missing))
-      converted.translation.englishWords = &english;
-  }
+  if (converted.translation.fixLayout)
+    converted.translation.englishWords = InstalledEnglishWords();
   const int status =
       Convert(converted, stage, rules, detect ? nullptr : &from, to,
               wanted ? DictionarySource(awaitDictionary) : DictionarySource(),

@@ -66,22 +66,7 @@ bool BoundsWord(const WordSpans& words, char32_t c) {
   if (c == kNoChar) return true;
   if (words.InWord(c)) return false;
   if (c < 0x80) return !IsAsciiLetter(c) && !IsAsciiDigit(c);
-  switch (c) {
-    case 0x00A0:
-    case 0x00AB:
-    case 0x00BB:
-    case 0x2013:
-    case 0x2014:
-    case 0x2018:
-    case 0x2019:
-    case 0x201C:
-    case 0x201D:
-    case 0x201E:
-    case 0x2026:
-      return true;
-    default:
-      return false;
-  }
+  return IsSignBetweenWords(c);
 }
 
 // A character of a link's body: no space, control character, "<", ">",
@@ -231,13 +216,15 @@ constexpr std::u32string_view kEmoticons[] = {
 };
 
 // The length of the emoticon, or of the identifier (letters and digits
-// with an underscore, or letters and then digits), that starts here, or 0.
+// with an underscore, letters and then digits, or digits and then one
+// capital), that starts here, or 0.
 // It stands apart: no letter or digit touches it. A word with a capital
 // inside (WhatsApp) is not taken: Russian wordplay writes those too
-// (КотТедж, вЗАГСос). Without Keep Lone Brackets every "<" is the rules'
-// escape marker, that of <3 too.
+// (КотТедж, вЗАГСос); its length goes to *word, for the options'
+// innerCapitals to decide. Without Keep Lone Brackets every "<" is the
+// rules' escape marker, that of <3 too.
 std::size_t ForeignLength(const Reader& r, char32_t before,
-                          bool keepLoneBrackets) {
+                          bool keepLoneBrackets, std::size_t* word) {
   if (IsWordChar(before)) return 0;
   for (const std::u32string_view emoticon : kEmoticons) {
     if (emoticon.front() == U'<' && !keepLoneBrackets) continue;
@@ -263,8 +250,37 @@ std::size_t ForeignLength(const Reader& r, char32_t before,
   }
   // A letter of another script right after: a mixed word, left to the rules.
   if (k == 0 || !letters || (r.At(k) > 0x7F && r.At(k) != kNoChar)) return 0;
-  return underscore || (digitsAfterLetters && !lettersAfterDigits) ? k : 0;
+  if (!underscore && !digitsAfterLetters && IsAsciiLetter(r.At(0))) *word = k;
+  // Digits and one capital (4G, 3D) name a thing; digits and a unit (5kg)
+  // and chat's digits in a word (4to) are Russian.
+  const bool digitsAndCapital = k >= 2 && IsAsciiDigit(r.At(0)) &&
+                                r.At(k - 1) >= U'A' && r.At(k - 1) <= U'Z' &&
+                                IsAsciiDigit(r.At(k - 2));
+  return underscore || digitsAndCapital ||
+                 (digitsAfterLetters && !lettersAfterDigits)
+             ? k
+             : 0;
 }
+
+}  // namespace
+
+bool HasInnerCapitals(std::u32string_view word) {
+  const auto small = [](char32_t c) { return c >= U'a' && c <= U'z'; };
+  const auto capital = [](char32_t c) { return c >= U'A' && c <= U'Z'; };
+  std::size_t capitals = 0;
+  bool inner = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (capital(word[i])) {
+      ++capitals;
+      inner = inner || (i > 0 && small(word[i - 1]));
+    } else if (!small(word[i])) {
+      return false;
+    }
+  }
+  return inner && word.size() >= 3 && 2 * capitals < word.size();
+}
+
+namespace {
 
 // The names of the HTML elements, in lowercase and in order, that make a
 // "<name>" a tag; with attributes or "/>" any name does.
@@ -352,6 +368,25 @@ std::size_t RunLength(std::u32string_view s, std::size_t i, Test test) {
 
 }  // namespace
 
+bool IsSignBetweenWords(char32_t c) {
+  switch (c) {
+    case 0x00A0:
+    case 0x00AB:
+    case 0x00BB:
+    case 0x2013:
+    case 0x2014:
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x2026:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool UsesSpans(const TranslateOptions& options) {
   return options.direction != Direction::kBoth || options.keepLinks ||
          options.scheme != nullptr || options.keepLoneBrackets ||
@@ -419,13 +454,24 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
       }
     }
     if (!m_passage && m_options.keepForeign) {
+      std::size_t word = 0;
       if (const std::size_t length =
               ForeignLength(Reader(s, i, kMaxSpan), i > 0 ? s[i - 1] : kNoChar,
-                            m_options.keepLoneBrackets);
+                            m_options.keepLoneBrackets, &word);
           length > 0) {
         span(i, length);
         i += length;
         continue;
+      }
+      if (m_options.innerCapitals != nullptr && word > 0 &&
+          HasInnerCapitals(s.substr(i, word))) {
+        if (std::optional<std::u32string> text =
+                m_options.innerCapitals->Replace(s.substr(i, word))) {
+          out += m_mark;
+          spans.push_back(std::move(*text));
+          i += word;
+          continue;
+        }
       }
     }
     if (m_options.words != nullptr && !m_passage &&

@@ -63,8 +63,18 @@ class WordSpans {
       std::u32string_view word) const = 0;
 };
 
+// True when the word is of Latin letters alone and has a capital right
+// after a small letter, with fewer capitals than small letters (WhatsApp,
+// iPhone; a word in capitals whose digraphs are written Ch, Sh, Ya is no
+// such word).
+bool HasInnerCapitals(std::u32string_view word);
+
 // The texts of the spans taken out and not yet put back, in order.
 using SpanQueue = std::deque<std::u32string>;
+
+// True for the signs outside ASCII that stand between words: the no-break
+// space, guillemets, dashes, quotation marks and the ellipsis.
+bool IsSignBetweenWords(char32_t c);
 
 // Whether the options take any span out of a text (else the translation is
 // the plain chain).

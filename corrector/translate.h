@@ -43,6 +43,10 @@ struct TranslateOptions {
   // (corrector/spans.h), or nullptr for none. It must outlive the
   // translation.
   const WordSpans* words = nullptr;
+  // With keepForeign, the text that a Latin word with inner capitals
+  // (HasInnerCapitals in corrector/spans.h) comes out as, or nullptr: such
+  // a word is translated as any other. It must outlive the translation.
+  const WordSpans* innerCapitals = nullptr;
 };
 
 // Returns the translation of the text: with spelling on, GuardSh, then

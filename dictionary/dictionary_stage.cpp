@@ -14,6 +14,7 @@
 #include <new>
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
+#include <optional>
 #include <shared_mutex>
 #include <sstream>
 #include <system_error>
@@ -29,6 +30,7 @@
 #include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
 #include "dictionary/sign_pairs.h"
+#include "dictionary/text_habits.h"
 #include "dictionary/word_pairs.h"
 #include "dictionary/word_table.h"
 
@@ -157,11 +159,89 @@ bool Known(const Vocabulary& words, std::u32string_view word) {
 }
 
 // What the stage found for one word: the word it puts in its place (empty:
-// the word stays) and the reading that came next, for a user who asks why.
+// the word stays) and the reading that came next, for a user who asks why;
+// and, from the lattice, the habits of the rules that led to the word and
+// the cheapest readings (in the word's case), which the text's habits weigh
+// again.
 struct Answer {
   std::u32string word;
   std::u32string runnerUp;
+  std::uint8_t habits = 0;
+  std::vector<Reading> readings;
 };
+
+// The readings of the lattice that an answer keeps for the text's habits.
+constexpr std::size_t kKeptReadings = 3;
+
+// For a word with a Latin x between Russian letters (Алеxандер), the
+// reading with х or the one with кс for it, whichever the letter model
+// finds more Russian; else an empty text.
+std::u32string ReadInnerX(const LetterModel& model, std::u32string_view word,
+                          const std::u32string& reading) {
+  const auto inner = [&](std::size_t i) {
+    return (word[i] == U'x' || word[i] == U'X') && i > 0 &&
+           i + 1 < word.size() && IsRussianLetter(word[i - 1]) &&
+           IsRussianLetter(word[i + 1]);
+  };
+  std::u32string ks;
+  bool found = false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    if (inner(i)) {
+      ks += word[i] == U'X' ? U"Кс" : U"кс";
+      found = true;
+    } else {
+      ks += word[i];
+    }
+  }
+  if (!found) return {};
+  if (HasSchemeMarks(ks)) ks = ReadSchemeMarks(ks);
+  const bool name = IsUpper(word[0]);
+  const float withKs = model.WordCost(ToLower(ks), name);
+  const float withKh = model.WordCost(ToLower(reading), name);
+  if (withKs < 0 || withKh < 0) return {};
+  return withKs < withKh ? ks : reading;
+}
+
+// The heaviest reading that turns a known word into a name as cited.
+constexpr int kCitedWeight = 10;
+
+// Whether the lexicon knows the lowercase word only as a form of a name,
+// not as the name is cited (Андреи, Сергеи; not Андрей, not Об or Даря,
+// which it also knows in lowercase).
+bool IsOtherNameForm(const Vocabulary& words, std::u32string_view lower) {
+  std::string bytes;
+  EncodeUtf8(lower, bytes);
+  const std::uint8_t cases = words.lexicon.Cases(bytes);
+  return cases != 0 && (cases & (kLexiconName | kLexiconLower)) == 0;
+}
+
+// The name as cited that the rules' lowercase word reads as for at most
+// maxWeight, when only one name does; else an empty text.
+std::u32string CitedReading(const Vocabulary& words, std::u32string_view lower,
+                            int maxWeight) {
+  const std::vector<Reading> readings =
+      ReadLattice(words.lexicon, lower, kLexiconName, maxWeight);
+  if (readings.empty() ||
+      (readings.size() > 1 && readings[1].weight == readings[0].weight &&
+       WithoutYo(readings[1].word) != WithoutYo(readings[0].word))) {
+    return {};
+  }
+  return readings[0].word;
+}
+
+// For a capitalised word that the lexicon knows only as another form of a
+// name: the name that one common writing of it stands for (Andrei,
+// Sergei: Андрей, Сергей, which the rules read as Андреи, Сергеи), as
+// English texts cite names; else nothing, and the word stays.
+Answer CitedName(const Vocabulary& words, std::u32string_view word,
+                 Case shape) {
+  if (shape != Case::kCapital || !words.lexicon.IsOpen()) return {};
+  const std::u32string lower = ToLower(word);
+  if (!IsOtherNameForm(words, lower)) return {};
+  const std::u32string cited = CitedReading(words, lower, kCitedWeight);
+  if (cited.empty()) return {};
+  return Answer{WithCase(cited, shape), std::u32string(word), 0, {}};
+}
 
 // The word the search puts in place of one word, or an empty text when it
 // stays, and the reading that came next (empty: none). The search goes by the
@@ -174,39 +254,83 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
   if (HasSchemeMarks(word)) {
     const std::u32string reading = ReadSchemeMarks(word);
     if (reading.empty() || HasSchemeMarks(reading)) return {};
-    if (Known(words, reading)) return {reading, {}};
-    return Search(words, reading);
+    if (Known(words, reading)) return Answer{reading, {}, 0, {}};
+    Answer answer = Search(words, reading);
+    // GOST's backquote after e is both э and a soft sign: the э of its
+    // reading may not be the writer's.
+    if (word.find(U'`') != std::u32string_view::npos) {
+      for (Reading& read : answer.readings) {
+        read.habits &= ~(kHabitE | kHabitNoE);
+      }
+    }
+    // No ISO 9 letter stays inside a Cyrillic word: the marks read, at
+    // least.
+    if (answer.word.empty() && HasRomanizedMarksInside(word)) {
+      answer.word = reading;
+    }
+    // Nor a Latin x: х as the GOST writes it, or кс as English texts do,
+    // whichever looks more Russian.
+    if (answer.word.empty() && words.lexicon.IsOpen()) {
+      answer.word = ReadInnerX(words.lexicon.LetterModel(), word, reading);
+    }
+    return answer;
   }
   const Case shape = CaseOf(word);
   if (shape == Case::kMixed) return {};
   // A single letter the dictionary does not know is an initial (Л., Ш.).
   if (word.size() < 2 && words.lexicon.IsOpen()) return {};
-  if (Known(words, word)) return {};
+  if (Known(words, word)) return CitedName(words, word, shape);
   const std::u32string lower = ToLower(word);
   // A word of capitals with a sign the rules wrote in lowercase.
   if (const std::u32string cased = WithCase(lower, shape);
       cased != word && Known(words, cased)) {
-    return {cased, {}};
+    return Answer{cased, {}, 0, {}};
   }
   if (words.lexicon.IsOpen()) {
-    const std::vector<Reading> readings =
-        ReadLattice(words.lexicon, lower, LexiconCasesOf(shape), kMaxWeight);
+    std::vector<Reading> readings = ReadLattice(
+        words.lexicon, lower, LexiconCasesOf(shape), kMaxWeight, kKeptReadings);
     // A name the lexicon does not know: the most Russian-looking reading.
     if (readings.empty()) {
       if (shape != Case::kCapital) return {};
       const std::u32string guess =
           ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10);
       if (guess.empty()) return {};
-      return {WithCase(guess, shape), std::u32string(word)};
+      return Answer{WithCase(guess, shape), std::u32string(word), 0, {}};
     }
+    for (Reading& reading : readings) {
+      reading.word = WithCase(reading.word, shape);
+    }
+    Answer answer;
     // Two different words as cheap: which one is a guess.
-    if (readings.size() > 1 && readings[1].weight == readings[0].weight &&
-        WithoutYo(readings[1].word) != WithoutYo(readings[0].word)) {
-      return {};
+    if (readings.size() < 2 || readings[1].weight != readings[0].weight ||
+        WithoutYo(readings[1].word) == WithoutYo(readings[0].word)) {
+      answer.word = readings[0].word;
+      answer.habits = readings[0].habits;
+      if (readings.size() > 1) answer.runnerUp = readings[1].word;
     }
-    return {WithCase(readings[0].word, shape),
-            readings.size() > 1 ? WithCase(readings[1].word, shape)
-                                : std::u32string()};
+    // Another form of a name: the name as cited, if one common writing
+    // more reads it so (Iurii: Юрии, then Юрий).
+    if (!answer.word.empty() && shape == Case::kCapital &&
+        IsOtherNameForm(words, ToLower(readings[0].word))) {
+      const std::u32string cited =
+          CitedReading(words, lower, readings[0].weight + kCitedWeight);
+      if (!cited.empty()) {
+        return Answer{WithCase(cited, shape), readings[0].word, 0, {}};
+      }
+    }
+    // The readings are kept when a text's habits may change the answer:
+    // one of them goes through a rule of a habit, and another one may win
+    // or a habit may rule out the only one (readings through no such rule
+    // weigh the same in any text).
+    const bool weighed =
+        std::any_of(readings.begin(), readings.end(),
+                    [](const Reading& reading) { return reading.habits != 0; });
+    const bool ruledOut =
+        (readings[0].habits & (kHabitE | kHabitNoE | kHabitShch)) != 0;
+    if (weighed && (readings.size() > 1 || ruledOut)) {
+      answer.readings = std::move(readings);
+    }
+    return answer;
   }
   std::unordered_set<std::u32string> seen{lower};
   // levels[c]: the candidates that confusions of total cost c lead to.
@@ -239,10 +363,96 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
         return {};  // two different words tie: which one is a guess
       }
     }
-    if (!found.empty()) return {found, {}};
+    if (!found.empty()) return Answer{found, {}, 0, {}};
     if (seen.size() > kMaxSeen) return {};
   }
   return {};
+}
+
+// The answer that the text's habits make of the lattice's readings of a
+// word, or nullopt when they leave the answer as it is: the readings that
+// change what the text writes itself go, those through a spelling that it
+// shows weigh less, and the cheapest stays unless another word is as cheap.
+std::optional<Answer> WithHabits(const Answer& answer,
+                                 const TextHabits& habits) {
+  if (answer.readings.empty() || habits.Neutral()) return std::nullopt;
+  const Reading* best = nullptr;
+  const Reading* next = nullptr;
+  int bestWeight = 0;
+  int nextWeight = 0;
+  for (const Reading& reading : answer.readings) {
+    const int weight = habits.Weigh(reading.weight, reading.habits);
+    if (weight < 0) continue;
+    if (best == nullptr || weight < bestWeight) {
+      next = best;
+      nextWeight = bestWeight;
+      best = &reading;
+      bestWeight = weight;
+    } else if (next == nullptr || weight < nextWeight) {
+      next = &reading;
+      nextWeight = weight;
+    }
+  }
+  Answer decided;
+  if (best != nullptr && (next == nullptr || nextWeight != bestWeight ||
+                          WithoutYo(next->word) == WithoutYo(best->word))) {
+    decided.word = best->word;
+    decided.habits = best->habits;
+    if (next != nullptr) decided.runnerUp = next->word;
+  }
+  if (decided.word == answer.word) return std::nullopt;
+  return decided;
+}
+
+// Calls part(start, end) for each part of a word with capitals inside: the
+// parts start where the word does and at each capital after a small
+// letter (Kot|Tedzh, Whats|App, Из|Врат).
+template <typename Part>
+void ForEachPart(std::u32string_view word, const Part& part) {
+  std::size_t start = 0;
+  for (std::size_t i = 1; i <= word.size(); ++i) {
+    if (i == word.size() || (IsUpper(word[i]) && !IsUpper(word[i - 1]) &&
+                             ToLower(word[i - 1]) != ToUpper(word[i - 1]))) {
+      part(start, i);
+      start = i;
+    }
+  }
+}
+
+// The text that a span which offers a choice (kSpanChoice) stands for: the
+// word as typed when each of its parts of two letters or more is an English
+// word (YouTube, GitHub), else the rules' reading when it reads as Russian
+// (it, or one of its parts of four letters or more, is a word form in any
+// case, or the search reads it as a word); else the word as typed. Other
+// spans stand for themselves.
+std::u32string_view ChosenSpan(const Vocabulary& words,
+                               const EnglishWords& english,
+                               std::u32string_view span) {
+  if (span.empty() || span[0] != kSpanChoice) return span;
+  const std::size_t second = span.find(kSpanChoice, 1);
+  if (second == std::u32string_view::npos) return span.substr(1);
+  const std::u32string_view typed = span.substr(1, second - 1);
+  const std::u32string_view reading = span.substr(second + 1);
+  if (!words.Loaded()) return reading;
+  bool allEnglish = english.Loaded();
+  ForEachPart(typed, [&](std::size_t from, std::size_t to) {
+    if (to - from >= 2 && !english.Knows(typed.substr(from, to - from))) {
+      allEnglish = false;
+    }
+  });
+  if (allEnglish) return typed;
+  bool knownPart = false;
+  ForEachPart(reading, [&](std::size_t from, std::size_t to) {
+    knownPart =
+        knownPart || (to - from >= 4 &&
+                      Known(words, ToUpper(reading.substr(from, to - from))));
+  });
+  const std::u32string lower = ToLower(reading);
+  const bool russian =
+      knownPart || Known(words, ToUpper(reading)) ||
+      (std::all_of(lower.begin(), lower.end(), IsRussianLetter) &&
+       !Search(words, lower).word.empty());
+  return russian ? reading : typed;
 }
 
 // Counts the word as its writer spelled it, for the soft signs: a standard
@@ -322,6 +532,37 @@ std::size_t RunEnd(std::u32string_view text, std::size_t i) {
   return SchemeWordEnd(text, i, text.size());
 }
 
+// Chat's digits and letters for Russian letters (4to: что, ho4u: хочу,
+// 6apka: шапка), which the rules leave as typed: the lattice reads them.
+bool IsChatLetter(char32_t c) {
+  return c == U'3' || c == U'4' || c == U'6' || c == U'w' || c == U'W';
+}
+
+// Where the run of letters that goes on at i ends, with chat's digits and
+// letters among the letters.
+std::size_t ChatRunEnd(std::u32string_view text, std::size_t i) {
+  while (i < text.size()) {
+    if (IsChatLetter(text[i])) {
+      ++i;
+    } else if (IsRussianLetter(text[i]) || IsSchemeLetter(text[i])) {
+      i = RunEnd(text, i);
+    } else {
+      break;
+    }
+  }
+  return i;
+}
+
+// Whether a run read by ChatRunEnd may be a word: one without chat's
+// letters, or one with two Russian letters or more besides them (4G, the
+// rules' 4Г, is no word of chat).
+bool MayBeWord(std::u32string_view run) {
+  if (std::none_of(run.begin(), run.end(), IsChatLetter)) {
+    return !IsChatLetter(run.front());
+  }
+  return std::count_if(run.begin(), run.end(), IsRussianLetter) >= 2;
+}
+
 // Whether an escape marker stands right before or right after the word
 // text[start, end): "<", ">", "&&" or "%%".
 bool TouchesMarker(std::u32string_view text, std::size_t start,
@@ -374,7 +615,7 @@ void FindWords(std::u32string_view text, std::size_t from, std::size_t to,
   bool passage = false;
   std::size_t i = from;
   if (inRun) {
-    i = RunEnd(text, from);
+    i = ChatRunEnd(text, from);
     if (i > to) {
       part.inRun = true;
       return;
@@ -382,7 +623,7 @@ void FindWords(std::u32string_view text, std::size_t from, std::size_t to,
   }
   while (i < to) {
     const char32_t c = text[i];
-    if (!IsRussianLetter(c) && !IsSchemeLetter(c)) {
+    if (!IsRussianLetter(c) && !IsSchemeLetter(c) && !IsChatLetter(c)) {
       if (c < 0x80) {
         if (markers && IsMarkerSign(c)) {
           part.special = true;
@@ -401,12 +642,14 @@ void FindWords(std::u32string_view text, std::size_t from, std::size_t to,
       continue;
     }
     const std::size_t start = i;
-    i = RunEnd(text, i);
+    i = ChatRunEnd(text, i);
     if (i > to) {
       part.inRun = true;  // a run that long stays
       return;
     }
-    if (i - start > kMaxWord) continue;
+    if (i - start > kMaxWord || !MayBeWord(text.substr(start, i - start))) {
+      continue;
+    }
     if (start > 0 && IsOtherWordChar(text[start - 1])) continue;
     if (i < n && IsOtherWordChar(text[i])) continue;
     if (markers && (passage || TouchesMarker(text, start, i))) continue;
@@ -533,7 +776,9 @@ class AnswerCache {
       // answer (0: kStays) and the marks' bit.
       const Answer& answer = answers[k];
       std::uint32_t kept = 0;
-      if (!answer.word.empty() || !answer.runnerUp.empty()) {
+      // (An answer shares kStays only when it holds nothing at all.)
+      if (!answer.word.empty() || !answer.runnerUp.empty() ||
+          answer.habits != 0 || !answer.readings.empty()) {
         m_answers.push_back(answer);
         kept = static_cast<std::uint32_t>(m_answers.size());
       }
@@ -570,13 +815,19 @@ const Answer AnswerCache::kStays;
 struct PieceWork {
   // A word of a part, and the answer it has from the cache, or the number
   // of the new word that it is among the part's misses.
+  // What the habits read of a cached answer is copied here while the
+  // cache's entry is at hand (habits, whether it changes the word, whether
+  // it keeps readings).
   struct Word {
     TextSpan span;
     const Answer* answer;
     std::size_t fresh;
-    bool schemeMarks;  // HasSchemeMarks of the word
+    std::uint8_t habits = 0;
+    bool changes = false;
+    bool weighed = false;
     // Whether the words before it show a writer who leaves out soft signs.
     bool leavesOut = false;
+    bool schemeMarks = false;  // HasSchemeMarks of the word
   };
 
   std::size_t threads = 1;        // that go through the words
@@ -589,9 +840,11 @@ struct PieceWork {
   std::vector<std::u32string_view> misses;
   std::vector<std::vector<std::size_t>> global;
   std::vector<Answer> answers;
-  // The known words that took the soft signs of the text's habit, and
-  // those that took the twin their neighbours tell.
+  // The known words that took the soft signs of the text's habit, those
+  // that its spelling read otherwise, and those that took the twin their
+  // neighbours tell.
   std::vector<std::deque<Answer>> withSigns;
+  std::vector<std::deque<Answer>> withHabits;
   std::vector<std::deque<Answer>> twins;
   // Each part's output and changes, and the "&" or "%" it ends holding.
   std::vector<std::u32string> results;
@@ -618,6 +871,18 @@ struct DictionaryStage::State {
   std::atomic<std::size_t> wordThreads{Cores()};
   // Told a line when a lexicon is compiled.
   std::function<void(std::string_view)> progress;
+  // The English words that tell a Latin word with capitals inside, loaded
+  // when the first such word comes.
+  mutable std::once_flag englishLoaded;
+  mutable EnglishWords english;
+
+  const EnglishWords& English() const {
+    std::call_once(englishLoaded, [this] {
+      std::string error;
+      english.Load({}, error);
+    });
+    return english;
+  }
 
   // Decides text[from, to) and appends its result to out: the words that
   // start there are resolved, and with markers or marks those are removed
@@ -638,6 +903,8 @@ struct DictionaryStage::State {
   void LookUpCached(std::u32string_view text, PieceWork& work) const;
   static void CollectMisses(PieceWork& work);
   bool ResolveMisses(PieceWork& work, const std::atomic<bool>* cancel);
+  static void ApplyHabits(std::u32string_view text,
+                          DictionaryPieces::Scan& scan, PieceWork& work);
   void RestoreSigns(std::u32string_view text, DictionaryPieces::Scan& scan,
                     PieceWork& work) const;
   void ReadTwins(std::u32string_view text, std::size_t from, std::size_t to,
@@ -645,9 +912,9 @@ struct DictionaryStage::State {
                  DictionaryPieces::Scan& scan, PieceWork& work) const;
   std::u32string WithHabitSigns(std::u32string_view word,
                                 const std::u32string& answer) const;
-  static void WriteParts(std::u32string_view text, bool markers, char32_t mark,
-                         bool withChanges, SpanQueue* spans,
-                         DictionaryPieces::Scan& scan, PieceWork& work);
+  void WriteParts(std::u32string_view text, bool markers, char32_t mark,
+                  bool withChanges, SpanQueue* spans,
+                  DictionaryPieces::Scan& scan, PieceWork& work) const;
 };
 
 // Why a text decided in pieces gives the result of the whole text at once.
@@ -692,6 +959,7 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
   CollectMisses(work);
   if (!ResolveMisses(work, input.cancel)) return;
   if (words.Loaded()) {
+    ApplyHabits(text, scan, work);
     RestoreSigns(text, scan, work);
     ReadTwins(text, from, to, input, mark, scan, work);
   }
@@ -764,13 +1032,17 @@ void DictionaryStage::State::LookUpCached(std::u32string_view text,
       const std::uint64_t hash = WordTableHash(w);
       if (const AnswerCache::Word hit = cache.Find(w, hash);
           hit.answer != nullptr) {
-        words.push_back({span, hit.answer, 0, hit.schemeMarks});
+        const Answer& answer = *hit.answer;
+        words.push_back({span, hit.answer, 0, answer.habits,
+                         !answer.word.empty(), !answer.readings.empty(), false,
+                         hit.schemeMarks});
         continue;
       }
       const auto [fresh, added] = local.Insert(
           w, hash, static_cast<std::uint32_t>(work.partMisses[k].size()));
       if (added) work.partMisses[k].push_back(w);
-      words.push_back({span, nullptr, *fresh, HasSchemeMarks(w)});
+      words.push_back(
+          {span, nullptr, *fresh, 0, false, false, false, HasSchemeMarks(w)});
     }
     lock.unlock();
     work.scans[k].words = {};
@@ -819,6 +1091,67 @@ bool DictionaryStage::State::ResolveMisses(PieceWork& work,
   return true;
 }
 
+// Each word's readings weighed by the spelling that the words before it in
+// the whole text show (TextHabits): each part starts from the counts of the
+// parts before, so that pieces and the whole text agree. The counts take
+// each word's answer of its own, whatever the habits made of it.
+void DictionaryStage::State::ApplyHabits(std::u32string_view text,
+                                         DictionaryPieces::Scan& scan,
+                                         PieceWork& work) {
+  const std::size_t count = work.Count();
+  work.withHabits.resize(count);
+  std::vector<std::vector<std::uint8_t>> evidence(count);
+  std::vector<TextHabits> before(count + 1);
+  // Each part's words: what they show (once the habits are settled, only
+  // which of them keep readings), and their counts from zero.
+  const bool settled = scan.habits.Settled();
+  RunParallel(count, [&](std::size_t k) {
+    if (!settled) evidence[k].reserve(work.words[k].size());
+    for (PieceWork::Word& word : work.words[k]) {
+      if (word.answer == nullptr) {
+        const Answer& answer = work.AnswerOf(k, word);
+        word.habits = answer.habits;
+        word.changes = !answer.word.empty();
+        word.weighed = !answer.readings.empty();
+      }
+      if (settled) continue;
+      const std::u32string_view reading =
+          word.changes ? std::u32string_view(work.AnswerOf(k, word).word)
+                       : std::u32string_view();
+      const std::uint8_t shown = TextHabits::Evidence(
+          text.substr(word.span.start, word.span.length), reading, word.habits);
+      evidence[k].push_back(shown);
+      before[k + 1].Count(shown);
+    }
+  });
+  // The counts before each part: the part that settles the habits is
+  // counted word by word up to where they settle.
+  before[0] = scan.habits;
+  for (std::size_t k = 0; k < count; ++k) {
+    TextHabits next = before[k];
+    if (!next.Settles(before[k + 1])) {
+      next.Add(before[k + 1]);
+    } else {
+      for (const std::uint8_t shown : evidence[k]) next.Count(shown);
+    }
+    before[k + 1] = next;
+  }
+  scan.habits = before[count];
+  RunParallel(count, [&](std::size_t k) {
+    TextHabits habits = before[k];
+    for (std::size_t i = 0; i < work.words[k].size(); ++i) {
+      PieceWork::Word& word = work.words[k][i];
+      if (word.weighed) {
+        if (std::optional<Answer> decided =
+                WithHabits(work.AnswerOf(k, word), habits)) {
+          word.answer = &work.withHabits[k].emplace_back(std::move(*decided));
+        }
+      }
+      if (!settled) habits.Count(evidence[k][i]);
+    }
+  });
+}
+
 // Where the words so far show a writer who leaves out soft signs, a known
 // word that is far more often meant with them takes them (быть for быт).
 // Each part starts from what the text before it showed, so that pieces and
@@ -854,8 +1187,11 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
       if (word.leavesOut) {
         std::u32string sign = WithHabitSigns(w, answer);
         if (!sign.empty()) {
-          word.answer = &work.withSigns[k].emplace_back(Answer{
-              std::move(sign), answer.empty() ? std::u32string(w) : answer});
+          word.answer = &work.withSigns[k].emplace_back(
+              Answer{std::move(sign),
+                     answer.empty() ? std::u32string(w) : answer,
+                     0,
+                     {}});
         }
       }
       CountAsWritten(habit, w, word.schemeMarks, answer);
@@ -973,7 +1309,7 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
           word->answer = &kStays;
         } else {
           word->answer = &work.twins[k].emplace_back(
-              Answer{std::move(twin), std::u32string(forms[i])});
+              Answer{std::move(twin), std::u32string(forms[i]), 0, {}});
         }
       }
     }
@@ -1002,7 +1338,7 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
                                         char32_t mark, bool withChanges,
                                         SpanQueue* spans,
                                         DictionaryPieces::Scan& scan,
-                                        PieceWork& work) {
+                                        PieceWork& work) const {
   const std::size_t count = work.Count();
   std::vector<std::size_t> firstMark(count + 1, 0);
   for (std::size_t k = 0; k < count; ++k) {
@@ -1041,7 +1377,12 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
           }
         }
         if (c == mark && spans != nullptr && nextSpan < spans->size()) {
-          result += (*spans)[nextSpan++];
+          const std::u32string& span = (*spans)[nextSpan++];
+          if (!span.empty() && span[0] == kSpanChoice) {
+            result += ChosenSpan(words, English(), span);
+          } else {
+            result += span;
+          }
         } else {
           result += c;
         }
@@ -1231,19 +1572,22 @@ void DictionaryPieces::Run(std::u32string_view piece, std::u32string& out,
     bool tooLong = false;
     const auto openRun = [&](std::size_t end) {
       std::size_t tail = end;
-      while (tail > m_context && IsRunChar(text[tail - 1])) --tail;
+      while (tail > m_context &&
+             (IsRunChar(text[tail - 1]) || IsChatLetter(text[tail - 1]))) {
+        --tail;
+      }
       bool within = tail == m_context && m_scan.inRun;
       for (std::size_t p = tail; p < end;) {
         std::size_t start = p;
         if (!within) {
           while (p < end && !IsRussianLetter(text[p]) &&
-                 !IsSchemeLetter(text[p])) {
+                 !IsSchemeLetter(text[p]) && !IsChatLetter(text[p])) {
             ++p;
           }
           if (p == end) break;
           start = p;
         }
-        const std::size_t stop = RunEnd(text.substr(0, end), p);
+        const std::size_t stop = ChatRunEnd(text.substr(0, end), p);
         if (stop + 1 >= end) {
           tooLong = within || end - start > kMaxWord + 1;
           return start;
@@ -1268,13 +1612,16 @@ void DictionaryPieces::Run(std::u32string_view piece, std::u32string& out,
       --gap;
     }
     std::size_t start = gap;
-    while (!tooLong && start > m_context && IsRunChar(text[start - 1]) &&
+    const auto inRun = [](char32_t c) {
+      return IsRunChar(c) || IsChatLetter(c);
+    };
+    while (!tooLong && start > m_context && inRun(text[start - 1]) &&
            gap - start <= kMaxWord + 1) {
       --start;
     }
     if (!tooLong && start < gap && IsGap(text, gap, to) &&
-        (start == 0 || !IsRunChar(text[start - 1])) &&
-        RunEnd(text.substr(0, to), start) == gap) {
+        (start == 0 || !inRun(text[start - 1])) &&
+        ChatRunEnd(text.substr(0, to), start) == gap) {
       to = start;
     }
   }

@@ -14,6 +14,7 @@
 
 #include "corrector/spans.h"
 #include "dictionary/sign_pairs.h"
+#include "dictionary/text_habits.h"
 #include "dictionary/word_pairs.h"
 
 namespace lirno {
@@ -21,6 +22,12 @@ namespace lirno {
 // The environment variable that, when set, lists the only folders
 // (separated by ':') where Load("") looks for ru_RU.aff and ru_RU.dic.
 inline constexpr char kDictionaryDirsVariable[] = "LIRNO_DICTIONARY_DIRS";
+
+// A span's text may offer the stage two texts: kSpanChoice, the word as
+// typed, kSpanChoice, the rules' reading of it. The stage puts back the
+// reading when it reads as Russian, else the word as typed (WhatsApp and
+// YouTube stay, KotTedzh is read as КотТедж).
+inline constexpr char32_t kSpanChoice = 0xFFFFFFFD;
 
 // A word the stage changed: where the new word stands in the stage's output,
 // what the rule chain had written there, and the reading that came next
@@ -158,6 +165,7 @@ class DictionaryPieces {
     bool inRun = false;       // within a run of letters too long to be a word
     char32_t held = 0;        // an "&" or "%" that may start a pair
     SignHabit signs;          // the soft signs of the words so far
+    TextHabits habits;        // their spelling of signs, э, щ and ц
     PairContext pairs;        // the last word and the habits its twins need
     std::size_t written = 0;  // characters of output so far
   };

@@ -1,11 +1,16 @@
 #include "dictionary/english_words.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <exception>
+#include <map>
+#include <mutex>
 #include <nuspell/dictionary.hxx>
 #include <nuspell/finder.hxx>
+#include <shared_mutex>
 #include <system_error>
+#include <unordered_map>
 
 #include "dictionary/dictionary_stage.h"
 
@@ -39,8 +44,23 @@ fs::path DefaultAff(std::string_view name) {
   return {};
 }
 
+namespace {
+
+// The answers given so far, shared by every thread that asks: a shard a
+// few bits of the word's hash choose, each starting again once full.
+constexpr std::size_t kShards = 16;
+constexpr std::size_t kShardWords = 1 << 13;
+
+struct Shard {
+  std::shared_mutex mutex;
+  std::unordered_map<std::string, bool> known;
+};
+
+}  // namespace
+
 struct EnglishWords::Data {
   nuspell::Dictionary dict;
+  std::array<Shard, kShards> shards;
 };
 
 EnglishWords::EnglishWords() = default;
@@ -76,7 +96,33 @@ bool EnglishWords::Knows(std::u32string_view word) const {
     if (!letter && !inner) return false;
     text += static_cast<char>(c);
   }
-  return m_data->dict.spell(text);
+  Shard& shard =
+      m_data->shards[std::hash<std::string>()(text) % m_data->shards.size()];
+  {
+    const std::shared_lock lock(shard.mutex);
+    if (const auto found = shard.known.find(text); found != shard.known.end())
+      return found->second;
+  }
+  const bool known = m_data->dict.spell(text);
+  const std::unique_lock lock(shard.mutex);
+  if (shard.known.size() >= kShardWords) shard.known.clear();
+  shard.known.emplace(std::move(text), known);
+  return known;
+}
+
+const EnglishWords* InstalledEnglishWords() {
+  static std::mutex mutex;
+  static std::map<fs::path, std::unique_ptr<EnglishWords>> loaded;
+  const fs::path aff = DefaultAff("en_US");
+  if (aff.empty()) return nullptr;
+  const std::lock_guard lock(mutex);
+  std::unique_ptr<EnglishWords>& words = loaded[aff];
+  if (!words) {
+    words = std::make_unique<EnglishWords>();
+    std::string error;
+    words->Load(aff, error);
+  }
+  return words->Loaded() ? words.get() : nullptr;
 }
 
 }  // namespace lirno

@@ -31,12 +31,18 @@ class EnglishWords {
 
   // True when the dictionary knows the word as written, or in lower case
   // when only its first letter is a capital ("Love"). Any letter outside
-  // a-z, A-Z and an inner apostrophe makes it no English word.
+  // a-z, A-Z and an inner apostrophe makes it no English word. Any thread
+  // may ask, also at the same time; the answers are remembered for all.
   bool Knows(std::u32string_view word) const;
 
  private:
   struct Data;
   std::unique_ptr<Data> m_data;
 };
+
+// The en_US dictionary that DefaultAff finds now, loaded on the first call
+// for its file and kept for the process (any thread may ask); nullptr when
+// none is installed or it cannot be read.
+const EnglishWords* InstalledEnglishWords();
 
 }  // namespace lirno

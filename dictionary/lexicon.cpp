@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <unordered_map>
+#include <utility>
 
 #include "core/text.h"
 #include "core/utf8.h"
@@ -29,7 +30,7 @@ namespace fs = std::filesystem;
 // the file holds or how it is made changes, so that older files are made
 // again.
 constexpr char kMagic[8] = {'l', 'i', 'r', 'n', 'o', 'l', 'e', 'x'};
-constexpr std::uint32_t kVersion = 2;
+constexpr std::uint32_t kVersion = 4;
 
 // The file's header: the dictionary it was made from (a hash of its files'
 // sizes, times and contents), the key count, then one LexiconCase byte per
@@ -368,7 +369,7 @@ struct Lexicon::Data {
   std::size_t mappedSize = 0;
   std::string memory;
   const std::uint8_t* cases = nullptr;
-  std::span<const float> model;
+  lirno::LetterModel model;
   // Words added to the compiled ones, lowercase and sorted, with their
   // LexiconCase bits.
   std::vector<std::pair<std::string, std::uint8_t>> added;
@@ -397,8 +398,7 @@ struct Lexicon::Data {
     if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
         header.version != kVersion || header.source != source ||
         header.modelOffset < sizeof header + header.keys ||
-        header.trieOffset !=
-            header.modelOffset + kLetterModelSize * sizeof(float) ||
+        header.trieOffset != header.modelOffset + kLetterModelSize ||
         header.trieOffset > size) {
       return false;
     }
@@ -409,9 +409,9 @@ struct Lexicon::Data {
     }
     if (trie.num_keys() != header.keys) return false;
     cases = reinterpret_cast<const std::uint8_t*>(bytes + sizeof header);
-    model = std::span<const float>(
-        reinterpret_cast<const float*>(bytes + header.modelOffset),
-        kLetterModelSize);
+    model = lirno::LetterModel(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(bytes + header.modelOffset),
+        kLetterModelSize));
     keys = header.keys;
     return true;
   }
@@ -444,21 +444,37 @@ struct Lexicon::Data {
 namespace {
 
 // Compiles the word forms into a lexicon's bytes.
-bool Compile(const std::vector<std::string>& forms, std::uint64_t source,
-             std::string& out, std::string& error) {
+bool Compile(const std::vector<std::string>& forms, std::string_view dic,
+             std::uint64_t source, std::string& out, std::string& error) {
   std::unordered_map<std::string, std::uint8_t> lower;
   lower.reserve(forms.size());
   std::vector<std::u32string> wideLower;
   wideLower.reserve(forms.size());
+  std::vector<std::u32string> names;
   for (const std::string& form : forms) {
     const std::u32string wide = Decode(form);
     std::u32string small = ToLower(wide);
     auto [at, added] = lower.emplace(Encode(small), 0);
-    at->second |= CaseBits(wide);
+    const std::uint8_t bits = CaseBits(wide);
+    if (bits == kLexiconCapital && (at->second & kLexiconCapital) == 0) {
+      names.push_back(small);
+    }
+    at->second |= bits;
     if (added) wideLower.push_back(std::move(small));
   }
-  const std::vector<float> model = MakeLetterModel(wideLower);
+  // The capitalised entries as the dictionary lists them.
+  bool first = true;
+  ForEachLine(dic, [&](std::string_view line) {
+    if (std::exchange(first, false)) return;  // the count
+    const std::string_view entry = line.substr(0, line.find_first_of("/ \t"));
+    const std::u32string wide = Decode(entry);
+    if (CaseBits(wide) != kLexiconCapital) return;
+    const auto at = lower.find(Encode(ToLower(wide)));
+    if (at != lower.end()) at->second |= kLexiconName;
+  });
+  const std::vector<std::uint8_t> model = MakeLetterModel(wideLower, names);
   wideLower = {};
+  names = {};
   marisa::Keyset keyset;
   std::vector<const std::uint8_t*> bits;
   bits.reserve(lower.size());
@@ -483,11 +499,11 @@ bool Compile(const std::vector<std::string>& forms, std::uint64_t source,
   header.source = source;
   header.keys = trie.num_keys();
   header.modelOffset = (sizeof header + header.keys + 7) / 8 * 8;
-  header.trieOffset = header.modelOffset + model.size() * sizeof(float);
+  static_assert(kLetterModelSize % 8 == 0);
+  header.trieOffset = header.modelOffset + model.size();
   out.assign(header.trieOffset, '\0');
   std::memcpy(out.data(), &header, sizeof header);
-  std::memcpy(out.data() + header.modelOffset, model.data(),
-              model.size() * sizeof(float));
+  std::memcpy(out.data() + header.modelOffset, model.data(), model.size());
   for (std::size_t i = 0; i < keyset.size(); ++i) {
     out[sizeof header + keyset[i].id()] = static_cast<char>(*bits[i]);
   }
@@ -553,8 +569,8 @@ bool Lexicon::Open(const fs::path& aff, const fs::path& dic, std::string& error,
     std::vector<std::string> forms;
     if (!ExpandWordForms(affText, dicText, forms, error)) return false;
     affText = {};
+    if (!Compile(forms, dicText, source, bytes, error)) return false;
     dicText = {};
-    if (!Compile(forms, source, bytes, error)) return false;
   } catch (const std::bad_alloc&) {
     error = "out of memory while compiling the lexicon";
     return false;
@@ -581,7 +597,9 @@ std::size_t Lexicon::AddWords(std::string_view text) {
     if (fields.size() != 1 || fields[0].starts_with('#')) return;
     const std::u32string word = Decode(fields[0]);
     if (word.empty()) return;
-    added.emplace_back(Encode(ToLower(word)), CaseBits(word));
+    const std::uint8_t bits = CaseBits(word);
+    added.emplace_back(Encode(ToLower(word)),
+                       bits == kLexiconCapital ? bits | kLexiconName : bits);
     ++count;
   });
   std::sort(added.begin(), added.end());
@@ -628,8 +646,8 @@ bool Lexicon::HasPrefix(std::string_view lower) const {
   return m_data->trie.predictive_search(agent);
 }
 
-std::span<const float> Lexicon::LetterModel() const {
-  return m_data ? m_data->model : std::span<const float>();
+lirno::LetterModel Lexicon::LetterModel() const {
+  return m_data ? m_data->model : lirno::LetterModel();
 }
 
 std::size_t Lexicon::Size() const { return m_data ? m_data->keys : 0; }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/letter_model.h"
+
 namespace lirno {
 
 // The shapes of letter case a word form is written in, as bits: a form
@@ -24,6 +26,10 @@ enum LexiconCase : std::uint8_t {
   kLexiconLower = 1,
   kLexiconCapital = 2,
   kLexiconUpper = 4,
+  // Not a case: the form is a capitalised entry of the dictionary as it
+  // lists it (a name in the form it is cited in: Андрей, not Андреи), or
+  // a capitalised word of the user's own.
+  kLexiconName = 8,
 };
 
 // Every word form of the dictionary whose .aff and .dic texts are given, in
@@ -83,7 +89,7 @@ class Lexicon {
 
   // The letter model made from the word forms (dictionary/letter_model.h);
   // empty when no lexicon is open.
-  std::span<const float> LetterModel() const;
+  lirno::LetterModel LetterModel() const;
 
   // How many lowercase word forms the lexicon holds.
   std::size_t Size() const;

@@ -9,6 +9,7 @@
 #include "core/utf8.h"
 #include "corrector/translate.h"
 #include "dictionary/letter_model.h"
+#include "dictionary/text_habits.h"
 #include "romanize/romanize.h"
 
 namespace lirno {
@@ -37,14 +38,24 @@ constexpr Convention kConventions[] = {
     {U"ыи", U"ьи", ReadingPlace::kConfusion, kInside, 10},
     {U"ый", U"ьи", ReadingPlace::kConfusion, kInside, 10},
     {U"ыо", U"ьо", ReadingPlace::kConfusion, kInside, 10},
-    // ie for ье, yo for йо, tch for ч, tz for ц, x for кс.
+    // ie for ье, ia and iu for ия and ию (Yakutia, Maria), yo for йо, tch
+    // for ч, tz for ц, x for кс.
     {U"ие", U"ье", ReadingPlace::kConfusion, kInside, 10},
+    {U"иа", U"ия", ReadingPlace::kConfusion, kInside, 25},
+    {U"иу", U"ию", ReadingPlace::kConfusion, kInside, 25},
     {U"ё", U"йо", ReadingPlace::kConfusion, kEeSlot, 10},
     {U"тч", U"ч", ReadingPlace::kConfusion, kAnywhere, 10},
     {U"тз", U"ц", ReadingPlace::kConfusion, kAnywhere, 10},
     {U"х", U"кс", ReadingPlace::kConfusion, kAnywhere, 15},
     // е for ё, which most writers do not tell apart.
     {U"е", U"ё", ReadingPlace::kConfusion, kAnywhere, 10},
+    // Chat's digits and letters, which the rules leave as typed (4to, ho4u,
+    // 6apka, wkola, ska3ka), and x for ж as well as х.
+    {U"4", U"ч", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"6", U"ш", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"w", U"ш", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"3", U"з", ReadingPlace::kConfusion, kAnywhere, 10},
+    {U"х", U"ж", ReadingPlace::kConfusion, kAnywhere, 20},
 };
 
 // The heaviest rule made of two, and what a rule made of two weighs more
@@ -176,7 +187,9 @@ std::vector<ReadingRule> MakeRules() {
       rules.Add(std::move(rule));
     }
   }
-  return rules.Take();
+  std::vector<ReadingRule> made = rules.Take();
+  for (ReadingRule& rule : made) rule.habits = HabitsOf(rule.from, rule.to);
+  return made;
 }
 
 bool Fits(const ReadingRule& rule, std::u32string_view word, std::size_t at) {
@@ -279,6 +292,7 @@ struct Path {
   std::string bytes;
   int weight = 0;
   UsedRules used;
+  std::uint8_t habits = 0;
   bool inserted = false;
 };
 
@@ -304,7 +318,15 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     Path next;
     next.weight = from.weight;
     next.used = from.used;
-    if (rule >= 0) next.weight += next.used.Use(rule, rules[rule].weight);
+    next.habits = from.habits;
+    if (rule >= 0) {
+      next.weight += next.used.Use(rule, rules[rule].weight);
+      // The rules write э themselves where a word starts (eto: это): what
+      // a reading does with it there tells nothing of the writer.
+      const bool start = p == rules[rule].from.size();
+      next.habits |= start ? rules[rule].habits & ~(kHabitE | kHabitNoE)
+                           : rules[rule].habits;
+    }
     if (next.weight > maxWeight) return;
     next.word = from.word;
     next.word += to;
@@ -313,7 +335,10 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     std::vector<Path>& list = at[p];
     for (Path& other : list) {
       if (other.word == next.word) {
-        if (next.weight < other.weight) other.weight = next.weight;
+        if (next.weight < other.weight) {
+          other.weight = next.weight;
+          other.habits = next.habits;
+        }
         return;
       }
     }
@@ -353,7 +378,7 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     if (path.word == lower || (lexicon.Cases(path.bytes) & cases) == 0) {
       continue;
     }
-    readings.push_back({path.word, path.weight});
+    readings.push_back({path.word, path.weight, path.habits});
     if (readings.size() == count) break;
   }
   return readings;
@@ -366,16 +391,21 @@ namespace {
 
 // What ten of a rule's weight cost against the letter model, in nats, and
 // by how much a reading must beat the word as the rules wrote it.
-constexpr float kWeightCost = 4.0f;
+constexpr float kWeightCost = 1.5f;
 constexpr float kMargin = 2.0f;
+// What a soft sign that nothing in the word stands for weighs: where the
+// writer left signs out (Tiraspol, Kurilsk), the letters tell.
+constexpr int kSignWeight = 10;
 constexpr std::size_t kUnknownBeam = 6;
+// The words read so are capitalised: names, scored by the names' table.
+constexpr bool kAsName = true;
 // Shorter words (initials, abbreviations) stay as the rules wrote them; a
 // reading grows to at most kMaxGuess letters.
 constexpr std::size_t kMinUnknown = 3;
 constexpr std::size_t kMaxGuess = 48;
 
 // A path through the lattice without the lexicon: the reading so far, the
-// rules' weight, the letter model's cost and its last two symbols.
+// rules' weight, the letter model's cost and its last three symbols.
 struct GuessPath {
   // The reading in place: paths are copied at every step, and a copy of a
   // fixed array allocates nothing.
@@ -383,9 +413,9 @@ struct GuessPath {
   std::size_t size = 0;
   int weight = 0;
   float cost = 0;
-  std::size_t a = kLetterEdge;
-  std::size_t b = kLetterEdge;
+  std::size_t history = kLetterStart;
   UsedRules used;
+  bool inserted = false;
   float score = 0;  // cost and weight together
 
   std::u32string_view Word() const { return {letters.data(), size}; }
@@ -393,12 +423,10 @@ struct GuessPath {
 
 }  // namespace
 
-std::u32string ReadUnknown(std::span<const float> model,
-                           std::u32string_view lower, int maxWeight) {
-  if (model.size() != kLetterModelSize || lower.size() < kMinUnknown) {
-    return {};
-  }
-  const float plain = LetterCost(model, lower);
+std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
+                           int maxWeight) {
+  if (!model.IsOpen() || lower.size() < kMinUnknown) return {};
+  const float plain = model.WordCost(lower, kAsName);
   if (plain < 0) return {};
   const std::vector<ReadingRule>& rules = ReadingRules();
   const std::size_t n = lower.size();
@@ -409,14 +437,14 @@ std::u32string ReadUnknown(std::span<const float> model,
   const auto extend = [&](const GuessPath& from, std::u32string_view to,
                           std::size_t p, int rule) {
     GuessPath next = from;
+    next.inserted = false;
     if (rule >= 0) next.weight += next.used.Use(rule, rules[rule].weight);
     if (next.weight > maxWeight) return;
     for (const char32_t c : to) {
       const std::size_t s = LetterSymbol(c);
       if (s == kLetterSymbols) return;
-      next.cost += LetterCostOf(model, next.a, next.b, s);
-      next.a = next.b;
-      next.b = s;
+      next.cost += model.Cost(next.history, s, kAsName);
+      next.history = NextLetterHistory(next.history, s);
     }
     if (next.size + to.size() > kMaxGuess) return;
     std::copy(to.begin(), to.end(), next.letters.begin() + next.size);
@@ -426,11 +454,27 @@ std::u32string ReadUnknown(std::span<const float> model,
   };
   at[0].push_back({});
   for (std::size_t p = 0; p <= n; ++p) {
-    // No insertions: a sign that nothing in the word stands for is a guess
-    // the letters alone never justify (Разинь for Разин).
-    // The cheapest paths, each reading once (sorted by their numbers: a
-    // path is large to move).
+    // A soft sign where a writer may have left one out, as one more path
+    // at the same position; no other insertion, and never two in a row.
     std::vector<GuessPath>& here = at[p];
+    {
+      const std::size_t size = here.size();
+      for (const std::size_t r : Index().insertions) {
+        if (rules[r].to != U"ь" || !Fits(rules[r], lower, p)) continue;
+        for (std::size_t k = 0; k < size; ++k) {
+          if (here[k].inserted) continue;
+          GuessPath next = here[k];
+          next.weight += next.used.Use(static_cast<int>(r), kSignWeight);
+          if (next.weight > maxWeight || next.size + 1 > kMaxGuess) continue;
+          next.cost += model.Cost(next.history, LetterSymbol(U'ь'), kAsName);
+          next.history = NextLetterHistory(next.history, LetterSymbol(U'ь'));
+          next.letters[next.size++] = U'ь';
+          next.inserted = true;
+          next.score = next.cost + kWeightCost * next.weight / 10.0f;
+          here.push_back(next);
+        }
+      }
+    }
     order.resize(here.size());
     for (std::size_t k = 0; k < here.size(); ++k) order[k] = k;
     std::sort(order.begin(), order.end(), [&](std::size_t x, std::size_t y) {
@@ -448,11 +492,20 @@ std::u32string ReadUnknown(std::span<const float> model,
     here.swap(kept);
     if (p == n) break;
     FittingRules(lower, p, fitting);
-    // Only what the rules read as two letters or more, of a writing that
-    // spells one letter with two (ts, kh, ye): a single letter the rules
-    // read is the writer's own.
+    // What the rules read as two letters or more, of a writing that spells
+    // one letter with two (ts, kh, ye); a single letter only where its
+    // place tells, elsewhere it is the writer's own.
     std::erase_if(fitting, [&](std::size_t r) {
-      return rules[r].from.size() < 2 || rules[r].to.empty();
+      const ReadingRule& rule = rules[r];
+      if (rule.to.empty()) return true;
+      if (rule.from.size() >= 2) return false;
+      // One letter, where a place of its own says what the writer meant:
+      // -y for -ий, e for э at the start, i for й after a vowel.
+      const bool placed =
+          rule.place == ReadingPlace::kEnd ||
+          (rule.place == ReadingPlace::kConfusion &&
+           rule.confusion != kAnywhere && rule.confusion != kInside);
+      return !placed;
     });
     for (std::size_t q = p + 1; q <= n && q <= p + 4; ++q) {
       at[q].reserve(kUnknownBeam * (fitting.size() + 1));
@@ -470,7 +523,7 @@ std::u32string ReadUnknown(std::span<const float> model,
   for (const GuessPath& path : at[n]) {
     if (path.Word() == lower) continue;
     const float score =
-        path.score + LetterCostOf(model, path.a, path.b, kLetterEdge);
+        path.score + model.Cost(path.history, kLetterEdge, kAsName);
     if (best == nullptr || score < bestScore) {
       best = &path;
       bestScore = score;

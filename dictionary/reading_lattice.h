@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dictionary/confusions.h"
+#include "dictionary/letter_model.h"
 #include "dictionary/lexicon.h"
 #include "romanize/latin_scheme.h"
 
@@ -35,6 +36,7 @@ struct ReadingRule {
   ConfusionPlace confusion = ConfusionPlace::kAnywhere;
   RussianLetterSet letters = 0;  // for kAfter and kBefore
   int weight = 10;
+  std::uint8_t habits = 0;  // what it changes of the writer's (text_habits.h)
 };
 
 // Every rule of the lattice: the translit confusions, then what the rule
@@ -43,11 +45,12 @@ struct ReadingRule {
 // texts and chat. Each (from, to, place) once, at its lowest weight.
 const std::vector<ReadingRule>& ReadingRules();
 
-// One reading: a word form of the lexicon in lowercase, and what the rules
-// that lead to it weigh.
+// One reading: a word form of the lexicon in lowercase, what the rules that
+// lead to it weigh, and the habits of those rules.
 struct Reading {
   std::u32string word;
   int weight = 0;
+  std::uint8_t habits = 0;  // of the rules it went through
 };
 
 // The cheapest readings of the rules' lowercase word, at most `count`, the
@@ -65,7 +68,7 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
 // weights together find cheapest, when it beats the word as the rules wrote
 // it by a clear margin; else an empty text. At each position only the
 // `beam` cheapest paths go on.
-std::u32string ReadUnknown(std::span<const float> model,
-                           std::u32string_view lower, int maxWeight);
+std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
+                           int maxWeight);
 
 }  // namespace lirno

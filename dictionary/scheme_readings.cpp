@@ -97,6 +97,35 @@ std::size_t SchemeWordEnd(std::u32string_view text, std::size_t start,
   return i;
 }
 
+bool HasRomanizedMarksInside(std::u32string_view word) {
+  constexpr std::u32string_view kInner = U"čšŝžûâČŠŜŽÛÂ";
+  // Another language's letter (é, ř) says whose word it is.
+  if (!std::all_of(word.begin(), word.end(),
+                   [](char32_t c) { return IsLetter(c) || IsInnerMark(c); })) {
+    return false;
+  }
+  if (word.size() > 1 && (word[0] == U'è' || word[0] == U'È') &&
+      IsRussian(word[1])) {
+    return true;
+  }
+  const auto isY = [](char32_t c) {
+    return c == U'ы' || c == U'Ы' || c == U'й' || c == U'Й';
+  };
+  for (std::size_t i = 1; i + 1 < word.size(); ++i) {
+    const char32_t c = word[i];
+    if (!IsLetter(word[i - 1]) || !IsLetter(word[i + 1])) continue;
+    if (kInner.find(c) != std::u32string_view::npos && IsRussian(word[i + 1])) {
+      return true;
+    }
+    if ((c == U'ë' || c == U'Ë') && isY(word[i - 1])) return true;
+    if ((c == U'’' || c == U'”') && isY(word[i + 1]) && i + 2 < word.size() &&
+        IsVowelOrSign(word[i + 2])) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::u32string ReadSchemeMarks(std::u32string_view word) {
   // A word of scheme letters alone (â for я, ž for ж) needs one that is not
   // a plain Latin letter.

@@ -27,6 +27,15 @@ bool HasSchemeMarks(std::u32string_view word);
 std::size_t SchemeWordEnd(std::u32string_view text, std::size_t start,
                           std::size_t to);
 
+// True when a mark that only a Russian romanization writes so stands
+// inside the word: a letter of ISO 9's (Ëšкар, Боžий), è at its start
+// (Èл), or BGN/PCGN's yë or a sign before y and a vowel (Вороб’ыëво, which
+// the rules read from Vorob’yëvo). Such a word is Russian that the rules
+// read in part, never one of another language (crème, brûlée, Noël,
+// rock’n’roll), so its marks are read whether or not the reading is a
+// word.
+bool HasRomanizedMarksInside(std::u32string_view word);
+
 // Returns the word with its scheme letters and signs read as the Russian
 // letters they stand for (čto: что, by`t`: быть, yëlka: ёлка, pod”yezd:
 // подъезд), or an empty text when the word holds no Russian letter and no

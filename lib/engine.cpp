@@ -15,8 +15,6 @@ struct Engine::State {
   // The stage's answers are shared by every text; DictionaryStage may be
   // used from many threads at once.
   mutable DictionaryStage dictionary;
-  // With Fix Wrong Layout, where en_US is installed.
-  EnglishWords english;
 };
 
 namespace {
@@ -76,9 +74,8 @@ std::unique_ptr<Engine> Engine::Make(const EngineOptions& options,
       return nullptr;
     }
   }
-  std::string missing;
-  if (o.fixLayout && state->english.Load({}, missing))
-    state->options.englishWords = &state->english;
+  // With Fix Wrong Layout, where en_US is installed.
+  if (o.fixLayout) state->options.englishWords = InstalledEnglishWords();
   return std::unique_ptr<Engine>(new Engine(std::move(state)));
 }
 

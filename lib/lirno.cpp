@@ -198,9 +198,11 @@ lirno_status lirno_options_new(lirno_options** options) {
   *options = nullptr;
   return Guarded([&] {
     *options = new lirno_options;
-    // lirno-convert's default translation keeps links and lone brackets.
+    // lirno-convert's default translation keeps links, lone brackets and
+    // English words.
     (*options)->engine.translation.keepLinks = true;
     (*options)->engine.translation.keepLoneBrackets = true;
+    (*options)->engine.translation.keepEnglish = true;
     return Succeed();
   });
 }
@@ -258,6 +260,12 @@ lirno_status lirno_options_set_keep_lone_brackets(lirno_options* options,
 lirno_status lirno_options_set_fix_layout(lirno_options* options, int on) {
   if (options == nullptr) return NullArgument("options");
   options->engine.translation.fixLayout = on != 0;
+  return Succeed();
+}
+
+lirno_status lirno_options_set_keep_english(lirno_options* options, int on) {
+  if (options == nullptr) return NullArgument("options");
+  options->engine.translation.keepEnglish = on != 0;
   return Succeed();
 }
 

@@ -80,9 +80,10 @@ LIRNO_API const char* lirno_status_name(lirno_status status);
 
 /* Options. A new options object holds lirno-convert's defaults: the full
  * stage, Check Spelling on, the system's Russian dictionary, both
- * directions, links and lone brackets kept, Lirno's spellings (the built-in
- * ones, not the window's saved ones). Unlike lirno-convert, a stage or
- * Check Spelling off leaves the two Keep switches as they are. */
+ * directions, links, lone brackets and English words kept, Lirno's
+ * spellings (the built-in ones, not the window's saved ones). Unlike
+ * lirno-convert, a stage or Check Spelling off leaves the Keep switches as
+ * they are. */
 LIRNO_API lirno_status lirno_options_new(lirno_options** options);
 LIRNO_API void lirno_options_free(lirno_options* options);
 
@@ -109,6 +110,11 @@ lirno_options_set_keep_lone_brackets(lirno_options* options, int on);
  * (lirno-convert --fix-layout). It needs the full stage and a dictionary. */
 LIRNO_API lirno_status lirno_options_set_fix_layout(lirno_options* options,
                                                     int on);
+/* Keep English Words: with the dictionary stage and the English dictionary
+ * (hunspell-en-us), English words beside English ones stay as typed
+ * (lirno-convert --keep-english). */
+LIRNO_API lirno_status lirno_options_set_keep_english(lirno_options* options,
+                                                      int on);
 /* The standard scheme that writes Cyrillic in Latin letters, by its id
  * ("icao", "gost-7.79-b", "bgn-pcgn", "wikipedia", "iso9", "chat"), or
  * "lirno" (or NULL) for the rule table's spellings. */

@@ -103,7 +103,7 @@ class Translator {
   Translator(const std::string& stage, const std::string& direction,
              bool spelling, bool dictionary,
              const std::optional<std::string>& dictionaryPath, bool keepLinks,
-             bool keepLoneBrackets, bool fixLayout,
+             bool keepLoneBrackets, bool fixLayout, bool keepEnglish,
              const std::string& latinScheme,
              const std::map<int, std::string>& letters) {
     static const std::map<std::string, lirno_stage> kStages = {
@@ -130,6 +130,7 @@ class Translator {
     Check(lirno_options_set_keep_links(raw, keepLinks));
     Check(lirno_options_set_keep_lone_brackets(raw, keepLoneBrackets));
     Check(lirno_options_set_fix_layout(raw, fixLayout));
+    Check(lirno_options_set_keep_english(raw, keepEnglish));
     Check(lirno_options_set_latin_scheme(raw, latinScheme.c_str()));
     for (const auto& [letter, spelling] : letters)
       Check(lirno_options_set_letter(raw, letter, spelling.c_str()));
@@ -350,12 +351,13 @@ PYBIND11_MODULE(_lirno, m) {
   m.attr("version") = lirno_version();
   py::class_<Translator>(m, "Translator")
       .def(py::init<const std::string&, const std::string&, bool, bool,
-                    const std::optional<std::string>&, bool, bool, bool,
+                    const std::optional<std::string>&, bool, bool, bool, bool,
                     const std::string&, const std::map<int, std::string>&>(),
            py::arg("stage"), py::arg("direction"), py::arg("spelling"),
            py::arg("dictionary"), py::arg("dictionary_path"),
            py::arg("keep_links"), py::arg("keep_lone_brackets"),
-           py::arg("fix_layout"), py::arg("latin_scheme"), py::arg("letters"))
+           py::arg("fix_layout"), py::arg("keep_english"),
+           py::arg("latin_scheme"), py::arg("letters"))
       .def_property_readonly("has_dictionary", &Translator::hasDictionary)
       .def("translate", &Translator::translate, py::arg("text"))
       .def("explain", &Translator::explain, py::arg("text"))

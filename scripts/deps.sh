@@ -20,6 +20,7 @@ TEST_PACKAGES=(
   ibus ibus-gtk3 python3-gi gir1.2-gtk-3.0 hunspell-en-us
   fcitx5 fcitx5-frontend-gtk3 fcitx5-frontend-qt6
   python3-pytest python3-dask python3-distributed python3-mypy
+  hunspell-en-us
 )
 BENCH_PACKAGES=(
   libbenchmark-dev icu-devtools time fortunes-ru

@@ -54,6 +54,7 @@ enum class SettingId : int {
   kStartInTray,
   kScrollTogether,
   kFixLayout,
+  kKeepEnglish,
 };
 
 // One stored value. `fallback` is what a read gives when the key is not set,
@@ -70,7 +71,7 @@ inline constexpr char kInfoSection[] = "Info";
 inline constexpr char kPositionSection[] = "Position";
 
 // clang-format off
-inline constexpr std::array<SettingRow, 30> kSettingRows = {{
+inline constexpr std::array<SettingRow, 31> kSettingRows = {{
     {SettingId::kAutoStart,        kInfoSection,     "AutoStart",   SettingFormat::kBool,   "False"},
     {SettingId::kStarts,           kInfoSection,     "Starts",      SettingFormat::kCount,  nullptr},
     {SettingId::kSpell,            kInfoSection,     "Spell",       SettingFormat::kBool,   "True"},
@@ -101,6 +102,7 @@ inline constexpr std::array<SettingRow, 30> kSettingRows = {{
     {SettingId::kStartInTray,      kInfoSection,     "StartInTray", SettingFormat::kBool,   "False"},
     {SettingId::kScrollTogether,   kInfoSection,     "ScrollTogether", SettingFormat::kBool, "True"},
     {SettingId::kFixLayout,        kInfoSection,     "FixLayout",    SettingFormat::kBool,   "False"},
+    {SettingId::kKeepEnglish,      kInfoSection,     "KeepEnglish",  SettingFormat::kBool,   "True"},
 }};
 // clang-format on
 
@@ -184,6 +186,7 @@ inline constexpr auto kKeepLoneBrackets =
     Typed<bool>(SettingId::kKeepLoneBrackets);
 // Fix Wrong Layout: words typed on the English layout come out in Russian.
 inline constexpr auto kFixLayout = Typed<bool>(SettingId::kFixLayout);
+inline constexpr auto kKeepEnglish = Typed<bool>(SettingId::kKeepEnglish);
 // The global shortcuts of Convert Clipboard and Convert Selection, as
 // QKeySequence's portable text; not set: none.
 inline constexpr auto kShortcutConvertClipboard =

@@ -14,6 +14,7 @@ StoredSwitches ReadStoredSwitches(const SettingsStore& store) {
   stored.keepLinks = store.Read(settings::kKeepLinks);
   stored.keepLoneBrackets = store.Read(settings::kKeepLoneBrackets);
   stored.fixLayout = store.Read(settings::kFixLayout);
+  stored.keepEnglish = store.Read(settings::kKeepEnglish);
   if (const auto scheme = store.Read(settings::kLatinScheme)) {
     stored.latinScheme = scheme->toStdString();
   }

@@ -58,6 +58,7 @@ Options OptionsFromStored(const StoredSwitches& stored) {
   options.keepLinks = stored.keepLinks.value_or(true);
   options.keepLoneBrackets = stored.keepLoneBrackets.value_or(true);
   options.fixLayout = stored.fixLayout.value_or(false);
+  options.keepEnglish = stored.keepEnglish.value_or(true);
   options.latinScheme = FindLatinScheme(stored.latinScheme.value_or(""));
   return options;
 }

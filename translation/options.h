@@ -56,6 +56,10 @@ struct Options {
   // (dictionary/sign_pairs.h): the dictionary stage reads the text as if it
   // followed them; none when nullptr.
   const SignHabit* signsBefore = nullptr;
+  // Keep English Words: with the dictionary stage and the English
+  // dictionary installed, English words whose neighbours are English too
+  // come out as typed (translation/english_runs.h).
+  bool keepEnglish = false;
   // The standard scheme that writes the Cyrillic words in Latin letters,
   // or nullptr for the rule table's spellings.
   const LatinScheme* latinScheme = nullptr;
@@ -96,13 +100,14 @@ struct StoredSwitches {
   std::optional<bool> keepLinks;
   std::optional<bool> keepLoneBrackets;
   std::optional<bool> fixLayout;
+  std::optional<bool> keepEnglish;
   std::optional<std::string> latinScheme;  // a scheme's id or kLirnoSchemeId
 };
 
 // The options that the stored switches give. What is not stored takes the
 // stored default: spelling and the dictionary on, both ways, links and lone
-// brackets kept, no wrong-layout repair, Lirno's own spellings (also for an
-// id that no scheme has).
+// brackets kept, no wrong-layout repair, English words kept, Lirno's own
+// spellings (also for an id that no scheme has).
 Options OptionsFromStored(const StoredSwitches& stored);
 
 }  // namespace lirno

@@ -4,6 +4,8 @@
 #include <utility>
 
 #include "dictionary/english_words.h"
+#include "translation/english_runs.h"
+#include "translation/inner_capitals.h"
 #include "translation/wrong_layout.h"
 
 namespace lirno {
@@ -205,6 +207,21 @@ RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
     m_taught = std::make_unique<TaughtSpans>(options.taught, chain.words);
     chain.words = m_taught.get();
   }
+  if (before) {
+    if (const EnglishWords* english = KeptEnglishWords(options, lexicon)) {
+      m_english =
+          std::make_unique<EnglishRuns>(rules, options, *lexicon, *english);
+      m_englishMark = EnglishRuns::Mark(rules);
+    }
+  }
+  // Latin words with inner capitals wait for the stage, which keeps them
+  // as typed unless they read as Russian; a word taught or typed on the
+  // wrong layout goes as those spans say.
+  if (before && options.direction != Direction::kToLatin) {
+    m_innerCapitals =
+        std::make_unique<InnerCapitalWords>(rules, options, chain.words);
+    chain.innerCapitals = m_innerCapitals.get();
+  }
   switch (m_stage) {
     case Stage::kFull:
     case Stage::kAll:
@@ -231,19 +248,62 @@ RuleHalf::RuleHalf(const RuleTable& rules, const Options& options,
                    bool beforeDictionary, const BlockStart& start,
                    DictionaryStage* lexicon)
     : RuleHalf(rules, options, beforeDictionary, lexicon) {
-  if (!start.textStart && m_translator)
-    m_translator->Resume(start.passage, start.before);
+  if (start.textStart || !m_translator) return;
+  if (m_english) {
+    // The words before the block as the whole text's pass leaves them: the
+    // block starts a line, and the pass decides each line apart.
+    EnglishRuns before(rules, options, *lexicon, *InstalledEnglishWords());
+    SpanQueue kept;
+    std::u32string marked;
+    before.Feed(start.before, marked, kept);
+    before.Finish(marked, kept);
+    m_translator->Resume(start.passage, marked);
+    return;
+  }
+  m_translator->Resume(start.passage, start.before);
+}
+
+RuleHalf::~RuleHalf() = default;
+
+void RuleHalf::Translate(std::u32string_view piece, std::u32string& out) {
+  // The chain in pieces of the size that stays in the processor's cache,
+  // however large the piece.
+  for (std::size_t start = 0; start < piece.size();) {
+    const std::size_t end = FeedPieceEnd(piece, start);
+    m_translator->Feed(piece.substr(start, end - start), out);
+    start = end;
+  }
+}
+
+void RuleHalf::PutBackEnglish(std::size_t from) {
+  // The chain took each of the pass's marks as a span of its own, or as a
+  // part of a longer one (a link), in the order of the text.
+  SpanQueue& spans = m_translator->Spans();
+  for (std::size_t k = from; k < spans.size(); ++k) {
+    std::u32string& span = spans[k];
+    if (span.find(m_englishMark) == std::u32string::npos) continue;
+    std::u32string text;
+    for (const char32_t c : span) {
+      if (c == m_englishMark && !m_kept.empty()) {
+        text += m_kept.front();
+        m_kept.pop_front();
+      } else {
+        text += c;
+      }
+    }
+    span = std::move(text);
+  }
 }
 
 void RuleHalf::Feed(std::u32string_view piece, std::u32string& out) {
-  if (m_translator) {
-    // The chain in pieces of the size that stays in the processor's cache,
-    // however large the piece.
-    for (std::size_t start = 0; start < piece.size();) {
-      const std::size_t end = FeedPieceEnd(piece, start);
-      m_translator->Feed(piece.substr(start, end - start), out);
-      start = end;
-    }
+  if (m_english) {
+    m_marked.clear();
+    m_english->Feed(piece, m_marked, m_kept);
+    const std::size_t from = m_translator->Spans().size();
+    Translate(m_marked, out);
+    PutBackEnglish(from);
+  } else if (m_translator) {
+    Translate(piece, out);
   } else if (m_guard) {
     m_guard->Feed(piece, out);
   } else if (m_converter) {
@@ -256,7 +316,14 @@ void RuleHalf::Feed(std::u32string_view piece, std::u32string& out) {
 }
 
 void RuleHalf::Finish(std::u32string& out) {
-  if (m_translator) {
+  if (m_english) {
+    m_marked.clear();
+    m_english->Finish(m_marked, m_kept);
+    const std::size_t from = m_translator->Spans().size();
+    Translate(m_marked, out);
+    m_translator->Finish(out);
+    PutBackEnglish(from);
+  } else if (m_translator) {
     m_translator->Finish(out);
   } else if (m_guard) {
     m_guard->Finish(out);

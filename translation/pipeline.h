@@ -24,6 +24,8 @@
 
 namespace lirno {
 
+class EnglishRuns;
+
 // Whether the options run the dictionary stage after the rules with this
 // stage (which may be null): with kFull, Check Spelling and the dictionary
 // on, a loaded dictionary, and a direction that leaves Cyrillic words of
@@ -88,13 +90,15 @@ class TextSink : public Sink {
 
 // The rule half of one text that arrives in pieces cut anywhere: the stage
 // of the options up to the dictionary. Before the dictionary (with kFull)
-// its chain keeps what is not Russian (ChainOptionsBeforeStage), and its
+// its chain keeps what is not Russian (ChainOptionsBeforeStage) and, with
+// Keep English Words, the English words (translation/english_runs.h); its
 // result still holds the escape markers and a mark for each span taken
 // out, whose texts wait in Spans().
 class RuleHalf {
  public:
   // The table and the lexicon (which may be null; the dictionary that
-  // repairs the wrong layout's words, RepairsLayout) must outlive the half.
+  // repairs the wrong layout's words, RepairsLayout, and tells the English
+  // words to keep, KeptEnglishWords) must outlive the half.
   RuleHalf(const RuleTable& rules, const Options& options,
            bool beforeDictionary, DictionaryStage* lexicon = nullptr);
 
@@ -104,6 +108,8 @@ class RuleHalf {
   RuleHalf(const RuleTable& rules, const Options& options,
            bool beforeDictionary, const BlockStart& start,
            DictionaryStage* lexicon = nullptr);
+
+  ~RuleHalf();
 
   // Translates what can be decided of the text so far and appends it.
   void Feed(std::u32string_view piece, std::u32string& out);
@@ -115,9 +121,17 @@ class RuleHalf {
   SpanQueue& Spans();
 
  private:
+  void Translate(std::u32string_view piece, std::u32string& out);
+  void PutBackEnglish(std::size_t from);
+
   Stage m_stage;
   std::unique_ptr<WordSpans> m_layout;  // before the translator that uses it
+  std::unique_ptr<WordSpans> m_innerCapitals;  // as m_layout
   std::unique_ptr<WordSpans> m_taught;  // likewise; it hands words to m_layout
+  std::unique_ptr<EnglishRuns> m_english;  // with Keep English Words
+  char32_t m_englishMark = 0;
+  std::u32string m_marked;  // the piece with the English words taken out
+  SpanQueue m_kept;         // the texts of the English words taken out
   std::optional<PieceTranslator> m_translator;
   std::optional<PieceGuard> m_guard;
   std::optional<PieceConverter> m_converter;

@@ -316,6 +316,10 @@
         <translation>&amp;Словарь</translation>
     </message>
     <message>
+        <source>Keep English &amp;Words</source>
+        <translation>Оставлять &amp;английские слова</translation>
+    </message>
+    <message>
         <source>&amp;Latin Scheme</source>
         <translation>Схема &amp;латиницы</translation>
     </message>
@@ -350,6 +354,14 @@
     <message>
         <source>No Russian dictionary was found. Install the hunspell-ru package for the Russian dictionary.</source>
         <translation>Русский словарь не найден. Установите пакет hunspell-ru с русским словарём.</translation>
+    </message>
+    <message>
+        <source>Leave English words as typed where the words beside them are English too.</source>
+        <translation>Оставлять английские слова как есть, если слова рядом тоже английские.</translation>
+    </message>
+    <message>
+        <source>No English dictionary was found. Install the hunspell-en-us package to keep English words as typed.</source>
+        <translation>Английский словарь не найден. Установите пакет hunspell-en-us, чтобы английские слова оставались как есть.</translation>
     </message>
     <message>
         <source>Quit?</source>

@@ -24,6 +24,7 @@
 #include <QWindow>
 
 #include "core/rule_table.h"
+#include "dictionary/english_words.h"
 #include "dictionary/lexicon.h"
 #include "settings/settings_store.h"
 #include "settings/stored_rules.h"
@@ -321,6 +322,7 @@ void MainWindow::createMenus() {
   static constexpr Setting<bool> kFixLayout = settings::kFixLayout;
   static constexpr Setting<bool> kScrollTogether = settings::kScrollTogether;
   static constexpr Setting<bool> kDictionary = settings::kDictionary;
+  static constexpr Setting<bool> kKeepEnglish = settings::kKeepEnglish;
   constexpr QKeyCombination kNone{};
   using M = MainWindow;
   // clang-format off
@@ -363,6 +365,7 @@ void MainWindow::createMenus() {
     {"mnuRules1",    "mnuSpelling",  QT_TR_NOOP("Check &Spelling"),    Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"mnuSpelling",  "mnuSEn",       QT_TR_NOOP("&Enabled"),           Kind::kItem,      kNone,               &kSpell,         nullptr,                &M::toggleSpelling,       &M::m_spellingAction},
     {"mnuSpelling",  "mnuDict",      QT_TR_NOOP("&Dictionary"),        Kind::kItem,      kNone,               &kDictionary,    nullptr,                &M::toggleDictionary,     &M::m_dictionaryAction},
+    {"mnuSpelling",  "mnuKeepEnglish", QT_TR_NOOP("Keep English &Words"), Kind::kItem,   kNone,               &kKeepEnglish,   nullptr,                &M::toggleKeepEnglish,    &M::m_keepEnglishAction},
     {"mnuRules1",    "mnuLatinScheme", QT_TR_NOOP("&Latin Scheme"),    Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
     {"",             "mnuSrazu",     QT_TR_NOOP("&Translate"),         Kind::kItem,      kNone,               nullptr,         &M::translateNow,       nullptr,                  &M::m_translateAction},
     {"",             "mnuHelp",      QT_TR_NOOP("&Help"),              Kind::kMenu,      kNone,               nullptr,         nullptr,                nullptr,                  nullptr},
@@ -455,6 +458,7 @@ void MainWindow::startSession() {
   m_translation->setUseDictionary(dictionary);
   // The item's tip says where a missing dictionary comes from.
   findChild<QMenu*>(QStringLiteral("mnuSpelling"))->setToolTipsVisible(true);
+  showKeepEnglish();
   m_translation->loadDictionary(
       m_store.Read(settings::kDictionaryPath).value_or(QString()));
   m_autoTranslateAction->setChecked(session.autoTranslate);
@@ -524,6 +528,27 @@ void MainWindow::onDictionaryLoaded(bool found, const QString& error) {
   }
 }
 
+void MainWindow::toggleKeepEnglish(bool checked) {
+  m_store.Write(settings::kKeepEnglish, checked);
+  m_translation->setKeepEnglish(checked);
+  retranslate();
+}
+
+// Without the English dictionary the item is disabled, shows no check mark
+// and names the package; the switch keeps its stored value.
+void MainWindow::showKeepEnglish() {
+  const bool stored = m_store.Read(settings::kKeepEnglish).value_or(true);
+  const bool found = !DefaultAff("en_US").empty();
+  m_translation->setKeepEnglish(stored);
+  m_keepEnglishAction->setEnabled(found);
+  m_keepEnglishAction->setChecked(found && stored);
+  m_keepEnglishAction->setToolTip(
+      found ? tr("Leave English words as typed where the words beside them "
+                 "are English too.")
+            : tr("No English dictionary was found. Install the "
+                 "hunspell-en-us package to keep English words as typed."));
+}
+
 void MainWindow::toggleAutoTranslation(bool checked) {
   m_translation->setAutoTranslate(checked);
   m_store.Write(settings::kAutoTranslate, checked);
@@ -545,7 +570,7 @@ void MainWindow::setOutputText(const QString& text,
                                std::function<void()> then) {
   m_marks->clear();
   m_readingMenu->forgetEdits();
-  SetPaneText(m_output, text, [this, then = std::move(then)] {
+  SetPaneTextFromEnd(m_output, text, [this, then = std::move(then)] {
     QTextCursor cursor = m_output->textCursor();
     cursor.movePosition(QTextCursor::End);
     m_output->setTextCursor(cursor);

@@ -28,7 +28,9 @@ namespace lirno {
 class AboutWindow;
 class ClipboardCommands;
 class OutputMarks;
+class PaneHistory;
 class ReadingMenu;
+class WordCounter;
 struct DictionaryMark;
 struct ReadFile;
 class Autostart;
@@ -136,6 +138,8 @@ class MainWindow : public QMainWindow {
   void onBusyChanged(bool busy);
   void toggleSpelling(bool checked);
   void toggleDictionary(bool checked);
+  void toggleKeepEnglish(bool checked);
+  void showKeepEnglish();
   void onDictionaryLoaded(bool found, const QString& error);
   void toggleAutoTranslation(bool checked);
   void translateNow();
@@ -165,6 +169,7 @@ class MainWindow : public QMainWindow {
   // Edit > Undo and Redo act on the input pane; Select All on the pane
   // with the focus.
   void createEditCommands();
+  void showInputMenu(const QPoint& at);
   void undoInput();
   void redoInput();
   void selectAllInPane();
@@ -241,6 +246,7 @@ class MainWindow : public QMainWindow {
   QAction* m_autoTranslateAction = nullptr;
   QAction* m_spellingAction = nullptr;
   QAction* m_dictionaryAction = nullptr;
+  QAction* m_keepEnglishAction = nullptr;
   OutputMarks* m_marks = nullptr;
   ReadingMenu* m_readingMenu = nullptr;
   QAction* m_translateAction = nullptr;
@@ -254,6 +260,8 @@ class MainWindow : public QMainWindow {
   QAction* m_scrollTogetherAction = nullptr;
   QAction* m_undoAction = nullptr;
   QAction* m_redoAction = nullptr;
+  PaneHistory* m_inputHistory = nullptr;
+  WordCounter* m_wordCounter = nullptr;
   QLabel* m_fileLabel = nullptr;
   QLabel* m_progressLabel = nullptr;
   QLabel* m_wordsLabel = nullptr;

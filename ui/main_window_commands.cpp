@@ -19,6 +19,7 @@
 #include "settings/settings_store.h"
 #include "textio/atomic_write.h"
 #include "ui/main_window.h"
+#include "ui/pane_history.h"
 #include "ui/pane_text.h"
 #include "ui/session.h"
 #include "ui/text_file.h"
@@ -212,11 +213,12 @@ void MainWindow::pasteInput() {
   ReplacePaneText(m_input, text);
 }
 
-// Clear: Undo in the input pane brings its text back.
+// Clear: Undo in the input pane brings its text back. The output goes
+// first: a large input is kept for Undo once the output's memory is free.
 void MainWindow::clearPanes() {
   dropFileRead();
-  ReplacePaneText(m_input, QString());
   setOutputText(QString());
+  ReplacePaneText(m_input, QString());
   showOpenedFile(QString(), QByteArray());
   m_input->setFocus(Qt::OtherFocusReason);
 }
@@ -224,15 +226,36 @@ void MainWindow::clearPanes() {
 void MainWindow::createEditCommands() {
   m_undoAction->setEnabled(false);
   m_redoAction->setEnabled(false);
-  connect(m_input, &QPlainTextEdit::undoAvailable, m_undoAction,
+  m_inputHistory = new PaneHistory(m_input);
+  m_input->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(m_input, &QWidget::customContextMenuRequested, this,
+          &MainWindow::showInputMenu);
+  connect(m_inputHistory, &PaneHistory::undoAvailable, m_undoAction,
           &QAction::setEnabled);
-  connect(m_input, &QPlainTextEdit::redoAvailable, m_redoAction,
+  connect(m_inputHistory, &PaneHistory::redoAvailable, m_redoAction,
           &QAction::setEnabled);
 }
 
-void MainWindow::undoInput() { m_input->undo(); }
+// The input pane's own menu: its Undo and Redo are those of the Edit menu.
+void MainWindow::showInputMenu(const QPoint& at) {
+  QMenu* menu = m_input->createStandardContextMenu(at);
+  menu->setParent(m_input, menu->windowFlags());
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  for (QAction* action : menu->actions()) {
+    const bool undo = action->objectName() == QLatin1String("edit-undo");
+    if (!undo && action->objectName() != QLatin1String("edit-redo")) continue;
+    action->disconnect();
+    action->setEnabled(undo ? m_inputHistory->isUndoAvailable()
+                            : m_inputHistory->isRedoAvailable());
+    connect(action, &QAction::triggered, this,
+            undo ? &MainWindow::undoInput : &MainWindow::redoInput);
+  }
+  menu->popup(m_input->mapToGlobal(at));
+}
 
-void MainWindow::redoInput() { m_input->redo(); }
+void MainWindow::undoInput() { m_inputHistory->undo(); }
+
+void MainWindow::redoInput() { m_inputHistory->redo(); }
 
 void MainWindow::selectAllInPane() {
   QPlainTextEdit* pane = m_output->hasFocus() ? m_output : m_input;
@@ -319,20 +342,30 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Ctrl+C in either pane runs Copy once: the pane claims the key before the
-// menu's shortcut sees it, and runs the command instead of its own copy. A
-// character typed in the output pane sends the focus to the input pane.
+// menu's shortcut sees it, and runs the command instead of its own copy.
+// Undo and Redo keys in the input pane go the same way to the input's
+// history, which holds more than the pane's own. A character typed in the
+// output pane sends the focus to the input pane.
 bool MainWindow::filterPaneKey(QPlainTextEdit* pane, QEvent* event) {
   if (event->type() != QEvent::ShortcutOverride &&
       event->type() != QEvent::KeyPress) {
     return false;
   }
   auto* key = static_cast<QKeyEvent*>(event);
-  if (IsCtrlC(key)) {
+  const bool undo = pane == m_input && key->matches(QKeySequence::Undo);
+  const bool redo = pane == m_input && key->matches(QKeySequence::Redo);
+  if (IsCtrlC(key) || undo || redo) {
     if (event->type() == QEvent::ShortcutOverride) {
       event->accept();
       return true;
     }
-    copyOutput();
+    if (undo) {
+      undoInput();
+    } else if (redo) {
+      redoInput();
+    } else {
+      copyOutput();
+    }
   } else if (pane != m_output || event->type() != QEvent::KeyPress ||
              !TypesCharacter(key)) {
     return false;

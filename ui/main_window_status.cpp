@@ -13,6 +13,8 @@
 #include <QStatusBar>
 #include <QTextBlock>
 #include <QTimer>
+#include <functional>
+#include <utility>
 
 #include "settings/settings_store.h"
 #include "ui/main_window.h"
@@ -50,6 +52,48 @@ int ReopenIndex(const QByteArray& encoding) {
 
 }  // namespace
 
+// Counts the words of a pane line by line (line breaks end words), about
+// a piece of text for each turn of the event loop, so that a large text is
+// neither copied whole for the count nor counted in one go; any change of
+// the text drops a count under way.
+class WordCounter : public QObject {
+ public:
+  WordCounter(QPlainTextEdit* pane, std::function<void(qsizetype)> show)
+      : QObject(pane), m_pane(pane), m_show(std::move(show)) {
+    connect(pane, &QPlainTextEdit::textChanged, this, [this] { ++m_run; });
+  }
+
+  void start() {
+    ++m_run;
+    m_words = 0;
+    m_line = 0;
+    step(m_run);
+  }
+
+ private:
+  void step(quint64 run) {
+    if (run != m_run) return;
+    QTextBlock block = m_pane->document()->findBlockByNumber(m_line);
+    for (qsizetype units = 0; block.isValid() && units < kPanePiece;
+         block = block.next(), ++m_line) {
+      const QString line = block.text();
+      m_words += CountWords(line);
+      units += line.size() + 1;
+    }
+    if (block.isValid()) {
+      QTimer::singleShot(0, this, [this, run] { step(run); });
+      return;
+    }
+    m_show(m_words);
+  }
+
+  QPlainTextEdit* m_pane;
+  std::function<void(qsizetype)> m_show;
+  quint64 m_run = 0;
+  qsizetype m_words = 0;
+  int m_line = 0;
+};
+
 void MainWindow::createStatusBar() {
   QStatusBar* bar = statusBar();
   bar->setObjectName(QStringLiteral("statusBar"));
@@ -70,6 +114,9 @@ void MainWindow::createStatusBar() {
   count->setInterval(300);
   connect(m_input, &QPlainTextEdit::textChanged, count,
           qOverload<>(&QTimer::start));
+  m_wordCounter = new WordCounter(m_input, [this](qsizetype words) {
+    m_wordsLabel->setText(tr("%n word(s)", nullptr, int(words)));
+  });
   connect(count, &QTimer::timeout, this, &MainWindow::showWordCount);
   showWordCount();
 
@@ -137,9 +184,10 @@ void MainWindow::showOpenedFile(const QString& fileName,
   for (int i = 0; i < items.size(); ++i) items[i]->setChecked(i == index);
 }
 
+// The count of a text that is no longer going in; a new edit drops a count
+// under way.
 void MainWindow::showWordCount() {
-  m_wordsLabel->setText(
-      tr("%n word(s)", nullptr, int(CountWords(PaneText(m_input)))));
+  if (!PaneFilling(m_input)) m_wordCounter->start();
 }
 
 void MainWindow::showProgress() {

@@ -7,6 +7,8 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "ui/pane_history.h"
+
 namespace lirno {
 namespace {
 
@@ -26,6 +28,13 @@ qsizetype PieceEnd(const QString& text, qsizetype at) {
   qsizetype end = std::min(text.size(), at + kPanePiece);
   if (end < text.size() && text[end].isLowSurrogate()) --end;
   return end;
+}
+
+// The start of the piece before `end`, the same way.
+qsizetype PieceStart(const QString& text, qsizetype end) {
+  qsizetype start = std::max(qsizetype{0}, end - kPanePiece);
+  if (start > 0 && text[start].isLowSurrogate()) --start;
+  return start;
 }
 
 // Removes the last piece of the document's text, in an edit of its own or
@@ -48,18 +57,22 @@ bool RemoveLastPiece(QTextDocument* document, bool join) {
 
 // The rest of a text going into a pane, a piece for each turn of the event
 // loop: first what is left of the old text goes from the end (`emptying`),
-// then the new text goes in. A child of the pane: it goes with the pane,
-// and a new text for the pane replaces it.
+// then the new text goes in. Going in from the end (`fromEnd`), the text
+// is in the pane from `at` on, and lets go of each piece once it is in. A
+// child of the pane: it goes with the pane, and a new text for the pane
+// replaces it.
 class PaneFill : public QObject {
  public:
   PaneFill(QPlainTextEdit* pane, QString text, qsizetype at, bool emptying,
-           bool undoable, std::function<void()> done)
+           bool undoable, std::function<void()> done, bool fromEnd = false)
       : QObject(pane),
         m_pane(pane),
         m_text(std::move(text)),
+        m_size(m_text.size()),
         m_at(at),
         m_emptying(emptying),
         m_undoable(undoable),
+        m_fromEnd(fromEnd),
         m_readOnly(pane->isReadOnly()),
         m_done(std::move(done)) {
     setObjectName(QString::fromLatin1(kFillName));
@@ -68,7 +81,11 @@ class PaneFill : public QObject {
     QTimer::singleShot(0, this, [this] { next(); });
   }
 
-  const QString& text() const { return m_text; }
+  // The whole text, also once pieces of it were let go.
+  QString text() const {
+    if (m_text.size() == m_size) return m_text;
+    return m_text.first(m_at) + WithLineFeeds(m_pane->document()->toRawText());
+  }
 
   // Stops it where it is: the pieces in stay.
   void stop() {
@@ -81,6 +98,20 @@ class PaneFill : public QObject {
     if (m_ended) return;
     if (m_emptying) {
       m_emptying = RemoveLastPiece(m_pane->document(), m_undoable);
+    } else if (m_fromEnd) {
+      if (m_at > 0) {
+        const qsizetype start = PieceStart(m_text, m_at);
+        QTextCursor(m_pane->document())
+            .insertText(
+                QStringView(m_text).sliced(start, m_at - start).toString());
+        m_at = start;
+        // Unshared, the text gives its memory back from the end; a copy
+        // would take more.
+        if (m_text.isDetached()) {
+          m_text.truncate(m_at);
+          m_text.squeeze();
+        }
+      }
     } else if (m_at < m_text.size()) {
       const qsizetype end = PieceEnd(m_text, m_at);
       QTextCursor cursor(m_pane->document());
@@ -91,7 +122,7 @@ class PaneFill : public QObject {
       if (m_undoable) cursor.endEditBlock();
       m_at = end;
     }
-    if (m_emptying || m_at < m_text.size()) {
+    if (m_emptying || (m_fromEnd ? m_at > 0 : m_at < m_text.size())) {
       QTimer::singleShot(0, this, [this] { next(); });
       return;
     }
@@ -117,9 +148,11 @@ class PaneFill : public QObject {
 
   QPlainTextEdit* m_pane;
   QString m_text;
+  qsizetype m_size;
   qsizetype m_at;
   bool m_emptying;
   bool m_undoable;
+  bool m_fromEnd;
   bool m_readOnly;
   bool m_ended = false;
   std::function<void()> m_done;
@@ -149,6 +182,11 @@ QString SelectedPaneText(const QPlainTextEdit* pane) {
 }
 
 void ReplacePaneText(QPlainTextEdit* pane, const QString& text) {
+  if (PaneHistory* history = PaneHistory::of(pane);
+      history != nullptr && history->takes(text)) {
+    history->replace(text);
+    return;
+  }
   StopFill(pane);
   // A large text goes from the end a piece at a time first; the first
   // piece goes now, as the edit that the others join.
@@ -184,6 +222,19 @@ void SetPaneText(QPlainTextEdit* pane, const QString& text,
   }
   pane->setPlainText(text.first(first));
   new PaneFill(pane, text, first, false, false, std::move(done));
+}
+
+void SetPaneTextFromEnd(QPlainTextEdit* pane, const QString& text,
+                        std::function<void()> done) {
+  StopFill(pane);
+  const qsizetype start = PieceStart(text, text.size());
+  if (start == 0) {
+    pane->setPlainText(text);
+    if (done) done();
+    return;
+  }
+  pane->setPlainText(text.sliced(start));
+  new PaneFill(pane, text, start, false, false, std::move(done), true);
 }
 
 }  // namespace lirno

@@ -29,13 +29,22 @@ QString SelectedPaneText(const QPlainTextEdit* pane);
 // puts the cursor at the start as setPlainText does (which would empty the
 // undo history instead). A text longer than kPanePiece goes in piece by
 // piece, and a pane that holds one is emptied piece by piece first, all
-// joined into that one edit, with the pane read-only meanwhile.
+// joined into that one edit, with the pane read-only meanwhile. A pane
+// with a PaneHistory has such a large replacement recorded there instead.
 void ReplacePaneText(QPlainTextEdit* pane, const QString& text);
 
 // Sets the pane's text as setPlainText does (the undo history emptied),
 // then runs `done`: at once, or for a text longer than kPanePiece, once its
-// last piece is in.
+// last piece is in. Emptying the pane at once takes little time even for
+// a large text: only an emptying that Undo could take back is slow.
 void SetPaneText(QPlainTextEdit* pane, const QString& text,
                  std::function<void()> done);
+
+// The same with the pieces going in from the end. The text lets go of
+// each piece once it is in, so that a large text is not held twice (whole,
+// and in the pane) while it goes in; until it is all in, PaneText puts the
+// whole of it together.
+void SetPaneTextFromEnd(QPlainTextEdit* pane, const QString& text,
+                        std::function<void()> done);
 
 }  // namespace lirno

@@ -24,7 +24,6 @@ struct TranslationController::Job {
   RuleTable rules;
   TranslationOptions options;
   std::shared_ptr<DictionaryStage> dictionary;
-  std::shared_ptr<const EnglishWords> english;  // options.englishWords
   quint64 edits = 0;
   std::atomic<bool> cancelled{false};
   // How much of the text is translated, in UTF-16 units, and its length.
@@ -84,6 +83,10 @@ void TranslationController::setKeepLoneBrackets(bool on) {
 
 void TranslationController::setFixLayout(bool on) { m_options.fixLayout = on; }
 
+void TranslationController::setKeepEnglish(bool on) {
+  m_options.keepEnglish = on;
+}
+
 void TranslationController::setLatinScheme(const LatinScheme* scheme) {
   m_options.latinScheme = scheme;
 }
@@ -101,8 +104,7 @@ std::shared_ptr<TranslationController::Job> TranslationController::newJob(
   job->rules = m_rules;
   job->options = m_options;
   job->dictionary = m_dictionary;
-  job->english = m_english;
-  job->options.englishWords = m_english.get();
+  job->options.englishWords = m_english;
   return job;
 }
 
@@ -132,18 +134,13 @@ void TranslationController::translateText(
 void TranslationController::loadDictionary(const QString& path) {
   const std::string file = path.toStdString();
   // The English dictionary comes with the first one, for Fix Wrong Layout's
-  // English words typed on the Russian layout; a missing one is no error:
-  // only Russian words are brought back then.
-  std::shared_ptr<const EnglishWords> english = m_english;
-  m_loading.start([this, file, english]() mutable {
+  // English words typed on the Russian layout and for Keep English Words; a
+  // missing one is no error: only Russian words are read then.
+  m_loading.start([this, file] {
     auto stage = std::make_shared<DictionaryStage>();
     std::string error;
     const bool found = stage->Load(file, error);
-    if (!english) {
-      auto words = std::make_shared<EnglishWords>();
-      std::string missing;
-      if (words->Load({}, missing)) english = std::move(words);
-    }
+    const EnglishWords* english = InstalledEnglishWords();
     QMetaObject::invokeMethod(
         this,
         [this, stage, found, english, message = QString::fromStdString(error)] {

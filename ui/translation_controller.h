@@ -75,6 +75,8 @@ class TranslationController : public QObject {
   void setKeepLinks(bool on);
   void setKeepLoneBrackets(bool on);
   void setFixLayout(bool on);
+  // Keep English Words takes effect from the next translation on.
+  void setKeepEnglish(bool on);
   void setLatinScheme(const LatinScheme* scheme);
   // The words the user taught (nullptr: none) take effect from the next
   // translation on.
@@ -139,7 +141,9 @@ class TranslationController : public QObject {
   bool m_busy = false;
   std::shared_ptr<Job> m_latest;
   std::shared_ptr<DictionaryStage> m_dictionary;
-  std::shared_ptr<const EnglishWords> m_english;  // none when not installed
+  // The installed English words (InstalledEnglishWords); none when not
+  // installed.
+  const EnglishWords* m_english = nullptr;
   // Set when the controller goes: the translations of other texts stop.
   std::atomic<bool> m_closing{false};
   // One worker for the translations, one for the dictionary's load.

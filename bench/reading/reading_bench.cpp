@@ -12,7 +12,12 @@
 //                           writes them (ids: icao, gost-7.79-b, ...)
 //     names-ref.txt         3,000 names: capitalised entries of the system's
 //                           ru_RU.dic at even steps, one a line
-//     names-ID.txt          the names as each romanization writes them
+//     names-ID.txt          the names as each romanization writes them,
+//                           and names-english.txt as English texts do
+//     places-ref.txt        the names that end as place names do (-ск,
+//                           -ово, -град, ...), and places-ID.txt as above
+//     places-mixed.txt      the place names four a line, each word by the
+//                           next writer in turn (places-mixed-ref.txt)
 //
 //   lirno_reading score OUT_DIR
 //     reads every scheme's text back with the rule chain, the rules with
@@ -22,6 +27,12 @@
 //     dictionary, the commonest misreadings; then the same for each
 //     standard romanization read back ("romanization read back") and for
 //     the names as each romanization writes them ("names read back")
+//
+//   lirno_reading names OUT_DIR
+//     the names' part of score alone: the names and the place names as
+//     every romanization and English texts write them, the place names in
+//     lines whose words each come from another writer, and both as if the
+//     lexicon did not know them
 //
 //   lirno_reading time FILE
 //     the rule chain and the dictionary stage on FILE (UTF-8 translit), in
@@ -56,11 +67,13 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
+#include "bench/reading/english_style.h"
 #include "bench/reading/schemes.h"
 #include "core/rule_table.h"
 #include "core/text.h"
@@ -68,6 +81,7 @@
 #include "corrector/chunked.h"
 #include "corrector/translate.h"
 #include "dictionary/dictionary_stage.h"
+#include "dictionary/letter_model.h"
 #include "dictionary/lexicon.h"
 #include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
@@ -136,6 +150,68 @@ std::vector<std::u32string_view> Lines(std::u32string_view text) {
     text.remove_prefix(end + 1);
   }
   return lines;
+}
+
+// The lines of a list of words, each word as English texts spell it.
+std::u32string WriteEnglish(std::u32string_view list) {
+  std::u32string out;
+  std::uint32_t seed = 0;
+  for (const std::u32string_view line : Lines(list)) {
+    out += lirno::bench::EnglishStyle(line, seed++);
+    out += U'\n';
+  }
+  return out;
+}
+
+// Whether a name ends as Russian place names do.
+bool LooksLikePlace(std::u32string_view name) {
+  constexpr std::u32string_view kEndings[] = {
+      U"ск",   U"цк", U"ово", U"ево", U"ино", U"ыно", U"град", U"бург",
+      U"поль", U"ье", U"ань", U"ары", U"вка", U"ха",  U"ма",   U"ая"};
+  for (const std::u32string_view ending : kEndings) {
+    if (name.ends_with(ending)) return true;
+  }
+  return false;
+}
+
+// The place names of the names' list, one a line, as every romanization and
+// English texts write them; and lines of kMixedWords of them, each word by
+// the next writer in turn.
+bool MakePlaces(std::u32string_view names, const fs::path& outDir) {
+  std::u32string places;
+  for (const std::u32string_view name : Lines(names)) {
+    if (LooksLikePlace(name)) {
+      places += name;
+      places += U'\n';
+    }
+  }
+  bool written = WriteFile(outDir / "places-ref.txt", Utf8(places));
+  const auto schemes = lirno::LatinSchemes();
+  for (const lirno::LatinScheme* scheme : schemes) {
+    written = written &&
+              WriteFile(outDir / ("places-" + std::string(scheme->id) + ".txt"),
+                        Utf8(lirno::Romanize(*scheme, places)));
+  }
+  written = written && WriteFile(outDir / "places-english.txt",
+                                 Utf8(WriteEnglish(places)));
+  constexpr std::size_t kMixedWords = 4;
+  std::u32string mixedRef;
+  std::u32string mixed;
+  std::size_t word = 0;
+  for (const std::u32string_view name : Lines(places)) {
+    const std::size_t writer = word % (schemes.size() + 1);
+    mixed += writer < schemes.size()
+                 ? lirno::Romanize(*schemes[writer], name)
+                 : lirno::bench::EnglishStyle(name,
+                                              static_cast<std::uint32_t>(word));
+    mixedRef += name;
+    const char32_t gap = ++word % kMixedWords == 0 ? U'\n' : U' ';
+    mixed += gap;
+    mixedRef += gap;
+  }
+  return written &&
+         WriteFile(outDir / "places-mixed-ref.txt", Utf8(mixedRef)) &&
+         WriteFile(outDir / "places-mixed.txt", Utf8(mixed));
 }
 
 int Make(const fs::path& fortuneDir, const fs::path& outDir) {
@@ -215,6 +291,9 @@ int Make(const fs::path& fortuneDir, const fs::path& outDir) {
               WriteFile(outDir / ("names-" + std::string(scheme->id) + ".txt"),
                         Utf8(lirno::Romanize(*scheme, names)));
   }
+  written = written &&
+            WriteFile(outDir / "names-english.txt", Utf8(WriteEnglish(names)));
+  written = written && MakePlaces(names, outDir);
   if (!written) {
     std::fprintf(stderr, "lirno_reading: cannot write to %s\n", outDir.c_str());
     return 1;
@@ -297,11 +376,239 @@ Score ScoreText(std::u32string_view expected, std::u32string_view got) {
   return score;
 }
 
+// How many words the rules read right that the dictionary turns wrong, on
+// the lines where all three have as many words.
+std::size_t TurnedWrong(std::u32string_view expected, std::u32string_view ruled,
+                        std::u32string_view corrected) {
+  const std::vector<std::u32string_view> a = Lines(expected);
+  const std::vector<std::u32string_view> b = Lines(ruled);
+  const std::vector<std::u32string_view> c = Lines(corrected);
+  std::size_t wrong = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size() && i < c.size(); ++i) {
+    const std::vector<std::u32string> x = Words(a[i]);
+    const std::vector<std::u32string> y = Words(b[i]);
+    const std::vector<std::u32string> z = Words(c[i]);
+    if (x.size() != y.size() || x.size() != z.size()) continue;
+    for (std::size_t k = 0; k < x.size(); ++k) {
+      if (x[k] == y[k] && z[k] != x[k]) ++wrong;
+    }
+  }
+  return wrong;
+}
+
 double Percent(const Score& score) {
   return score.words == 0 ? 0.0 : 100.0 * score.right / score.words;
 }
 
-int ScoreAll(const fs::path& dir) {
+// The commonest misreadings of each text.
+void ShowMisreadings(
+    const lirno::DictionaryStage& stage,
+    const std::vector<std::pair<std::string, Score>>& dictionaryScores) {
+  for (const auto& [scheme, score] : dictionaryScores) {
+    std::vector<
+        std::pair<std::size_t, std::pair<std::u32string, std::u32string>>>
+        common;
+    for (const auto& [pair, count] : score.wrong)
+      common.push_back({count, pair});
+    std::sort(common.begin(), common.end(), [](const auto& x, const auto& y) {
+      return x.first != y.first ? x.first > y.first : x.second < y.second;
+    });
+    std::size_t known = 0;
+    for (const auto& [pair, count] : score.wrong) {
+      if (stage.Knows(pair.second)) known += count;
+    }
+    std::printf(
+        "\n%s, rules + dictionary: %zu of %zu words wrong, %zu of them "
+        "known words (*); commonest:\n",
+        scheme.c_str(), score.words - score.right, score.words, known);
+    for (std::size_t i = 0; i < common.size() && i < kShown; ++i) {
+      std::printf("  %s -> %s%s  %zu\n", Utf8(common[i].second.first).c_str(),
+                  Utf8(common[i].second.second).c_str(),
+                  stage.Knows(common[i].second.second) ? " *" : "",
+                  common[i].first);
+    }
+  }
+}
+
+// The writers of the names' sets: every romanization, then English texts.
+std::vector<std::string> NameWriters() {
+  std::vector<std::string> ids;
+  for (const lirno::LatinScheme* scheme : lirno::LatinSchemes()) {
+    ids.emplace_back(scheme->id);
+  }
+  ids.emplace_back("english");
+  return ids;
+}
+
+// Reads one list of words back, one a line, and prints a row of the table
+// and the machine-readable one (kind, writer, rules, rules + dictionary).
+void ScoreList(std::u32string_view expected, std::u32string_view latin,
+               const lirno::RuleTable& rules, lirno::DictionaryStage& stage,
+               const std::string& kind, const std::string& writer,
+               std::vector<std::pair<std::string, Score>>& scores) {
+  const Score ruled = ScoreText(expected, lirno::Translate(rules, latin, true));
+  Score dictionary =
+      ScoreText(expected, lirno::TranslateText(rules, {}, &stage, latin));
+  std::printf("| %s | %.1f | %.1f |\n", writer.c_str(), Percent(ruled),
+              Percent(dictionary));
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\t%s\t%.2f\t%.2f\n", kind.c_str(), writer.c_str(),
+               Percent(ruled), Percent(dictionary));
+  scores.emplace_back(kind + " " + writer, std::move(dictionary));
+}
+
+// A letter model made from the word forms of the system's dictionary
+// without the stems of some names, and those names.
+struct HeldOut {
+  std::set<std::u32string> names;
+  std::vector<std::uint8_t> bytes;
+  lirno::LetterModel model;
+};
+
+// Holds every other name of the list (one a line) out of the model.
+bool HoldOut(std::u32string_view list, HeldOut& out) {
+  std::size_t k = 0;
+  for (const std::u32string_view name : Lines(list)) {
+    if (k++ % 2 == 1) out.names.emplace(name);
+  }
+  std::string aff;
+  std::string dic;
+  if (!ReadFile(fs::path(kNamesDictionary).replace_extension(".aff"), aff) ||
+      !ReadFile(kNamesDictionary, dic)) {
+    return false;
+  }
+  std::u32string entries;
+  lirno::DecodeUtf8(dic, entries);
+  std::u32string kept;
+  for (const std::u32string_view line : Lines(entries)) {
+    if (out.names.contains(
+            std::u32string(line.substr(0, line.find_first_of(U"/ \t\r"))))) {
+      continue;
+    }
+    kept += line;
+    kept += U'\n';
+  }
+  std::vector<std::string> forms;
+  std::string error;
+  if (!lirno::ExpandWordForms(aff, Utf8(kept), forms, error)) {
+    std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
+    return false;
+  }
+  // As the lexicon makes its model: each lowercase form once, and the
+  // forms of capitalised entries as names.
+  std::vector<std::u32string> lower;
+  std::vector<std::u32string> capitalised;
+  std::set<std::u32string> seen;
+  std::set<std::u32string> seenNames;
+  for (const std::string& form : forms) {
+    std::u32string wide;
+    lirno::DecodeUtf8(form, wide);
+    const bool name = !wide.empty() && lirno::IsUpper(wide[0]) &&
+                      (wide.size() == 1 || !lirno::IsUpper(wide[1]));
+    wide = lirno::ToLower(wide);
+    if (name && seenNames.insert(wide).second) capitalised.push_back(wide);
+    if (seen.insert(wide).second) lower.push_back(std::move(wide));
+  }
+  out.bytes = lirno::MakeLetterModel(lower, capitalised);
+  out.model = lirno::LetterModel(out.bytes);
+  return true;
+}
+
+// The share of the words, one a line, that the rules and that the letter
+// model read right from their Latin, as if the lexicon did not know them.
+// LIRNO_READING_UNKNOWN=1 lists the misses.
+std::pair<double, double> ScoreUnknown(
+    const HeldOut& model, const lirno::RuleTable& rules,
+    const std::vector<std::u32string_view>& list,
+    const std::vector<std::u32string_view>& latin, const std::string& id) {
+  std::size_t ruledRight = 0;
+  std::size_t modelRight = 0;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < list.size() && i < latin.size(); ++i) {
+    if (list[i].empty() || !model.names.contains(std::u32string(list[i]))) {
+      continue;
+    }
+    ++count;
+    const std::u32string expected = Words(lirno::ToLower(list[i])).at(0);
+    std::u32string ruled =
+        lirno::ToLower(lirno::Translate(rules, latin[i], true));
+    if (lirno::HasSchemeMarks(ruled)) {
+      ruled = lirno::ToLower(lirno::ReadSchemeMarks(ruled));
+    }
+    const std::vector<std::u32string> got = Words(ruled);
+    if (got.size() == 1 && got[0] == expected) ++ruledRight;
+    const std::u32string guess = lirno::ReadUnknown(model.model, ruled, 30);
+    const std::vector<std::u32string> read =
+        Words(guess.empty() ? ruled : guess);
+    if (read.size() == 1 && read[0] == expected) {
+      ++modelRight;
+    } else if (std::getenv("LIRNO_READING_UNKNOWN") != nullptr) {
+      std::printf("  unknown %s: %s -> %s\n", id.c_str(), Utf8(list[i]).c_str(),
+                  Utf8(guess.empty() ? ruled : guess).c_str());
+    }
+  }
+  const double total = static_cast<double>(std::max<std::size_t>(1, count));
+  return {100.0 * ruledRight / total, 100.0 * modelRight / total};
+}
+
+// The names and the place names, one a line, as each romanization and
+// English texts write them, and the place names in lines of mixed writers,
+// read back; then the names read as if the lexicon did not know them.
+void ScoreNames(const fs::path& dir, const lirno::RuleTable& rules,
+                lirno::DictionaryStage& stage,
+                std::vector<std::pair<std::string, Score>>& dictionaryScores) {
+  for (const std::string kind : {"names", "places"}) {
+    std::u32string ref;
+    if (!ReadText(dir / (kind + "-ref.txt"), ref) || ref.empty()) continue;
+    std::printf(
+        "\n%s read back, percent:\n"
+        "| writer | rules | rules + dictionary |\n|---|---|---|\n",
+        kind == "names" ? "Names" : "Place names");
+    for (const std::string& id : NameWriters()) {
+      std::u32string latin;
+      if (!ReadText(dir / (kind + "-" + id + ".txt"), latin)) continue;
+      ScoreList(ref, latin, rules, stage, kind, id, dictionaryScores);
+    }
+  }
+  std::u32string mixedRef;
+  std::u32string mixed;
+  if (ReadText(dir / "places-mixed-ref.txt", mixedRef) &&
+      ReadText(dir / "places-mixed.txt", mixed)) {
+    std::printf(
+        "\nPlace names, each word by another writer, percent:\n"
+        "| writer | rules | rules + dictionary |\n|---|---|---|\n");
+    ScoreList(mixedRef, mixed, rules, stage, "mixed", "places",
+              dictionaryScores);
+  }
+  // Every other name read as if the lexicon did not know it: the rules'
+  // word, and the reading of a letter model made without those names.
+  std::u32string names;
+  HeldOut heldOut;
+  if (!ReadText(dir / "names-ref.txt", names) || !HoldOut(names, heldOut)) {
+    return;
+  }
+  for (const std::string kind : {"names", "places"}) {
+    std::u32string ref;
+    if (!ReadText(dir / (kind + "-ref.txt"), ref) || ref.empty()) continue;
+    std::printf(
+        "\n%s read by the letter model alone (every other name, as if the "
+        "lexicon did not know it), percent:\n"
+        "| writer | rules | letter model |\n|---|---|---|\n",
+        kind == "names" ? "Names" : "Place names");
+    for (const std::string& id : NameWriters()) {
+      std::u32string written;
+      if (!ReadText(dir / (kind + "-" + id + ".txt"), written)) continue;
+      const auto [ruled, model] =
+          ScoreUnknown(heldOut, rules, Lines(ref), Lines(written), id);
+      std::printf("| %s | %.1f | %.1f |\n", id.c_str(), ruled, model);
+      std::fprintf(stderr, "unknown %s\t%s\t%.2f\t%.2f\n", kind.c_str(),
+                   id.c_str(), ruled, model);
+    }
+  }
+}
+
+// Scores the prose and then the names; with namesOnly, the names alone.
+int ScoreAll(const fs::path& dir, bool namesOnly) {
   std::u32string ref;
   if (!ReadText(dir / "reading-ref.txt", ref)) {
     std::fprintf(stderr, "lirno_reading: no %s; run make first\n",
@@ -315,6 +622,12 @@ int ScoreAll(const fs::path& dir) {
   if (!stage.Load({}, error)) {
     std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
     return 1;
+  }
+  if (namesOnly) {
+    std::vector<std::pair<std::string, Score>> scores;
+    ScoreNames(dir, rules, stage, scores);
+    ShowMisreadings(stage, scores);
+    return 0;
   }
   const char* readers[] = {"rules", "rules, spelling off", "rules + dictionary",
                            "uconv -x Latin-Russian/BGN"};
@@ -388,104 +701,19 @@ int ScoreAll(const fs::path& dir) {
     toLatin.spellOn = false;
     toLatin.direction = lirno::Direction::kToLatin;
     const std::u32string latin = lirno::Translate(rules, ref, toLatin);
-    const Score ruled = ScoreText(ref, lirno::Translate(rules, latin, true));
-    Score dictionary =
-        ScoreText(ref, lirno::TranslateText(rules, {}, &stage, latin));
+    const std::u32string chain = lirno::Translate(rules, latin, true);
+    const std::u32string corrected =
+        lirno::TranslateText(rules, {}, &stage, latin);
+    const Score ruled = ScoreText(ref, chain);
+    Score dictionary = ScoreText(ref, corrected);
     std::printf("| lirno (our own Latin) | %.1f | %.1f | - |\n", Percent(ruled),
                 Percent(dictionary));
-    std::fprintf(stderr, "own\tlirno\t%.2f\t%.2f\n", Percent(ruled),
-                 Percent(dictionary));
+    std::fprintf(stderr, "own\tlirno\t%.2f\t%.2f\t%zu\n", Percent(ruled),
+                 Percent(dictionary), TurnedWrong(ref, chain, corrected));
     dictionaryScores.emplace_back("our own Latin", std::move(dictionary));
   }
-  // The names, one a line, as each romanization writes them, read back.
-  std::u32string names;
-  if (ReadText(dir / "names-ref.txt", names) && !names.empty()) {
-    std::printf(
-        "\nNames read back, percent:\n"
-        "| romanization | %s | %s |\n|---|---|---|\n",
-        readers[0], readers[2]);
-    for (const lirno::LatinScheme* scheme : lirno::LatinSchemes()) {
-      std::u32string latin;
-      const std::string id(scheme->id);
-      if (!ReadText(dir / ("names-" + id + ".txt"), latin)) continue;
-      const Score ruled =
-          ScoreText(names, lirno::Translate(rules, latin, true));
-      Score dictionary =
-          ScoreText(names, lirno::TranslateText(rules, {}, &stage, latin));
-      std::printf("| %s | %.1f | %.1f |\n", id.c_str(), Percent(ruled),
-                  Percent(dictionary));
-      std::fflush(stdout);
-      std::fprintf(stderr, "names\t%s\t%.2f\t%.2f\n", id.c_str(),
-                   Percent(ruled), Percent(dictionary));
-      dictionaryScores.emplace_back("names " + id, std::move(dictionary));
-    }
-  }
-  // The same names read as if the lexicon did not know them: the rules'
-  // word, and the letter model's reading through the lattice.
-  lirno::Lexicon lexicon;
-  if (!names.empty() &&
-      lexicon.Open(fs::path(kNamesDictionary).replace_extension(".aff"),
-                   kNamesDictionary, error)) {
-    std::printf(
-        "\nNames read by the letter model alone (as if the lexicon did not "
-        "know them), percent:\n"
-        "| romanization | rules | letter model |\n|---|---|---|\n");
-    const std::vector<std::u32string_view> list = Lines(names);
-    for (const lirno::LatinScheme* scheme : lirno::LatinSchemes()) {
-      std::size_t ruledRight = 0;
-      std::size_t modelRight = 0;
-      std::size_t count = 0;
-      for (const std::u32string_view name : list) {
-        if (name.empty()) continue;
-        ++count;
-        const std::u32string expected = Words(lirno::ToLower(name)).at(0);
-        std::u32string ruled = lirno::ToLower(
-            lirno::Translate(rules, lirno::Romanize(*scheme, name), true));
-        if (lirno::HasSchemeMarks(ruled)) {
-          ruled = lirno::ToLower(lirno::ReadSchemeMarks(ruled));
-        }
-        const std::vector<std::u32string> got = Words(ruled);
-        if (got.size() == 1 && got[0] == expected) ++ruledRight;
-        const std::u32string guess =
-            lirno::ReadUnknown(lexicon.LetterModel(), ruled, 30);
-        const std::vector<std::u32string> read =
-            Words(guess.empty() ? ruled : guess);
-        if (read.size() == 1 && read[0] == expected) ++modelRight;
-      }
-      const double ruledShare =
-          100.0 * ruledRight / std::max<std::size_t>(1, count);
-      const double modelShare =
-          100.0 * modelRight / std::max<std::size_t>(1, count);
-      std::printf("| %s | %.1f | %.1f |\n", std::string(scheme->id).c_str(),
-                  ruledShare, modelShare);
-      std::fprintf(stderr, "unknown names\t%s\t%.2f\t%.2f\n",
-                   std::string(scheme->id).c_str(), ruledShare, modelShare);
-    }
-  }
-  for (const auto& [scheme, score] : dictionaryScores) {
-    std::vector<
-        std::pair<std::size_t, std::pair<std::u32string, std::u32string>>>
-        common;
-    for (const auto& [pair, count] : score.wrong)
-      common.push_back({count, pair});
-    std::sort(common.begin(), common.end(), [](const auto& x, const auto& y) {
-      return x.first != y.first ? x.first > y.first : x.second < y.second;
-    });
-    std::size_t known = 0;
-    for (const auto& [pair, count] : score.wrong) {
-      if (stage.Knows(pair.second)) known += count;
-    }
-    std::printf(
-        "\n%s, rules + dictionary: %zu of %zu words wrong, %zu of them "
-        "known words (*); commonest:\n",
-        scheme.c_str(), score.words - score.right, score.words, known);
-    for (std::size_t i = 0; i < common.size() && i < kShown; ++i) {
-      std::printf("  %s -> %s%s  %zu\n", Utf8(common[i].second.first).c_str(),
-                  Utf8(common[i].second.second).c_str(),
-                  stage.Knows(common[i].second.second) ? " *" : "",
-                  common[i].first);
-    }
-  }
+  ScoreNames(dir, rules, stage, dictionaryScores);
+  ShowMisreadings(stage, dictionaryScores);
   return 0;
 }
 
@@ -778,13 +1006,15 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "whole") return Whole(args[1], args[2]);
   if (args.size() == 3 && args[0] == "make") return Make(args[1], args[2]);
-  if (args.size() == 2 && args[0] == "score") return ScoreAll(args[1]);
+  if (args.size() == 2 && args[0] == "score") return ScoreAll(args[1], false);
+  if (args.size() == 2 && args[0] == "names") return ScoreAll(args[1], true);
   if (args.size() == 2 && args[0] == "time") return Time(args[1]);
   if (args.size() == 1 && args[0] == "hard") return Hard();
   if (args.size() == 1 && args[0] == "choices") return Choices();
   std::fprintf(stderr,
                "Usage: lirno_reading make FORTUNE_DIR OUT_DIR\n"
                "       lirno_reading score OUT_DIR\n"
+               "       lirno_reading names OUT_DIR\n"
                "       lirno_reading time FILE\n"
                "       lirno_reading hard\n"
                "       lirno_reading choices\n"

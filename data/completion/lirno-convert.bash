@@ -66,7 +66,7 @@ _lirno_convert()
         mapfile -t COMPREPLY < <(compgen -W '--no-spell --no-dictionary
             --dictionary --stage --direction --keep-links --no-keep-links
             --keep-lone-brackets --no-keep-lone-brackets --window-settings
-            --fix-layout --no-fix-layout --explain
+            --fix-layout --no-fix-layout --keep-english --no-keep-english --explain
             --latin-scheme --list-latin-schemes --default-rules --rule --threads -z
             --null-data
             --encoding --from --to -h --help --version --' -- "$cur")

@@ -1,5 +1,6 @@
 #include "ime/core/pipeline_reader.h"
 
+#include "dictionary/english_words.h"
 #include "dictionary/lexicon.h"
 #include "dictionary/taught_words.h"
 #include "translation/other_readings.h"
@@ -39,7 +40,7 @@ void PipelineReader::StartLoading(const std::string& path) {
   m_loading = std::thread([this, path] {
     std::string error;
     const bool loaded = m_stage.Load(path, error);
-    if (!m_englishLoaded) m_englishLoaded = m_english.Load({}, error);
+    m_english = InstalledEnglishWords();
     m_loaded = loaded;
   });
 }
@@ -101,10 +102,10 @@ bool PipelineReader::Knows(std::u32string_view word) {
 
 // Without the Russian dictionary nothing tells that the Cyrillic typed is
 // no Russian word: no word is English then.
-bool PipelineReader::HasEnglish() { return m_loaded && m_englishLoaded; }
+bool PipelineReader::HasEnglish() { return m_loaded && m_english != nullptr; }
 
 bool PipelineReader::KnowsEnglish(std::u32string_view word) {
-  return HasEnglish() && m_english.Knows(word);
+  return HasEnglish() && m_english.load()->Knows(word);
 }
 
 }  // namespace lirno::ime

@@ -17,8 +17,8 @@ namespace lirno::ime {
 // The translation's settings as the input method uses them.
 struct ReaderOptions {
   // As the window translates: Check Spelling, the dictionary, Keep Links,
-  // the direction and the scheme of Convert in place. Typing always reads
-  // Latin as Cyrillic.
+  // Keep English Words, the direction and the scheme of Convert in place.
+  // Typing always reads Latin as Cyrillic.
   Options translation = OptionsFromStored({});
   // The dictionary to load ("": the system's ru_RU).
   std::string dictionaryPath;
@@ -67,8 +67,8 @@ class PipelineReader : public Reader {
   Options m_convert;    // as Convert Selection
   DictionaryStage m_stage;
   std::atomic<bool> m_loaded{false};
-  EnglishWords m_english;
-  std::atomic<bool> m_englishLoaded{false};
+  // The installed English words (InstalledEnglishWords), once loaded.
+  std::atomic<const EnglishWords*> m_english{nullptr};
   std::optional<std::string> m_loadedPath;  // the dictionary asked for
   std::thread m_loading;
 };

@@ -91,6 +91,9 @@ class Translator:
       Russian word, and, where the English dictionary (hunspell-en-us) is
       installed, an English word typed on the Russian layout (``руддщ``) as
       the English one (off by default, as in lirno-convert).
+    - ``keep_english``: with the dictionary stage and the English dictionary
+      (hunspell-en-us), English words beside English ones stay as typed (on
+      by default, as in the window and lirno-convert).
     - ``spelling``: Check Spelling, the sh guard and the corrector around
       the letter rules; off, the letter rules alone (``--no-spell``).
     - ``letters``: spellings in place of the built-in ones, by letter number
@@ -113,6 +116,7 @@ class Translator:
         keep_links: bool = True,
         keep_lone_brackets: bool = True,
         fix_layout: bool = False,
+        keep_english: bool = True,
         spelling: bool = True,
         letters: Optional[Mapping[int, str]] = None,
     ) -> None:
@@ -125,6 +129,7 @@ class Translator:
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
             fix_layout=fix_layout,
+            keep_english=keep_english,
             spelling=spelling,
             letters=dict(letters or {}),
         )
@@ -137,6 +142,7 @@ class Translator:
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
             fix_layout=fix_layout,
+            keep_english=keep_english,
             latin_scheme=latin_scheme,
             letters=dict(letters or {}),
         )
@@ -219,6 +225,7 @@ def translate(
     keep_links: bool = ...,
     keep_lone_brackets: bool = ...,
     fix_layout: bool = ...,
+    keep_english: bool = ...,
     spelling: bool = ...,
     stage: Stage = ...,
     dictionary_path: Optional[str] = ...,
@@ -237,6 +244,7 @@ def translate(
     keep_links: bool = ...,
     keep_lone_brackets: bool = ...,
     fix_layout: bool = ...,
+    keep_english: bool = ...,
     spelling: bool = ...,
     stage: Stage = ...,
     dictionary_path: Optional[str] = ...,
@@ -254,6 +262,7 @@ def translate(
     keep_links: bool = True,
     keep_lone_brackets: bool = True,
     fix_layout: bool = False,
+    keep_english: bool = True,
     spelling: bool = True,
     stage: Stage = "full",
     dictionary_path: Optional[str] = None,
@@ -273,6 +282,7 @@ def translate(
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
             fix_layout=fix_layout,
+            keep_english=keep_english,
             spelling=spelling,
             stage=stage,
             dictionary_path=dictionary_path,
@@ -293,6 +303,7 @@ def translate_many(
     keep_links: bool = True,
     keep_lone_brackets: bool = True,
     fix_layout: bool = False,
+    keep_english: bool = True,
     spelling: bool = True,
     stage: Stage = "full",
     dictionary_path: Optional[str] = None,
@@ -309,6 +320,7 @@ def translate_many(
             keep_links=keep_links,
             keep_lone_brackets=keep_lone_brackets,
             fix_layout=fix_layout,
+            keep_english=keep_english,
             spelling=spelling,
             stage=stage,
             dictionary_path=dictionary_path,

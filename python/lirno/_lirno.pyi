@@ -15,6 +15,7 @@ class Translator:
         keep_links: bool,
         keep_lone_brackets: bool,
         fix_layout: bool,
+        keep_english: bool,
         latin_scheme: str,
         letters: dict[int, str],
     ) -> None: ...

@@ -611,33 +611,39 @@ class CliLibraryTest : public QObject {
                         const char* expected) {
       QTest::newRow(name) << args << stored << QString::fromUtf8(expected);
     };
-    row("defaults", {}, false, "spell dictionary links brackets both lirno");
+    row("defaults", {}, false,
+        "spell dictionary links brackets english both lirno");
     row("no links", {"--no-keep-links"}, false,
-        "spell dictionary brackets both lirno");
+        "spell dictionary brackets english both lirno");
+    row("no English words", {"--no-keep-english"}, false,
+        "spell dictionary links brackets both lirno");
     row("no brackets, then on",
         {"--no-keep-lone-brackets", "--keep-lone-brackets"}, false,
-        "spell dictionary links brackets both lirno");
+        "spell dictionary links brackets english both lirno");
     row("no dictionary", {"--no-dictionary"}, false,
-        "spell links brackets both lirno");
+        "spell links brackets english both lirno");
     row("a stage", {"--stage", "all"}, false, "spell dictionary both lirno");
     row("a single stage", {"--stage=transliterate"}, false,
         "spell dictionary both lirno");
     row("no spell", {"--no-spell"}, false, "dictionary both lirno");
     row("a stage, links named", {"--stage=all", "--keep-links"}, false,
         "spell dictionary links both lirno");
+    row("a stage, English words named", {"--stage=all", "--keep-english"},
+        false, "spell dictionary english both lirno");
     row("fix layout", {"--fix-layout"}, false,
-        "spell dictionary links brackets layout both lirno");
+        "spell dictionary links brackets english layout both lirno");
     row("fix layout, then off", {"--fix-layout", "--no-fix-layout"}, false,
-        "spell dictionary links brackets both lirno");
+        "spell dictionary links brackets english both lirno");
     // Stored: spelling off, links off, To Latin with the icao scheme, Fix
-    // Wrong Layout on; brackets and dictionary not stored.
+    // Wrong Layout on, English words off; brackets and dictionary not
+    // stored.
     row("stored", {"--window-settings"}, true,
         "dictionary brackets layout latin icao");
     row("stored, some named",
         {"--window-settings", "--keep-links", "--direction=both",
          "--latin-scheme", "lirno", "--no-dictionary", "--stage=all",
-         "--no-fix-layout"},
-        true, "links brackets both lirno");
+         "--no-fix-layout", "--keep-english"},
+        true, "links brackets english both lirno");
   }
   void resolvesSwitches() {
     QFETCH(QStringList, args);
@@ -652,6 +658,7 @@ class CliLibraryTest : public QObject {
       saved.direction = "latin";
       saved.latinScheme = "icao";
       saved.fixLayout = true;
+      saved.keepEnglish = false;
       ResolveSwitches(options, &saved);
     }
     QStringList got;
@@ -659,6 +666,7 @@ class CliLibraryTest : public QObject {
     if (options.translation.dictionaryOn) got << "dictionary";
     if (options.translation.keepLinks) got << "links";
     if (options.translation.keepLoneBrackets) got << "brackets";
+    if (options.translation.keepEnglish) got << "english";
     if (options.translation.fixLayout) got << "layout";
     static const char* const kDirections[] = {"both", "cyrillic", "latin"};
     got << kDirections[int(options.translation.direction)];
@@ -782,6 +790,8 @@ class CliLibraryTest : public QObject {
                         "                     [--no-keep-links] "
                         "[--keep-lone-brackets]\n"
                         "                     [--no-keep-lone-brackets] "
+                        "[--keep-english]\n"
+                        "                     [--no-keep-english] "
                         "[--fix-layout] [--no-fix-layout]\n"
                         "                     [--window-settings] [--explain] "
                         "[--latin-scheme NAME]\n"

@@ -140,6 +140,7 @@ constexpr Row kRows[] = {
     {"f", "Privet :-D <3 XD", "Привет :-D 3 XD", "Привет :-D <3 XD"},
     {"f", "snake_case, python3 i mp3", "snake_case, python3 и mp3",
      "snake_case, python3 и mp3"},
+    {"f", "4G i 3D, 5kg, 2x", "4G и 3D, 5кг, 2x", "4G и 3D, 5кг, 2x"},
     // Translit stays translit: capitals inside a word (wordplay), chat's
     // digits, an emoticon that a letter touches.
     {"f", "KotTedzh SHCHuka ho4u 4to aXD XDa", "КотТедж ЩХука хо4у 4то аXД XДа",

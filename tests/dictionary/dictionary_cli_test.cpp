@@ -75,10 +75,11 @@ TEST(DictionaryCli, LongLinesGiveTheWholeResult) {
     std::string bytes;
     EncodeUtf8(text, bytes);
     std::ofstream(in, std::ios::binary) << bytes;
-    // The default translation keeps links and lone brackets.
+    // The default translation keeps links, lone brackets and English words.
     Options options;
     options.keepLinks = true;
     options.keepLoneBrackets = true;
+    options.keepEnglish = true;
     std::string command = std::string("'") + LIRNO_CONVERT_PATH +
                           "' --default-rules --dictionary '" + kFixtures +
                           "/tiny'";

@@ -482,6 +482,10 @@ TEST(RussianDictionary, ResolvesCommonSlips) {
       // written as they stand is read again (тс for ц).
       {U"Л. Ш. Кащеев", U"Л. Ш. Кащеев"},
       {U"Тсветаева", U"Цветаева"},
+      // A name as English texts cite it, which the rules read as another
+      // of its forms (Andrei, Sergei); a word known in lowercase stays.
+      {U"Андреи и Сергеи", U"Андрей и Сергей"},
+      {U"Об этом", U"Об этом"},
   };
   test::ExpectRows([&stage](auto text) { return stage.Correct(text); }, rows);
 }

@@ -112,6 +112,8 @@ TEST_F(LexiconCache, LooksUpFormsByCaseAndPrefix) {
   };
   const Row rows[] = {
       {"руки", kLexiconLower},
+      // A capitalised entry as the dictionary lists it is a name as cited.
+      {"москва", kLexiconCapital | kLexiconName},
       {"москве", kLexiconCapital},
       {"чпу", kLexiconUpper},
       {"рукы", 0},
@@ -127,6 +129,10 @@ TEST_F(LexiconCache, LooksUpFormsByCaseAndPrefix) {
   for (std::string_view prefix : {"руко", "нова я", "x"}) {
     EXPECT_FALSE(lexicon.HasPrefix(prefix)) << prefix;
   }
+  // So is a capitalised word of the user's own.
+  EXPECT_EQ(lexicon.AddWords("Цветаева\nслово\n"), 2u);
+  EXPECT_EQ(lexicon.Cases("цветаева"), kLexiconCapital | kLexiconName);
+  EXPECT_EQ(lexicon.Cases("слово"), kLexiconLower);
 }
 
 // The first open compiles into the cache and says so; later ones map the

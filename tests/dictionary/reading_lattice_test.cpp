@@ -58,13 +58,15 @@ TEST_F(NamesLattice, ReadsEnglishStyleSpellings) {
       {U"махим", U"максим"},
       {U"горкы", U"горький"},
       {U"нижны", U"нижний"},
-      // ъ and ь written as y before a vowel; yo for йо; -i for -ий.
+      // ъ and ь written as y before a vowel; yo for йо; -i for -ий; ia
+      // for ия.
       {U"подыезд", U"подъезд"},
       {U"василыев", U"васильев"},
       {U"усолые", U"усолье"},
       {U"счастые", U"счастье"},
       {U"ёгурт", U"йогурт"},
       {U"юри", U"юрий"},
+      {U"якутиа", U"якутия"},
       // kh, shch and ts; е for ё.
       {U"щхукин", U"щукин"},
       {U"тсветаева", U"цветаева"},
@@ -117,11 +119,14 @@ TEST(LetterModelReading, PicksTheMostRussianLookingReading) {
     std::u32string_view expected;  // "": the word stays
   };
   const Row rows[] = {
-      {U"тсветаева", U"цветаева"},  // ts for ц
-      {U"кхатамост", U"хатамост"},  // kh for х
-      {U"мостева", U""},            // Russian-looking as it is
-      {U"тс", U""},                 // too short to judge
-      {U"тс#ва", U""},              // holds a sign mark
+      {U"тсветаева", U"цветаева"},      // ts for ц
+      {U"кхатамост", U"хатамост"},      // kh for х
+      {U"мостопол", U"мостополь"},      // a soft sign left out
+      {U"цветковскы", U"цветковский"},  // -y for -ий
+      {U"етамост", U"этамост"},         // e for э at the start
+      {U"мостева", U""},                // Russian-looking as it is
+      {U"тс", U""},                     // too short to judge
+      {U"тс#ва", U""},                  // holds a sign mark
   };
   for (const Row& row : rows) {
     EXPECT_EQ(U8(ReadUnknown(lexicon.LetterModel(), row.ruled, 30)),

@@ -53,6 +53,20 @@ TEST(SchemeReadings, ReadsTheMarks) {
   }
 }
 
+// ISO 9's letters inside a word the rules read in part, or è at its start,
+// and BGN/PCGN's yë and ’y are a Russian word's; the diacritics of other
+// languages are not.
+TEST(SchemeReadings, RomanizedMarksInside) {
+  for (const std::u32string_view word :
+       {U"Ëšкар", U"Èл", U"боžий", U"сûр", U"Вороб’ыëво", U"Мыëво"}) {
+    EXPECT_TRUE(HasRomanizedMarksInside(word)) << U8(word);
+  }
+  for (const std::u32string_view word : {U"Šкодž", U"црèме", U"брûлéе", U"Ноëл",
+                                         U"роцк’н’ролл", U"čто", U"Ил’ич"}) {
+    EXPECT_FALSE(HasRomanizedMarksInside(word)) << U8(word);
+  }
+}
+
 // Where a word with marks ends: a closing quote stays out of it.
 TEST(SchemeReadings, WordEnds) {
   const TextRow rows[] = {
@@ -112,6 +126,11 @@ TEST_F(SchemeReadBack, LatinWordsStay) {
     const std::u32string chain = Translate(m_rules, latin, true);
     EXPECT_EQ(U8(m_stage.Correct(chain)), U8(chain)) << U8(latin);
   }
+  // ISO 9's letters inside a Russian word are read, a word or not, and
+  // so is a Latin x: кс where that looks more Russian than х.
+  EXPECT_EQ(
+      U8(Read(U"Marij Èl, Ëškar-Ola, Ûšnuž, Vorob’yëvo, Alexander, Vlaxov")),
+      "Марий Эл, Йошкар-Ола, Юшнуж, Воробьёво, Александер, Влахов");
 }
 
 // A romanized text read in pieces cut anywhere gives the whole text's

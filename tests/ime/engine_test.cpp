@@ -364,5 +364,34 @@ TEST(ImeEngine, ListsTheOtherReadings) {
   EXPECT_EQ(U8(field.Text()), "горки сельдь ");
 }
 
+// Keep English Words, on as the window's stored default: English words
+// beside English ones stay as typed, key by key as in the whole text; off,
+// they are read as translit.
+TEST(ImeEngine, EnglishWordsStayAsTyped) {
+  setenv(kDictionaryDirsVariable, LIRNO_ENGLISH_TESTS, 1);
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  const TypingRow rows[] = {
+      {"ja skazal: open the file ", "я сказал: open the file "},
+      {"I love you, no on net ", "I love you, no on net "},
+      {"no on net da ", "но он нет да "},
+  };
+  for (const bool keep : {true, false}) {
+    ReaderOptions options;
+    options.translation.keepEnglish = keep;
+    options.dictionaryPath = LIRNO_ENGLISH_TESTS "/russian";
+    PipelineReader reader(rules, options);
+    ASSERT_TRUE(reader.AwaitDictionary());
+    for (const TypingRow& row : rows) {
+      Engine engine(reader);
+      test::Field field;
+      field.Type(engine, U32(row.typed));
+      const std::string expected =
+          keep ? row.shown : U8(reader.Read(U32(row.typed)));
+      EXPECT_EQ(U8(field.Text()), expected) << row.typed;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lirno::ime

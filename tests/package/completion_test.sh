@@ -62,7 +62,7 @@ while IFS='|' read -r line expected; do
 done <<'ROWS'
 lirno-convert --st|--stage
 lirno-convert --no-s|--no-spell
-lirno-convert --no|--no-dictionary --no-fix-layout --no-keep-links --no-keep-lone-brackets --no-spell
+lirno-convert --no|--no-dictionary --no-fix-layout --no-keep-english --no-keep-links --no-keep-lone-brackets --no-spell
 lirno-convert --stage |all correct dictionary guard transliterate
 lirno-convert --direction |both cyrillic latin
 lirno-convert --latin-scheme i|icao iso9

@@ -9,14 +9,15 @@ import lirno
 from conftest import convert_records, explain_convert, run_convert
 
 # Each row: the module's options and lirno-convert's arguments for them. The
-# module keeps links and lone brackets by default, as the window and
-# lirno-convert do; lirno-convert turns them off with a stage or without
-# Check Spelling, so the rows name them.
-KEEP = ["--keep-links", "--keep-lone-brackets"]
+# module keeps links, lone brackets and English words by default, as the
+# window and lirno-convert do; lirno-convert turns them off with a stage or
+# without Check Spelling, so the rows name them.
+KEEP = ["--keep-links", "--keep-lone-brackets", "--keep-english"]
 OPTIONS = [
     ({}, []),
     ({"keep_links": False}, ["--no-keep-links"]),
     ({"keep_lone_brackets": False}, ["--no-keep-lone-brackets"]),
+    ({"keep_english": False}, ["--no-keep-english"]),
     ({"dictionary": False}, ["--no-dictionary"]),
     ({"spelling": False}, KEEP + ["--no-spell"]),
     ({"direction": "cyrillic"}, ["--direction", "cyrillic"]),

@@ -35,11 +35,12 @@ RuleTable DefaultRules() {
 
 // Lines that reach every stage: the guard's groups, a "<" passage across
 // lines, markers, CR LF, Cyrillic, a link, an emoji, a word the tiny
-// dictionary resolves, and no line feed at the end.
+// dictionary resolves, English words, and no line feed at the end.
 std::u32string SampleText() {
   return U32(
       "Shto ty delaesh segodnya?\nYa zhivu sdes, na <Windows\nLinux> "
-      "rabotayu.\r\nEto shema, on shitrit.\n\ndelaesh\nmaj&&ja <\n&&\n"
+      "rabotayu.\r\nEto shema, on shitrit.\nI love you, open the file\n"
+      "\ndelaesh\nmaj&&ja <\n&&\n"
       "Привет, мир! Ёж, щи. den i tsel\nde&&n <den\nden> den\nDEN\n"
       "http://ден.рф/den www.den.ru \U0001F600 shitr\nemy\n"
       "wtkm, ctk z,kjrj [jhjij\neto\nash");
@@ -90,6 +91,12 @@ std::vector<std::pair<std::string, Options>> OptionSets() {
     sets.emplace_back(name + ", taught words", taught);
     taught.fixLayout = true;
     sets.emplace_back(name + ", taught words, wrong layout", taught);
+    Options english = options;
+    english.keepEnglish = true;
+    sets.emplace_back(name + ", keep English", english);
+    english.keepLinks = true;
+    english.direction = Direction::kToCyrillic;
+    sets.emplace_back(name + ", keep English, links, to Cyrillic", english);
   }
   return sets;
 }
@@ -253,7 +260,8 @@ TEST_F(Translation, BlocksTranslatedApartGiveTheWholeResult) {
       U"<", U">", U"\n", U"\n", U"\n", U"sh", U"shitr ", U"shod", U"s", U"h",
       U"&&", U"%%", U"&", U" ", U"den", U"tsel", U"ya", U"e", U"http://x.ru/a ",
       U"www.den.ru", U"мир", U"Ё", U"ш", U"\r\n", U".", U"\U0001F600", U"Shch",
-      U"eto ", U"emy", U"'", U"#", U"kh",
+      U"eto ", U"emy", U"'", U"#", U"kh", U"I love you ", U"open the ", U"file",
+      U"no ", U"on ",
       // Longer than the context that a block takes up.
       U"ya ne znayu, shto eto takoe, no eto ochen dlinnaya stroka bez konca "
       U"i kraya, kotoraya vsyo idyot i idyot, i nikak ne konchaetsya, hotya "
@@ -293,7 +301,8 @@ TEST_F(Translation, BlocksTranslatedApartGiveTheWholeResult) {
       for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
         const std::u32string_view block =
             std::u32string_view(text).substr(cuts[k], cuts[k + 1] - cuts[k]);
-        RuleHalf rules(m_rules, options, dictionary, scanner.Next(block));
+        RuleHalf rules(m_rules, options, dictionary, scanner.Next(block),
+                       &m_stage);
         std::u32string ruled;
         // Everything is decided at a cut right after a line feed.
         rules.Feed(block, ruled);

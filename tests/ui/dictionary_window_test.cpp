@@ -156,6 +156,43 @@ class DictionaryWindowTest : public QObject {
     QCOMPARE(Pane(harness.output()), QStringLiteral("ден и тсел"));
   }
 
+  // Rules > Check Spelling > Keep English Words, on at the first start:
+  // English words beside English ones stay as typed, and off they are read
+  // as translit; Russian lines are read alike either way.
+  void keepEnglishWords() {
+    qputenv("LIRNO_DICTIONARY_DIRS", LIRNO_ENGLISH_TESTS);
+    Harness harness;
+    harness.set(SettingId::kDictionaryPath,
+                QStringLiteral(LIRNO_ENGLISH_TESTS "/russian"));
+    StartAndLoad(harness);
+    QAction* item = harness.find("mnuKeepEnglish");
+    QVERIFY(item->isCheckable() && item->isEnabled() && item->isChecked());
+    TypeAndPause(harness,
+                 QStringLiteral("ja skazal: open the file\nno on net"));
+    QCOMPARE(Pane(harness.output()),
+             QStringLiteral("я сказал: open the file\nно он нет"));
+    item->trigger();
+    harness.settle();
+    QCOMPARE(harness.get(SettingId::kKeepEnglish), QStringLiteral("False"));
+    QCOMPARE(Pane(harness.output()),
+             QStringLiteral("я сказал: опен тхе файл\nно он нет"));
+    qputenv("LIRNO_DICTIONARY_DIRS", m_noDictionaries.path().toLocal8Bit());
+  }
+
+  // Without the English dictionary the item is disabled, shows no check
+  // mark and names the package; the stored choice stays as it was.
+  void noEnglishDictionary() {
+    Harness harness;
+    harness.set(SettingId::kDictionaryPath, kTiny);
+    StartAndLoad(harness);
+    QAction* item = harness.find("mnuKeepEnglish");
+    QVERIFY(!item->isEnabled());
+    QVERIFY(!item->isChecked());
+    QCOMPARE(harness.get(SettingId::kKeepEnglish), QString());
+    QVERIFY2(item->toolTip().contains(QStringLiteral("hunspell-en-us")),
+             qPrintable(item->toolTip()));
+  }
+
   // A chosen dictionary that is not one: the item is disabled and its tip
   // names the file and the reason.
   void refusedDictionary() {

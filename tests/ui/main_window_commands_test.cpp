@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <QScrollBar>
@@ -15,6 +16,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "corrector/translate.h"
 #include "main_window_harness.h"
@@ -296,11 +298,11 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(Pane(harness.input()) == QString::fromUtf8(keptBytes));
     QVERIFY(harness.told.empty());
     QVERIFY(harness.find<QLabel>("statusFile")->text().startsWith(u"kept.txt"));
-    harness.input()->undo();
+    harness.find("mnuUndo")->trigger();
     QTRY_VERIFY(!PaneFilling(harness.input()));
     if (clear) {
       QCOMPARE(Pane(harness.input()), QString());
-      harness.input()->undo();
+      harness.find("mnuUndo")->trigger();
     }
     QCOMPARE(Pane(harness.input()), QStringLiteral("Privet mir"));
   }
@@ -793,6 +795,20 @@ class MainWindowCommandsTest : public QObject {
     QVERIFY(harness.input()->document()->characterCount() <= kPanePiece + 1);
     QVERIFY(Pane(harness.input()) == text);
 
+    // The output goes in from its end and lets go of its pieces; the
+    // commands see the whole of it all the while.
+    const QString expected = RunTranslationChain(
+        harness.rules, harness.form().translation().options(), text);
+    QList<bool> seen;
+    QObject::connect(&harness.form().translation(),
+                     &TranslationController::translated, harness.output(), [&] {
+                       seen << (Pane(harness.output()) == expected);
+                       QTimer::singleShot(0, harness.output(), [&] {
+                         if (PaneFilling(harness.output())) {
+                           seen << (Pane(harness.output()) == expected);
+                         }
+                       });
+                     });
     harness.find("mnuSrazu")->trigger();
     QTRY_VERIFY_WITH_TIMEOUT(
         !PaneFilling(harness.input()) &&
@@ -801,23 +817,165 @@ class MainWindowCommandsTest : public QObject {
         30000);
     QVERIFY(!harness.input()->isReadOnly());
     QVERIFY(harness.input()->document()->toRawText().size() == text.size());
-    QVERIFY(Pane(harness.output()) ==
-            RunTranslationChain(harness.rules,
-                                harness.form().translation().options(), text));
+    QVERIFY(Pane(harness.output()) == expected);
+    QCOMPARE(seen, QList<bool>({true, true}));
     QVERIFY(harness.output()->textCursor().atEnd());
 
-    // Clear takes the large text out the same way, and Undo brings it back.
+    // Clear takes the large text out, and Undo brings it back the same way.
     harness.find("Command3")->trigger();
-    QVERIFY(PaneFilling(harness.input()));
     QCOMPARE(Pane(harness.input()), QString());
     QTRY_VERIFY_WITH_TIMEOUT(
         !PaneFilling(harness.input()) && !PaneFilling(harness.output()), 30000);
     QCOMPARE(harness.input()->document()->toRawText(), QString());
     QCOMPARE(harness.output()->document()->toRawText(), QString());
-    harness.input()->undo();
+    harness.find("mnuUndo")->trigger();
+    QVERIFY(PaneFilling(harness.input()));
     QVERIFY(Pane(harness.input()) == text);
-    harness.input()->undo();
+    harness.find("mnuUndo")->trigger();
     QCOMPARE(Pane(harness.input()), QStringLiteral("old"));
+  }
+
+  // Undo and Redo from the keys of the input pane go through large Clear
+  // and Open and the typed edits around them, in the order they were
+  // made. A large text comes back exactly, in pieces, with the event loop
+  // answering meanwhile, and what is typed after it is undone as usual.
+  void largeUndoAndRedoAmongTypedEdits() {
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    QString text;
+    while (text.size() < 12 * kPanePiece) {
+      text += QStringLiteral("Съешь же ещё 😀 privet\n");
+    }
+    const QString path = harness.dirPath(QStringLiteral("large.txt"));
+    Write(path, text.toUtf8());
+    harness.openName = path;
+    QPlainTextEdit* input = harness.input();
+    QAction* undoAction = harness.find("mnuUndo");
+    QAction* redoAction = harness.find("mnuRedo");
+    const auto undo = [input] {
+      QTest::keyClick(input, Qt::Key_Z, Qt::ControlModifier);
+    };
+    const auto redo = [input] {
+      QTest::keyClick(input, Qt::Key_Z,
+                      Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    // Whether the pane comes to hold `expected`; one that goes in by
+    // pieces lets a zero-delay timer fire before it is all in.
+    const auto shows = [input](const QString& expected) {
+      bool answered = false;
+      QTimer::singleShot(0, [&answered] { answered = true; });
+      const bool pieces = PaneFilling(input);
+      const bool whole = PaneText(input) == expected;
+      bool answeredMeanwhile = !pieces;
+      if (!QTest::qWaitFor([&] {
+            if (PaneFilling(input)) answeredMeanwhile |= answered;
+            return !PaneFilling(input);
+          })) {
+        return false;
+      }
+      return whole && answeredMeanwhile && !input->isReadOnly() &&
+             input->document()->toRawText().size() == expected.size() &&
+             PaneText(input) == expected;
+    };
+    const QString typed = QStringLiteral("x") + text;
+
+    QTest::keyClicks(input, "abc");
+    harness.find("mnuOpen")->trigger();
+    harness.settle();
+    QVERIFY(shows(text));
+    QTest::keyClicks(input, "x");
+    harness.find("Command3")->trigger();
+    QCOMPARE(PaneText(input), QString());
+    QTest::keyClicks(input, "y");
+
+    undo();
+    QCOMPARE(PaneText(input), QString());
+    undo();
+    QVERIFY(PaneFilling(input));
+    QVERIFY(shows(typed));
+    undo();
+    QCOMPARE(PaneText(input), QStringLiteral("abc"));
+    undo();
+    QCOMPARE(PaneText(input), QString());
+    QVERIFY(!undoAction->isEnabled());
+
+    redo();
+    QCOMPARE(PaneText(input), QStringLiteral("abc"));
+    redo();
+    QVERIFY(shows(typed));
+    redo();
+    QCOMPARE(PaneText(input), QString());
+    redo();
+    QCOMPARE(PaneText(input), QStringLiteral("y"));
+    QVERIFY(!redoAction->isEnabled());
+
+    undo();
+    undo();
+    QVERIFY(shows(typed));
+    QVERIFY(redoAction->isEnabled());
+    QTest::keyClicks(input, "z");
+    QVERIFY(!redoAction->isEnabled());
+    undo();
+    QVERIFY(PaneText(input) == typed);
+    redo();
+    QVERIFY(PaneText(input) == QStringLiteral("z") + typed);
+
+    // The pane's own menu has the same Undo.
+    harness.find("Command3")->trigger();
+    emit input->customContextMenuRequested(QPoint(5, 5));
+    auto* menu = input->findChild<QMenu*>();
+    QVERIFY(menu != nullptr);
+    QAction* menuUndo = nullptr;
+    for (QAction* action : menu->actions()) {
+      if (action->objectName() == QLatin1String("edit-undo")) menuUndo = action;
+    }
+    QVERIFY(menuUndo != nullptr && menuUndo->isEnabled());
+    menuUndo->trigger();
+    menu->close();
+    QVERIFY(shows(QStringLiteral("z") + typed));
+  }
+
+  // While a large text comes back, Exit and the end of the window are safe,
+  // and a new Open replaces it: Undo then brings back the whole of it.
+  void endOrOpenWhileALargeTextComesBack_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("exit") << "Command1";
+    QTest::newRow("end") << "";
+    QTest::newRow("open") << "mnuOpen";
+  }
+  void endOrOpenWhileALargeTextComesBack() {
+    QFETCH(QString, then);
+    Harness harness;
+    StartWithoutAutoTranslation(harness);
+    const QString text =
+        QStringLiteral("privet mir\n").repeated(int(6 * kPanePiece / 11));
+    const QString large = harness.dirPath(QStringLiteral("large.txt"));
+    Write(large, text.toUtf8());
+    const QString small = harness.dirPath(QStringLiteral("small.txt"));
+    Write(small, "poka\n");
+    harness.openName = large;
+    harness.find("mnuOpen")->trigger();
+    harness.settle();
+    QTRY_VERIFY(!PaneFilling(harness.input()));
+    harness.find("Command3")->trigger();
+    harness.find("mnuUndo")->trigger();
+    QVERIFY(PaneFilling(harness.input()));
+    if (then.isEmpty()) {
+      harness.stop();
+      QTest::qWait(20);
+      return;
+    }
+    harness.openName = small;
+    harness.find(then.toLatin1().constData())->trigger();
+    QTest::qWait(20);
+    if (then == QLatin1String("Command1")) return;
+    QCOMPARE(Pane(harness.input()), QStringLiteral("poka\n"));
+    QVERIFY(!PaneFilling(harness.input()));
+    harness.find("mnuUndo")->trigger();
+    QTRY_VERIFY(!PaneFilling(harness.input()));
+    QVERIFY(Pane(harness.input()) == text);
+    harness.find("mnuUndo")->trigger();
+    QCOMPARE(Pane(harness.input()), QString());
   }
 
   // A 10 MB text of Cyrillic and Latin lines with CR LF: opened, converted

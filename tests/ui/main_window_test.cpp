@@ -62,6 +62,9 @@ class MainWindowTest : public QObject {
     row("mnuRules", "&Rules...");
     row("mnuSEn", "&Enabled", "", 1);
     row("mnuDict", "&Dictionary", "", 1);
+    // On at the first start, but shown off: the tests have no English
+    // dictionary.
+    row("mnuKeepEnglish", "Keep English &Words", "", 0);
     row("mnuSrazu", "&Translate", "", -1, false);
     row("mnuTrans", "&Translation Rules", "F1");
     row("Command2", "&About...");
@@ -165,7 +168,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(names("mnuRules1"),
              (QStringList{"mnuRules", "mnuSpelling", "mnuLatinScheme"}));
     QCOMPARE(names("mnuLatinScheme").constFirst(), "mnuScheme_lirno");
-    QCOMPARE(names("mnuSpelling"), (QStringList{"mnuSEn", "mnuDict"}));
+    QCOMPARE(names("mnuSpelling"),
+             (QStringList{"mnuSEn", "mnuDict", "mnuKeepEnglish"}));
     QCOMPARE(names("mnuHelp"), (QStringList{"mnuTrans", "Command2"}));
     QCOMPARE(
         names("mnuAc"),

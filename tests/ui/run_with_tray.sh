@@ -61,18 +61,24 @@ fail() {
 }
 
 # Xvfb picks a free display itself and writes its number to the file; no
-# guessing of free numbers, so parallel runs cannot collide.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
-  3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
+# guessing of free numbers. Two servers starting at the same moment may
+# still pick the same number, and then the later one exits: start it again.
 display=""
-for _ in $(seq 100); do
-  read -r display <"$work/display" 2>/dev/null || true
+for _attempt in 1 2 3 4 5; do
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp \
+    3>"$work/display" >"$work/xvfb.log" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 100); do
+    read -r display <"$work/display" 2>/dev/null || true
+    [ -n "$display" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
   [ -n "$display" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb did not start"
-  sleep 0.1
+  kill -0 "$xvfb_pid" 2>/dev/null && fail "Xvfb gave no display number in 10 s"
+  sleep 0.$((RANDOM % 10))
 done
-[ -n "$display" ] || fail "Xvfb gave no display number in 10 s"
+[ -n "$display" ] || fail "Xvfb did not start"
 export DISPLAY=":$display"
 
 # Without a window manager nobody answers Qt's minimize and maximize

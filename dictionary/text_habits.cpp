@@ -1,0 +1,179 @@
+#include "dictionary/text_habits.h"
+
+#include <algorithm>
+#include <array>
+
+#include "core/text.h"
+
+namespace lirno {
+namespace {
+
+// The habits through which a reading may weigh less: only a spelling that
+// the rules read as other letters (ts as тс) is misread; a sign or э left
+// out is no spelling of the writer's but a guess of the reader's.
+constexpr std::uint8_t kLeanable = kHabitTs;
+
+// What a sign added weighs more in a text that writes its signs.
+constexpr int kSignAdded = 15;
+
+bool IsSign(char32_t c) {
+  const char32_t lower = ToLower(c);
+  return lower == U'ь' || lower == U'ъ' || c == U'\'' || c == U'#' || c == U'`';
+}
+
+// How many of the habit's letters the text holds.
+std::size_t LettersOf(std::size_t habit, std::u32string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [habit](char32_t c) {
+        switch (habit) {
+          case 0:
+            return IsSign(c);
+          case 1:
+            return ToLower(c) == U'э';
+          case 2:
+            return ToLower(c) == U'щ';
+          default:
+            return ToLower(c) == U'ц';
+        }
+      }));
+}
+
+}  // namespace
+
+std::uint8_t HabitsOf(std::u32string_view from, std::u32string_view to) {
+  std::uint8_t habits = 0;
+  // A sign added; one dropped is the rules' own guess put right (they write
+  // ь after a hushing letter at the end: дервишь).
+  if (LettersOf(0, to) > LettersOf(0, from)) habits |= kHabitSigns;
+  if (LettersOf(1, to) > LettersOf(1, from)) habits |= kHabitE;
+  if (LettersOf(1, to) < LettersOf(1, from)) habits |= kHabitNoE;
+  // щ for ш; ш for щ puts right the rules' щ, and щ read from two letters
+  // (сч, шч) is a spelling of щ, not a letter the writer wrote otherwise.
+  if (LettersOf(2, to) > LettersOf(2, from) &&
+      from.find(U'ш') != std::u32string_view::npos &&
+      from.size() == to.size()) {
+    habits |= kHabitShch;
+  }
+  const bool ts = from.starts_with(U"тс") || from.starts_with(U"тз");
+  if (ts && LettersOf(3, to) > LettersOf(3, from)) habits |= kHabitTs;
+  return habits;
+}
+
+std::uint8_t TextHabits::Evidence(std::u32string_view written,
+                                  std::u32string_view reading,
+                                  std::uint8_t readHabits) {
+  const std::uint8_t read = reading.empty() ? 0 : readHabits & kAllHabits;
+  // The letters of each habit in the word, in one pass; the rules write э
+  // themselves where a word starts (eto: это), so that one is not counted.
+  const auto count = [](std::u32string_view text) {
+    std::array<std::uint8_t, kTextHabits> letters{};
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      switch (text[i]) {
+        case U'ь':
+        case U'Ь':
+        case U'ъ':
+        case U'Ъ':
+        case U'\'':
+        case U'#':
+        case U'`':
+        case U'’':  // the standard romanizations' signs and letters
+        case U'”':
+        case U'ʹ':
+        case U'ʺ':
+          ++letters[0];
+          break;
+        case U'э':
+        case U'Э':
+        case U'è':
+        case U'È':
+          if (i > 0) ++letters[1];
+          break;
+        case U'щ':
+        case U'Щ':
+        case U'ŝ':
+        case U'Ŝ':
+          ++letters[2];
+          break;
+        case U'ц':
+        case U'Ц':
+          ++letters[3];
+          break;
+        default:
+          break;
+      }
+    }
+    return letters;
+  };
+  const std::array<std::uint8_t, kTextHabits> letters = count(written);
+  std::uint8_t shown = 0;
+  std::array<std::uint8_t, kTextHabits> kept{};
+  bool keptCounted = false;
+  for (std::size_t h = 0; h < kTextHabits; ++h) {
+    const std::uint8_t bit = static_cast<std::uint8_t>(1u << h);
+    if ((read & bit) != 0 || letters[h] == 0) continue;
+    if (!reading.empty() && !keptCounted) {
+      kept = count(reading);
+      keptCounted = true;
+    }
+    if (reading.empty() || kept[h] >= letters[h]) shown |= bit;
+  }
+  return static_cast<std::uint8_t>(read | (shown << kTextHabits));
+}
+
+void TextHabits::Count(std::uint8_t evidence) {
+  if (Settled()) return;
+  ++m_words;
+  for (std::size_t h = 0; h < kTextHabits; ++h) {
+    if ((evidence >> h) & 1) ++m_read[h];
+    if ((evidence >> (h + kTextHabits)) & 1) ++m_written[h];
+  }
+}
+
+void TextHabits::Count(std::u32string_view written, std::u32string_view reading,
+                       std::uint8_t readHabits) {
+  Count(Evidence(written, reading, readHabits));
+}
+
+void TextHabits::Add(const TextHabits& other) {
+  m_words += other.m_words;
+  for (std::size_t h = 0; h < kTextHabits; ++h) {
+    m_written[h] += other.m_written[h];
+    m_read[h] += other.m_read[h];
+  }
+}
+
+std::uint8_t TextHabits::Written() const {
+  std::uint8_t habits = 0;
+  for (std::size_t h = 0; h < kTextHabits; ++h) {
+    if (m_written[h] >= kMinEvidence && m_written[h] >= kPerOther * m_read[h]) {
+      habits |= static_cast<std::uint8_t>(1u << h);
+    }
+  }
+  // A text that writes its э and seldom needs one added means the э it
+  // writes: none is taken away either (Моэм stays). Readings that take one
+  // away are no evidence against it, being what it judges.
+  if ((habits & kHabitE) != 0) habits |= kHabitNoE;
+  return habits;
+}
+
+std::uint8_t TextHabits::Misread() const {
+  std::uint8_t habits = 0;
+  for (std::size_t h = 0; h < kTextHabits; ++h) {
+    if (m_read[h] >= kMinEvidence && m_read[h] >= kPerOther * m_written[h]) {
+      habits |= static_cast<std::uint8_t>(1u << h);
+    }
+  }
+  return habits & kLeanable;
+}
+
+int TextHabits::Weigh(int weight, std::uint8_t habits) const {
+  const std::uint8_t against = habits & Written();
+  if ((against & ~kHabitSigns) != 0) return -1;
+  // A writer who writes signs may still leave one out, or stop writing
+  // them: a sign added weighs more, and is taken where nothing else reads.
+  if (against != 0) weight += kSignAdded;
+  if ((habits & Misread()) != 0) return std::max(0, weight - kLeaning);
+  return weight;
+}
+
+}  // namespace lirno
