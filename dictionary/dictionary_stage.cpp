@@ -1105,7 +1105,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
   // Each part's words: what they show (once the habits are settled, only
   // which of them keep readings), and their counts from zero.
   const bool settled = scan.habits.Settled();
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
     if (!settled) evidence[k].reserve(work.words[k].size());
     for (PieceWork::Word& word : work.words[k]) {
       if (word.answer == nullptr) {
@@ -1137,7 +1137,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
     before[k + 1] = next;
   }
   scan.habits = before[count];
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
     TextHabits habits = before[k];
     for (std::size_t i = 0; i < work.words[k].size(); ++i) {
       PieceWork::Word& word = work.words[k][i];
