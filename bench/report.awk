@@ -159,14 +159,17 @@ END {
          bigBytes / 1e6, bigPeak, verdict(bigPeak < 64)
   printf "| its output equals the whole text translated at once | %s | %s |\n",
          bigSame == "yes" ? "identical" : "different", verdict(bigSame == "yes")
-  printf "| lirno-convert with the dictionary under 100 MB of memory on %.0f MB | %.1f MB | %s |\n",
-         dictBytes / 1e6, dictPeak, verdict(dictPeak < 100)
+  printf "| lirno-convert with the dictionary at most 64 MB of memory on %.0f MB | %.1f MB | %s |\n",
+         dictBytes / 1e6, dictPeak, verdict(dictPeak <= 64)
   if (slowest != "") {
     printf "| the window translates 1 MB, pause to last line shown, under 100 ms | %.1f ms (%s) | %s |\n",
            windowMs[slowest], slowest, verdict(windowMs[slowest] < 100)
   } else {
     print "| the window translates 1 MB, pause to last line shown, under 100 ms | not measured | FAIL |"
   }
+  printf "| the window shows 1 MB of translit with the dictionary within 150 ms of the pause | %s | %s |\n",
+         ("translit" in windowMs) ? sprintf("%.1f ms", windowMs["translit"]) : "not measured",
+         verdict(("translit" in windowMs) && windowMs["translit"] < 150)
   printf "| the window shows 1 MB of chat translit with the dictionary within 150 ms | %s | %s |\n",
          chatBytes == "" ? "not measured" : sprintf("%.1f ms", chatMs), verdict(chatBytes != "" && chatMs <= 150)
   printf "| while 10 MB convert, the window is never busy for more than 50 ms | %s | %s |\n",

@@ -60,6 +60,10 @@ constexpr std::size_t kDetectSample = std::size_t{1} << 16;
 constexpr std::size_t kLongLine = 16;
 constexpr std::size_t kLongLineBlock = std::size_t{1} << 16;
 
+// The characters of a block's translation that the dictionary stage takes
+// at a time.
+constexpr std::size_t kResolveSlice = std::size_t{1} << 16;
+
 void Report(std::FILE* messages, const std::string& name,
             const std::string& message) {
   std::fprintf(messages, "lirno-convert: %s: %s\n", name.c_str(),
@@ -414,7 +418,7 @@ class Converter {
 
   Outcome convertOnTwoThreads(std::FILE* stream, const std::string& name) {
     startInput(stream);
-    BlockQueue<Block> queue(2);
+    BlockQueue<Block> queue(1);
     // Memory that runs out on the reading thread ends the input there; the
     // failure is raised again on this thread once both have stopped.
     std::exception_ptr readFailure;
@@ -512,6 +516,9 @@ class Converter {
   // ends before the fault of the block.
   void translateBlock(Block& block, bool end, bool fault) {
     if (!m_pool) {
+      // Room for the translation at once: grown by doubling, the string of
+      // a block cut within a long line would hold up to twice its size.
+      block.result.reserve(block.chars.size() + block.chars.size() / 4);
       m_text.translate(block, end);
       if (fault) m_text.finish(block);
       // The second half needs only the translation.
@@ -742,8 +749,17 @@ class Converter {
       // where that text's output of this block stands in m_resolved.
       const std::size_t before = m_resolved.size();
       const std::size_t first = m_changes.size();
-      m_pieces->Feed(result.substr(segment.start, segment.length), m_resolved,
-                     changes, &m_spans);
+      // In slices, which give the same result as the whole segment: what
+      // the stage builds for a piece follows its size, and a block cut
+      // within a long line holds a whole MiB.
+      std::size_t at = 0;
+      do {
+        m_pieces->Feed(
+            result.substr(segment.start + at,
+                          std::min(kResolveSlice, segment.length - at)),
+            m_resolved, changes, &m_spans);
+        at += kResolveSlice;
+      } while (at < segment.length);
       if (segment.endText) m_pieces->Finish(m_resolved, changes, &m_spans);
       for (std::size_t k = first; k < m_changes.size(); ++k) {
         m_changes[k].start += before - m_piecesWritten;
@@ -892,13 +908,15 @@ class Converter {
   std::string m_bytes;
 };
 
-// The bytes read at a time: small blocks for the rule chain alone, large
-// ones for the dictionary stage, which looks up each block's words on all
-// cores at once. LIRNO_CONVERT_BLOCK sets another number, for the tests: 1
-// converts one line at a time.
+// The bytes read at a time: small blocks for the rule chain alone, larger
+// ones for the dictionary stage, which searches each block's new words on
+// all cores at once; three of them in flight (read, waiting, resolved)
+// keep the memory under 64 MB also on text of words that never repeat.
+// LIRNO_CONVERT_BLOCK sets another number, for the tests: 1 converts one
+// line at a time.
 std::size_t BlockSize(bool dictionary) {
   const std::size_t kBlock =
-      dictionary ? std::size_t{1} << 20 : std::size_t{1} << 16;
+      dictionary ? std::size_t{1} << 18 : std::size_t{1} << 16;
   const char* setting = std::getenv("LIRNO_CONVERT_BLOCK");
   if (setting == nullptr) return kBlock;
   char* end = nullptr;
@@ -1001,6 +1019,10 @@ int RunConverter(const Options& options) {
   // A dictionary that the user named must load before anything is read;
   // the system's loads while the first block is read and translated.
   DictionaryStage dictionary;
+  // The stage keeps pace with the rule chain, which runs on the reading
+  // thread, on the one thread that writes: more threads would only cost
+  // processor time, not save any wall time.
+  dictionary.SetWordThreads(1);
   std::string error;
   bool loaded = false;
   std::thread loading;

@@ -32,6 +32,7 @@
 #include "dictionary/sign_pairs.h"
 #include "dictionary/text_habits.h"
 #include "dictionary/word_pairs.h"
+#include "dictionary/word_table.h"
 
 namespace lirno {
 namespace {
@@ -454,10 +455,15 @@ std::u32string_view ChosenSpan(const Vocabulary& words,
   return russian ? reading : typed;
 }
 
-// The word as its writer spelled it, for counting soft signs: a standard
+// Counts the word as its writer spelled it, for the soft signs: a standard
 // romanization's ʹ or ’ is a sign written, not one left out.
-std::u32string AsWritten(std::u32string_view word) {
-  return HasSchemeMarks(word) ? ReadSchemeMarks(word) : std::u32string(word);
+void CountAsWritten(SignHabit& habit, std::u32string_view word,
+                    bool schemeMarks, std::u32string_view answer) {
+  if (schemeMarks) {
+    habit.Count(ReadSchemeMarks(word), answer);
+  } else {
+    habit.Count(word, answer);
+  }
 }
 
 // Whether the file holds a control character that no text holds (a NUL
@@ -468,13 +474,20 @@ bool HoldsBinaryData(const fs::path& file) {
   if (stream == nullptr) return false;
   char buffer[65536];
   bool binary = false;
+  // The control characters of text: \t, \n, \f and \r.
+  constexpr std::uint32_t kText =
+      1u << '\t' | 1u << '\n' | 1u << '\f' | 1u << '\r';
   for (std::size_t got;
        !binary && (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
-    binary = std::any_of(buffer, buffer + got, [](char c) {
-      const auto byte = static_cast<unsigned char>(c);
-      return byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' &&
-             byte != '\f';
-    });
+    // Without a branch a byte, so that the compiler takes many at a time:
+    // the dictionary is read at every start.
+    unsigned found = 0;
+    for (std::size_t i = 0; i < got; ++i) {
+      const auto byte = static_cast<unsigned char>(buffer[i]);
+      found |=
+          static_cast<unsigned>(byte < 0x20) & ~(kText >> (byte & 31u)) & 1u;
+    }
+    binary = found != 0;
   }
   std::fclose(stream);
   return binary;
@@ -675,7 +688,7 @@ bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load();
 }
 
-// Runs job(0) .. job(count - 1) on up to one thread per core, each thread
+// Runs job(0) .. job(count - 1) on up to `threads` threads, each thread
 // taking the next job as it finishes one, so that a core that another
 // thread of the program shares holds back no more than its own jobs.
 //
@@ -683,7 +696,7 @@ bool Cancelled(const std::atomic<bool>* cancel) {
 // more; once all have stopped, its exception goes on from here, as if the
 // jobs had run on this thread.
 template <typename Job>
-void RunParallel(std::size_t count, const Job& job) {
+void RunParallel(std::size_t threads, std::size_t count, const Job& job) {
   std::atomic<std::size_t> next{0};
   std::mutex failing;
   std::exception_ptr failure;
@@ -700,7 +713,7 @@ void RunParallel(std::size_t count, const Job& job) {
   // Where the system gives fewer threads (a limit on memory or processes),
   // the ones there are take all the jobs.
   try {
-    for (std::size_t t = 1; t < std::min(count, Cores()); ++t) {
+    for (std::size_t t = 1; t < std::min(count, threads); ++t) {
       pool.emplace_back(work);
     }
   } catch (const std::system_error&) {
@@ -711,45 +724,73 @@ void RunParallel(std::size_t count, const Job& job) {
   if (failure) std::rethrow_exception(failure);
 }
 
-}  // namespace
-
-// The hash of a word, for looking up a view in the cache without copying
-// it into a string first.
-struct WordHash {
-  using is_transparent = void;
-  std::size_t operator()(std::u32string_view word) const {
-    return std::hash<std::u32string_view>()(word);
-  }
-};
-
-namespace {
-
-// The answers found so far, one per distinct word, in shards that each have
-// a lock of their own, so that the pieces of many texts look words up and
-// add them at the same time. An answer stays where it is until Clear, which
-// runs only while no piece does: the pieces keep pointers to the answers.
+// The answers found so far, one per distinct word, behind one lock: a part
+// of a piece holds it shared while it looks up a batch of its words, and a
+// piece holds it alone while it adds the new words it resolved, so that the
+// pieces of many texts may run at the same time. An answer stays where it
+// is until Clear, which runs only while no piece does: the pieces keep
+// pointers to the answers.
 class AnswerCache {
  public:
-  // Returns the answer remembered for the word, or nullptr.
-  const Answer* Find(std::u32string_view word) const {
-    const Shard& shard = ShardOf(word);
-    std::shared_lock lock(shard.mutex);
-    const auto hit = shard.words.find(word);
-    return hit != shard.words.end() ? &hit->second : nullptr;
+  // The words looked up under one hold of the lock: short enough that a
+  // piece that adds words waits little.
+  static constexpr std::size_t kBatch = 256;
+
+  // The shared hold under which Find is called. A piece that adds words
+  // holds the gate while it waits, so that the readers that come meanwhile
+  // wait for it and not it for them (the lock alone lets readers in first,
+  // and on many threads there is always one).
+  std::shared_lock<std::shared_mutex> Read() const {
+    std::lock_guard gate(m_gate);
+    return std::shared_lock(m_mutex);
   }
 
-  // Remembers the answer for the word, up to kMaxCached words (a few more
-  // when pieces add at the same time); a word it has keeps its answer.
-  void Add(std::u32string_view word, const Answer& answer) {
-    if (Full()) return;
-    Shard& shard = ShardOf(word);
-    std::unique_lock lock(shard.mutex);
-    if (shard.words.emplace(word, answer).second) ++m_size;
+  // What it remembers of a word: its answer (nullptr: the word is new),
+  // and whether it holds the marks of a standard romanization.
+  struct Word {
+    const Answer* answer = nullptr;
+    bool schemeMarks = false;
+  };
+
+  Word Find(std::u32string_view word, std::uint64_t hash) const {
+    const std::uint32_t* kept = m_words.Find(word, hash);
+    if (kept == nullptr) return {};
+    const std::uint32_t answer = *kept >> 1;
+    return {answer == 0 ? &kStays : &m_answers[answer - 1], (*kept & 1) != 0};
+  }
+
+  // Remembers the answers for the words, up to kMaxCached words in all; a
+  // word it has keeps its answer.
+  void Add(const std::vector<std::u32string_view>& words,
+           const std::vector<Answer>& answers) {
+    std::lock_guard gate(m_gate);
+    std::unique_lock lock(m_mutex);
+    for (std::size_t k = 0; k < words.size() && !Full(); ++k) {
+      const std::u32string_view word = words[k];
+      const std::uint64_t hash = WordTableHash(word);
+      if (m_words.Find(word, hash) != nullptr) continue;
+      // Most words stay: they share one answer, which stays in the
+      // processor's cache for the phases that read it for every word.
+      // Each word takes four bytes beside its characters, so that the
+      // table stays small in the processor's cache: the number of its
+      // answer (0: kStays) and the marks' bit.
+      const Answer& answer = answers[k];
+      std::uint32_t kept = 0;
+      // (An answer shares kStays only when it holds nothing at all.)
+      if (!answer.word.empty() || !answer.runnerUp.empty() ||
+          answer.habits != 0 || !answer.readings.empty()) {
+        m_answers.push_back(answer);
+        kept = static_cast<std::uint32_t>(m_answers.size());
+      }
+      m_words.Insert(word, hash, kept << 1 | (HasSchemeMarks(word) ? 1 : 0));
+      m_size = m_words.Size();
+    }
   }
 
   // Forgets every answer; nothing may use the cache meanwhile.
   void Clear() {
-    for (Shard& shard : m_shards) shard.words.clear();
+    m_words.Clear();
+    m_answers.clear();
     m_size = 0;
   }
 
@@ -759,22 +800,15 @@ class AnswerCache {
   std::size_t Size() const { return m_size; }
 
  private:
-  static constexpr std::size_t kShards = 64;
-  struct Shard {
-    // Shared while words are looked up, held alone while one is added: the
-    // most common words all stay in a few shards.
-    mutable std::shared_mutex mutex;
-    std::unordered_map<std::u32string, Answer, WordHash, std::equal_to<>> words;
-  };
-  Shard& ShardOf(std::u32string_view word) {
-    return m_shards[WordHash()(word) % kShards];
-  }
-  const Shard& ShardOf(std::u32string_view word) const {
-    return m_shards[WordHash()(word) % kShards];
-  }
-  std::array<Shard, kShards> m_shards;
+  static const Answer kStays;
+  mutable std::mutex m_gate;
+  mutable std::shared_mutex m_mutex;
+  WordTable<std::uint32_t> m_words;
+  std::deque<Answer> m_answers;
   std::atomic<std::size_t> m_size{0};
 };
+
+const Answer AnswerCache::kStays;
 
 // One piece's work as it goes through the phases of State::Piece: its
 // parts, each part's words with their answers, the new words among them.
@@ -793,8 +827,10 @@ struct PieceWork {
     bool weighed = false;
     // Whether the words before it show a writer who leaves out soft signs.
     bool leavesOut = false;
+    bool schemeMarks = false;  // HasSchemeMarks of the word
   };
 
+  std::size_t threads = 1;        // that go through the words
   std::vector<std::size_t> cuts;  // where the parts start, then the end
   std::vector<PartScan> scans;
   std::vector<std::vector<Word>> words;
@@ -831,6 +867,8 @@ struct DictionaryStage::State {
   mutable std::shared_mutex mutex;
   Vocabulary words;
   AnswerCache cache;
+  // The threads that go through the words of a piece.
+  std::atomic<std::size_t> wordThreads{Cores()};
   // Told a line when a lexicon is compiled.
   std::function<void(std::string_view)> progress;
   // The English words that tell a Latin word with capitals inside, loaded
@@ -915,6 +953,7 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
   }
   const char32_t mark = input.mark != 0 ? input.mark : kNoMark;
   PieceWork work;
+  work.threads = wordThreads;
   FindPartWords(text, from, to, input.markers, mark, scan, work);
   if (words.Loaded()) LookUpCached(text, work);
   CollectMisses(work);
@@ -946,13 +985,16 @@ void DictionaryStage::State::FindPartWords(std::u32string_view text,
                                            bool markers, char32_t mark,
                                            DictionaryPieces::Scan& scan,
                                            PieceWork& work) {
-  work.cuts = PartCuts(text, from, to);
+  // Parts only share the work out: on one thread the piece is one part,
+  // whose words are looked up in the cache each once.
+  work.cuts = work.threads > 1 ? PartCuts(text, from, to)
+                               : std::vector<std::size_t>{from, to};
   const std::size_t count = work.Count();
   work.scans.resize(count);
   work.words.resize(count);
   work.partMisses.resize(count);
   work.global.resize(count);
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
     FindWords(text, work.cuts[k], work.cuts[k + 1], markers, mark,
               k == 0 && scan.inRun, work.scans[k]);
   });
@@ -972,21 +1014,37 @@ void DictionaryStage::State::FindPartWords(std::u32string_view text,
 // part's misses, each once.
 void DictionaryStage::State::LookUpCached(std::u32string_view text,
                                           PieceWork& work) const {
-  RunParallel(work.Count(), [&](std::size_t k) {
-    std::unordered_map<std::u32string_view, std::size_t> local;
+  RunParallel(work.threads, work.Count(), [&](std::size_t k) {
+    // The words that the cache does not have, each once.
+    thread_local WordTable<std::uint32_t> local;
+    local.Reset();
     std::vector<PieceWork::Word>& words = work.words[k];
     words.reserve(work.scans[k].words.size());
+    std::shared_lock lock = cache.Read();
+    std::size_t batch = 0;
     for (const TextSpan& span : work.scans[k].words) {
+      if (++batch == AnswerCache::kBatch) {
+        batch = 0;
+        lock.unlock();
+        lock = cache.Read();
+      }
       const std::u32string_view w = text.substr(span.start, span.length);
-      if (const Answer* answer = cache.Find(w); answer != nullptr) {
-        words.push_back({span, answer, 0, answer->habits, !answer->word.empty(),
-                         !answer->readings.empty(), false});
+      const std::uint64_t hash = WordTableHash(w);
+      if (const AnswerCache::Word hit = cache.Find(w, hash);
+          hit.answer != nullptr) {
+        const Answer& answer = *hit.answer;
+        words.push_back({span, hit.answer, 0, answer.habits,
+                         !answer.word.empty(), !answer.readings.empty(), false,
+                         hit.schemeMarks});
         continue;
       }
-      const auto [at, added] = local.emplace(w, work.partMisses[k].size());
+      const auto [fresh, added] = local.Insert(
+          w, hash, static_cast<std::uint32_t>(work.partMisses[k].size()));
       if (added) work.partMisses[k].push_back(w);
-      words.push_back({span, nullptr, at->second, 0, false, false, false});
+      words.push_back(
+          {span, nullptr, *fresh, 0, false, false, false, HasSchemeMarks(w)});
     }
+    lock.unlock();
     work.scans[k].words = {};
   });
 }
@@ -1018,6 +1076,7 @@ bool DictionaryStage::State::ResolveMisses(PieceWork& work,
   if (misses.empty()) return !Cancelled(cancel);
   std::atomic<std::size_t> next{0};
   RunParallel(
+      Cores(),
       std::clamp<std::size_t>(misses.size() / kWordsPerThread, 1, Cores()),
       [&](std::size_t) {
         for (std::size_t k; (k = next++) < misses.size();) {
@@ -1028,9 +1087,7 @@ bool DictionaryStage::State::ResolveMisses(PieceWork& work,
   if (Cancelled(cancel)) return false;
   // The cache takes new words up to its bound, and forgets them all at the
   // next piece once it is full.
-  for (std::size_t k = 0; k < misses.size() && !cache.Full(); ++k) {
-    cache.Add(misses[k], work.answers[k]);
-  }
+  cache.Add(misses, work.answers);
   return true;
 }
 
@@ -1048,7 +1105,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
   // Each part's words: what they show (once the habits are settled, only
   // which of them keep readings), and their counts from zero.
   const bool settled = scan.habits.Settled();
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
     if (!settled) evidence[k].reserve(work.words[k].size());
     for (PieceWork::Word& word : work.words[k]) {
       if (word.answer == nullptr) {
@@ -1080,7 +1137,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
     before[k + 1] = next;
   }
   scan.habits = before[count];
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
     TextHabits habits = before[k];
     for (std::size_t i = 0; i < work.words[k].size(); ++i) {
       PieceWork::Word& word = work.words[k][i];
@@ -1105,19 +1162,22 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
   const std::size_t count = work.Count();
   work.withSigns.resize(count);
   std::vector<SignHabit> before(count + 1);
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
+    // One part: the second pass counts its words as it goes.
+    if (count == 1) return;
     for (const PieceWork::Word& word : work.words[k]) {
-      before[k + 1].Count(
-          AsWritten(text.substr(word.span.start, word.span.length)),
-          work.AnswerOf(k, word).word);
+      CountAsWritten(before[k + 1],
+                     text.substr(word.span.start, word.span.length),
+                     word.schemeMarks, work.AnswerOf(k, word).word);
     }
   });
   before[0].Add(scan.signs);
   for (std::size_t k = 0; k < count; ++k) before[k + 1].Add(before[k]);
-  scan.signs = before[count];
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
     // Too few repairs by the end of the part: it never shows the habit.
-    if (before[k + 1].Repaired() < SignHabit::kMinRepaired) return;
+    if (count > 1 && before[k + 1].Repaired() < SignHabit::kMinRepaired) {
+      return;
+    }
     SignHabit habit = before[k];
     for (PieceWork::Word& word : work.words[k]) {
       const std::u32string_view w =
@@ -1134,9 +1194,11 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
                      {}});
         }
       }
-      habit.Count(AsWritten(w), answer);
+      CountAsWritten(habit, w, word.schemeMarks, answer);
     }
+    if (count == 1) before[1] = habit;
   });
+  scan.signs = before[count];
 }
 
 // The known word that a writer who leaves out soft signs most likely
@@ -1190,9 +1252,17 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
     }
     if (!next.words.empty() && next.words[0].start == to) {
       const std::u32string_view w = text.substr(to, next.words[0].length);
-      const Answer* cached = cache.Find(w);
-      const std::u32string answer =
-          cached != nullptr ? cached->word : Search(words, w).word;
+      std::u32string answer;
+      bool cached = false;
+      {
+        const std::shared_lock lock = cache.Read();
+        if (const AnswerCache::Word hit = cache.Find(w, WordTableHash(w));
+            hit.answer != nullptr) {
+          answer = hit.answer->word;
+          cached = true;
+        }
+      }
+      if (!cached) answer = Search(words, w).word;
       std::u32string sign;
       if (scan.signs.LeavesOut()) sign = WithHabitSigns(w, answer);
       after = !sign.empty()     ? sign
@@ -1243,8 +1313,8 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
         }
       }
     }
-    if (HasSchemeMarks(w)) {
-      context.shortI.Count(AsWritten(w), forms[i]);
+    if (word->schemeMarks) {
+      context.shortI.Count(ReadSchemeMarks(w), forms[i]);
     } else {
       context.shortI.Count(w, forms[i]);
     }
@@ -1277,7 +1347,7 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
   work.results.resize(count);
   work.partChanges.resize(count);
   work.heldAt.assign(count, 0);
-  RunParallel(count, [&](std::size_t k) {
+  RunParallel(work.threads, count, [&](std::size_t k) {
     std::u32string& result = work.results[k];
     result.reserve(work.cuts[k + 1] - work.cuts[k]);
     char32_t held = k == 0 ? scan.held : 0;
@@ -1466,6 +1536,10 @@ std::u32string DictionaryStage::Correct(
 std::size_t DictionaryStage::CachedWords() const {
   std::shared_lock lock(m_state->mutex);
   return m_state->cache.Size();
+}
+
+void DictionaryStage::SetWordThreads(std::size_t threads) {
+  m_state->wordThreads = threads != 0 ? threads : Cores();
 }
 
 void DictionaryPieces::Feed(std::u32string_view piece, std::u32string& out,

@@ -96,6 +96,11 @@ class DictionaryStage {
   // How many distinct words the stage remembers.
   std::size_t CachedWords() const;
 
+  // At most this many threads go through the words of a piece (0: one per
+  // core, the default); the search for new words takes every core. A
+  // caller whose other work keeps the cores busy asks for fewer.
+  void SetWordThreads(std::size_t threads);
+
  private:
   friend class DictionaryPieces;
   struct State;

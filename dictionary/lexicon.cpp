@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -172,13 +174,43 @@ std::uint64_t Fnv1a(std::string_view bytes, std::uint64_t hash) {
   return hash;
 }
 
+// A hash of many bytes, eight at a time in four lanes of their own: the
+// dictionary's contents are hashed at every start, at the speed of memory.
+// Each step is a bijection, so that no change of the bytes is lost in a lane.
+std::uint64_t ContentHash(std::string_view bytes, std::uint64_t hash) {
+  constexpr std::uint64_t kOdd = 0x9E3779B97F4A7C15ULL;
+  std::uint64_t lanes[4] = {hash, hash + 1, hash + 2, hash + 3};
+  std::size_t i = 0;
+  for (; i + 32 <= bytes.size(); i += 32) {
+    for (std::size_t lane = 0; lane < 4; ++lane) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes.data() + i + 8 * lane, sizeof word);
+      lanes[lane] = std::rotl(lanes[lane] ^ word, 31) * kOdd;
+    }
+  }
+  hash = Fnv1a(
+      std::string_view(reinterpret_cast<const char*>(lanes), sizeof lanes),
+      hash);
+  return Fnv1a(bytes.substr(i), hash);
+}
+
 bool ReadWhole(const fs::path& path, std::string& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  out = std::move(bytes).str();
-  return !in.bad();
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) return false;
+  out.clear();
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(path, error);
+  if (!error) out.resize(static_cast<std::size_t>(size));
+  std::size_t got = std::fread(out.data(), 1, out.size(), in);
+  out.resize(got);
+  // A file that grows meanwhile, or whose size is not known: the rest.
+  char buffer[65536];
+  while ((got = std::fread(buffer, 1, sizeof buffer, in)) > 0) {
+    out.append(buffer, got);
+  }
+  const bool ok = std::ferror(in) == 0;
+  std::fclose(in);
+  return ok;
 }
 
 constexpr std::uint64_t kFnvStart = 0xcbf29ce484222325ULL;
@@ -194,8 +226,8 @@ std::uint64_t SourceKey(const fs::path& aff, const fs::path& dic,
     hash = Fnv1a(std::to_string(fs::file_size(file, error)), hash);
     hash = Fnv1a(std::to_string(time.time_since_epoch().count()), hash);
   }
-  hash = Fnv1a(affText, hash);
-  return Fnv1a(dicText, hash);
+  hash = ContentHash(affText, hash);
+  return ContentHash(dicText, hash);
 }
 
 // The name of the compiled file of a dictionary: a hash of the format's

@@ -19,6 +19,11 @@ constexpr SchemeLetter kLetters[] = {
     {U'ž', U'Ž', U'ж'}, {U'û', U'Û', U'ю'}, {U'â', U'Â', U'я'},
     {U'è', U'È', U'э'}, {U'ë', U'Ë', U'ё'}, {U'x', U'X', U'х'},
 };
+// IsSchemeLetter answers at once for any character from U+0180 on.
+static_assert(std::all_of(std::begin(kLetters), std::end(kLetters),
+                          [](const SchemeLetter& row) {
+                            return row.latin < 0x180 && row.capital < 0x180;
+                          }));
 
 constexpr char32_t kMiddleDot = U'·';
 
@@ -50,6 +55,8 @@ bool IsVowelOrSign(char32_t c) {
 
 bool IsSchemeLetter(char32_t c) {
   if (c < 0x80) return c == U'x' || c == U'X';
+  // Every scheme letter is Latin below U+0180 (kLetters): Cyrillic never is.
+  if (c >= 0x180) return false;
   return std::any_of(std::begin(kLetters), std::end(kLetters),
                      [c](const SchemeLetter& row) {
                        return row.latin == c || row.capital == c;
@@ -60,6 +67,8 @@ bool IsSchemeSign(char32_t c) { return IsEndSign(c) || c == kMiddleDot; }
 
 bool HasSchemeMarks(std::u32string_view word) {
   return std::any_of(word.begin(), word.end(), [](char32_t c) {
+    // Cyrillic, the most of what is asked, is neither.
+    if (c >= 0x400 && c < 0x500) return false;
     return IsSchemeLetter(c) || IsSchemeSign(c);
   });
 }

@@ -258,6 +258,23 @@ TEST_F(TinyDictionary, PiecesGiveTheWholeResult) {
   ExpectPiecesGiveTheWholeResult(m_stage, 400);
 }
 
+// On one thread a piece is one part, looked up in one go: the result and
+// the changes are those of the parts shared out among the cores.
+TEST_F(TinyDictionary, OneThreadGivesTheResultOfMany) {
+  std::string error;
+  DictionaryStage one;
+  ASSERT_TRUE(one.Load(kFixtures + "/tiny", error)) << error;
+  one.SetWordThreads(1);
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  const std::u32string text = Translate(rules, MixedText(400), true);
+  std::vector<DictionaryChange> many;
+  std::vector<DictionaryChange> single;
+  EXPECT_TRUE(one.Correct(text, &single) == m_stage.Correct(text, &many));
+  ExpectSameChanges(single, many, "one thread");
+  ExpectPiecesGiveTheWholeResult(one, 400);
+}
+
 // Many texts corrected at the same time by one stage, short ones and ones
 // it splits between threads of its own, give what each gives alone, also
 // while the dictionary is loaded again and while the cache fills with more

@@ -175,6 +175,27 @@ TEST_F(SignHabitText, KnownWordsTakeLeftOutSigns) {
   }
 }
 
+// On one thread a piece is one part, whose one pass both counts the habit
+// and follows it, and hands it on to the next piece (the text cut in two
+// at the line feed nearest its middle).
+TEST_F(SignHabitText, OneThreadTakesTheSameSigns) {
+  m_stage.SetWordThreads(1);
+  for (const TextRow& row : TextRows()) {
+    const std::u32string_view text = row.sample.text;
+    std::size_t half = text.find(U'\n', text.size() / 2);
+    half = half == std::u32string_view::npos ? text.size() : half + 1;
+    DictionaryPieces pieces(m_stage);
+    std::u32string out;
+    pieces.Feed(text.substr(0, half), out);
+    pieces.Feed(text.substr(half), out);
+    pieces.Finish(out);
+    for (const std::u32string& got : {m_stage.Correct(text), out}) {
+      const std::string difference = Difference(got, row.sample.expected);
+      EXPECT_TRUE(difference.empty()) << row.name << ", " << difference;
+    }
+  }
+}
+
 // A stream cut into lines, or into two halves at a line feed, reads as
 // the whole text: the same words change in the same places.
 TEST_F(SignHabitText, PiecesReadAsTheWholeText) {
