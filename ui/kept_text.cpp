@@ -29,9 +29,8 @@ bool KeptText::compactPiece() {
   Piece piece;
   // The place in the table of each unit beyond ASCII, plus one.
   std::array<quint8, 0x10000> place{};
-  // Of the exact size: a resize would leave room to grow.
-  piece.bytes = QByteArray(units.size(), Qt::Uninitialized);
-  char* out = piece.bytes.data();
+  QByteArray bytes(units.size(), Qt::Uninitialized);
+  char* out = bytes.data();
   for (const QChar c : units) {
     const char16_t unit = c.unicode();
     if (unit < 0x80) {
@@ -47,6 +46,12 @@ bool KeptText::compactPiece() {
       place[unit] = quint8(piece.table.size());
     }
     *out++ = char(0x80 + place[unit] - 1);
+  }
+  if (piece.units.isNull()) {
+    // Packed quickly (zlib's fastest level), and of the exact size: the
+    // packer leaves room to grow.
+    const QByteArray packed = qCompress(bytes, 1);
+    piece.bytes = QByteArray(packed.constData(), packed.size());
   }
   m_pieces.push_back(std::move(piece));
   // Unshared, the string gives its memory back from the end.
@@ -73,10 +78,11 @@ QString KeptText::take() {
       for (char16_t unit = 0; unit < 0x80; ++unit) units[unit] = unit;
       for (qsizetype i = 0; i < piece.table.size(); ++i)
         units[0x80 + i] = piece.table[i].unicode();
+      const QByteArray bytes = qUncompress(piece.bytes);
       const qsizetype at = text.size();
-      text.resize(at + piece.bytes.size());
+      text.resize(at + bytes.size());
       char16_t* out = reinterpret_cast<char16_t*>(text.data()) + at;
-      for (const char byte : piece.bytes) *out++ = units[quint8(byte)];
+      for (const char byte : bytes) *out++ = units[quint8(byte)];
     }
     m_pieces.pop_back();
   }

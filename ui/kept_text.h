@@ -10,9 +10,10 @@ namespace lirno {
 // A text kept whole, then made compact a piece at a time from its end: a
 // piece of kPanePiece UTF-16 units that takes at most 128 values beyond
 // ASCII becomes one byte a unit and a table of those values (Russian text,
-// translit and the two mixed take half the memory then); any other piece
-// stays as it is. A text that is shared is left whole, as compacting it
-// would free nothing. Every unit comes back as it went in.
+// translit and the two mixed take half the memory then), those bytes
+// packed by zlib at its fastest level; any other piece stays as it is. A
+// text that is shared is left whole, as compacting it would free nothing.
+// Every unit comes back as it went in.
 class KeptText {
  public:
   KeptText() = default;
@@ -30,7 +31,8 @@ class KeptText {
 
  private:
   struct Piece {
-    QByteArray bytes;  // one a unit: ASCII, or 0x80 + its place in `table`
+    // One a unit, ASCII or 0x80 + its place in `table`, packed.
+    QByteArray bytes;
     QString table;
     QString units;  // the piece as it was, when it does not fit in bytes
   };
