@@ -227,6 +227,8 @@ void MainWindow::createEditCommands() {
   m_undoAction->setEnabled(false);
   m_redoAction->setEnabled(false);
   m_inputHistory = new PaneHistory(m_input);
+  m_inputHistory->setHeldText(
+      [this] { return m_translation->inputUnderWay(); });
   m_input->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(m_input, &QWidget::customContextMenuRequested, this,
           &MainWindow::showInputMenu);

@@ -2,6 +2,7 @@
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <QTimer>
 #include <utility>
 
 #include "ui/pane_text.h"
@@ -14,10 +15,17 @@ constexpr char kHistoryName[] = "lirnoPaneHistory";
 // The most UTF-16 units of a small text's own steps kept as whole texts.
 constexpr qsizetype kKeptStepUnits = 4 * kPanePiece;
 
+// How long a kept text that is shared waits before it is looked at again,
+// in milliseconds.
+constexpr int kSharedWait = 100;
+
 }  // namespace
 
 PaneHistory::PaneHistory(QPlainTextEdit* pane) : QObject(pane), m_pane(pane) {
   setObjectName(QString::fromLatin1(kHistoryName));
+  m_compacting = new QTimer(this);
+  m_compacting->setSingleShot(true);
+  connect(m_compacting, &QTimer::timeout, this, &PaneHistory::compact);
   QTextDocument* document = pane->document();
   connect(document, &QTextDocument::undoAvailable, this, &PaneHistory::tell);
   connect(document, &QTextDocument::redoAvailable, this, &PaneHistory::tell);
@@ -41,11 +49,27 @@ bool PaneHistory::takes(const QString& text) const {
 }
 
 void PaneHistory::replace(const QString& text) {
-  QString before = PaneText(m_pane);
+  QString before = currentText();
   keepSteps(true, m_undo);
-  m_undo.push_back(std::move(before));
+  m_undo.emplace_back(std::move(before));
   m_redo.clear();
   setText(text);
+  compactLater(0);
+}
+
+void PaneHistory::setHeldText(std::function<QString()> held) {
+  m_held = std::move(held);
+}
+
+// The pane's text, shared with the held string when that is it.
+QString PaneHistory::currentText() const {
+  QString held = m_held ? m_held() : QString();
+  // The held string is the pane's text as given to it; the document gives
+  // back the same when its line breaks are all LF.
+  if (!held.isNull() && !PaneFilling(m_pane) &&
+      held.size() == m_pane->document()->characterCount() - 1 && KeptAsIs(held))
+    return held;
+  return PaneText(m_pane);
 }
 
 void PaneHistory::undo() { step(m_undo, m_redo, true); }
@@ -55,7 +79,7 @@ void PaneHistory::redo() { step(m_redo, m_undo, false); }
 // The document's own steps all came after the latest large replacement
 // (setting a text empties its history), so they go first. Those the other
 // way are kept as texts on the way out.
-void PaneHistory::step(std::vector<QString>& from, std::vector<QString>& to,
+void PaneHistory::step(std::vector<KeptText>& from, std::vector<KeptText>& to,
                        bool back) {
   QTextDocument* document = m_pane->document();
   if (back ? document->isUndoAvailable() : document->isRedoAvailable()) {
@@ -63,12 +87,13 @@ void PaneHistory::step(std::vector<QString>& from, std::vector<QString>& to,
     return;
   }
   if (from.empty()) return;
-  QString now = PaneText(m_pane);
+  QString now = currentText();
   keepSteps(!back, to);
-  to.push_back(std::move(now));
-  QString text = std::move(from.back());
+  to.emplace_back(std::move(now));
+  QString text = from.back().take();
   from.pop_back();
   setText(std::move(text));
+  compactLater(0);
 }
 
 // Setting a text empties the document's own history. A small text's steps
@@ -76,7 +101,7 @@ void PaneHistory::step(std::vector<QString>& from, std::vector<QString>& to,
 // so that Undo and Redo still go through them one by one: the document is
 // taken through them, which is quick for a small text, and each text on
 // the way recorded, the nearest last.
-void PaneHistory::keepSteps(bool back, std::vector<QString>& into) {
+void PaneHistory::keepSteps(bool back, std::vector<KeptText>& into) {
   QTextDocument* document = m_pane->document();
   if (PaneFilling(m_pane) || document->characterCount() > kPanePiece) return;
   std::vector<QString> steps;
@@ -87,7 +112,28 @@ void PaneHistory::keepSteps(bool back, std::vector<QString>& into) {
     steps.push_back(PaneText(m_pane));
     units += steps.back().size();
   }
-  into.insert(into.end(), steps.rbegin(), steps.rend());
+  for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+    into.emplace_back(std::move(*it));
+}
+
+void PaneHistory::compactLater(int delay) { m_compacting->start(delay); }
+
+// A piece of one kept text for each turn of the event loop. A text still
+// shared (the translation under way reads it) is looked at again a while
+// later.
+void PaneHistory::compact() {
+  bool shared = false;
+  for (std::vector<KeptText>* texts : {&m_undo, &m_redo}) {
+    for (KeptText& text : *texts) {
+      if (!text.compactable()) continue;
+      if (text.compactPiece()) {
+        compactLater(0);
+        return;
+      }
+      shared = true;
+    }
+  }
+  if (shared) compactLater(kSharedWait);
 }
 
 bool PaneHistory::isUndoAvailable() const {

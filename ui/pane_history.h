@@ -3,9 +3,13 @@
 
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <vector>
 
+#include "ui/kept_text.h"
+
 class QPlainTextEdit;
+class QTimer;
 
 namespace lirno {
 
@@ -13,7 +17,8 @@ namespace lirno {
 // user types, and beside it a record of the whole-text replacements of
 // large texts (Clear, Paste, Open of a text longer than kPanePiece, or of
 // one while the pane holds such a text). Such a replacement keeps the text
-// it replaced once, as a string, and sets the new one as SetPaneText does,
+// it replaced once, as a KeptText made compact in the turns of the event
+// loop that follow, and sets the new one as SetPaneText does,
 // a piece for each turn of the event loop; Undo and Redo set the kept text
 // back the same way. The typed steps of a small text stay steps of their
 // own across a large replacement (as whole texts, up to a few pieces'
@@ -35,6 +40,11 @@ class PaneHistory : public QObject {
   // Replaces the pane's whole text as one step that Undo takes back.
   void replace(const QString& text);
 
+  // Where a string that may hold the pane's text already comes from (the
+  // translation under way reads one): when it does, a replacement keeps
+  // that string instead of another copy of the pane's text.
+  void setHeldText(std::function<QString()> held);
+
   // The latest step back or forth: a typed edit through the document, a
   // large replacement through the record.
   void undo();
@@ -47,16 +57,22 @@ class PaneHistory : public QObject {
   void redoAvailable(bool available);
 
  private:
-  void keepSteps(bool back, std::vector<QString>& into);
-  void step(std::vector<QString>& from, std::vector<QString>& to, bool back);
+  QString currentText() const;
+  void keepSteps(bool back, std::vector<KeptText>& into);
+  void step(std::vector<KeptText>& from, std::vector<KeptText>& to, bool back);
+  void compactLater(int delay);
+  void compact();
   void setText(QString text);
   void tell();
 
   QPlainTextEdit* m_pane;
+  std::function<QString()> m_held;
   // The texts before (m_undo) and after (m_redo) the large replacements,
-  // the latest last.
-  std::vector<QString> m_undo;
-  std::vector<QString> m_redo;
+  // the latest last; a large one is made compact a piece for each turn of
+  // the event loop.
+  std::vector<KeptText> m_undo;
+  std::vector<KeptText> m_redo;
+  QTimer* m_compacting = nullptr;
   bool m_canUndo = false;
   bool m_canRedo = false;
 };

@@ -177,6 +177,14 @@ QString PaneText(const QPlainTextEdit* pane) {
 
 bool PaneFilling(const QPlainTextEdit* pane) { return FillOf(pane) != nullptr; }
 
+bool KeptAsIs(QStringView text) {
+  return std::none_of(text.begin(), text.end(), [](QChar c) {
+    return c == u'\r' || c == QChar::LineSeparator ||
+           c == QChar::ParagraphSeparator || c == QChar(0xFDD0) ||
+           c == QChar(0xFDD1);
+  });
+}
+
 QString SelectedPaneText(const QPlainTextEdit* pane) {
   return WithLineFeeds(pane->textCursor().selectedText());
 }

@@ -21,6 +21,11 @@ QString PaneText(const QPlainTextEdit* pane);
 // Whether a text is still going into the pane in pieces.
 bool PaneFilling(const QPlainTextEdit* pane);
 
+// Whether a text with LF line breaks comes back from a pane as it went in:
+// the document makes a line break of a CR, a line or paragraph separator
+// and the two frame marks U+FDD0 and U+FDD1, which PaneText gives as LF.
+bool KeptAsIs(QStringView text);
+
 // Returns the pane's selected text with LF line breaks; "" without a
 // selection.
 QString SelectedPaneText(const QPlainTextEdit* pane);

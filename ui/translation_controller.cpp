@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <mutex>
 #include <string>
 
 #include "core/rule_table.h"
@@ -20,7 +21,9 @@ constexpr int kTicksToTranslate = 10;
 // One translation on the worker thread: what it translates, with what, and
 // whether it is still wanted.
 struct TranslationController::Job {
+  // The worker lets go of the text while the GUI thread may share it.
   QString text;
+  mutable std::mutex textLock;
   RuleTable rules;
   TranslationOptions options;
   std::shared_ptr<DictionaryStage> dictionary;
@@ -55,6 +58,12 @@ TranslationController::~TranslationController() {
 int TranslationController::progress() const {
   if (!m_latest || m_latest->length == 0) return -1;
   return int(m_latest->done.load() * 100 / m_latest->length);
+}
+
+QString TranslationController::inputUnderWay() const {
+  if (!m_latest || m_latest->cancelled || m_latest->edits != m_edits) return {};
+  const std::lock_guard<std::mutex> lock(m_latest->textLock);
+  return m_latest->text;
 }
 
 bool TranslationController::hasDictionary() const {
@@ -200,7 +209,11 @@ void TranslationController::translate() {
                             job->dictionary.get(), &job->cancelled, &job->done);
     // The copy of the input goes before the result is shown: a long text
     // is then held once by the input pane, not twice.
-    job->text = QString();
+    {
+      QString read;
+      const std::lock_guard<std::mutex> lock(job->textLock);
+      read.swap(job->text);
+    }
     QMetaObject::invokeMethod(
         this,
         [this, job, translation = std::move(translation)]() mutable {

@@ -63,6 +63,10 @@ class TranslationController : public QObject {
   // How much of the long text under way is translated, in percent; -1 when
   // none is.
   int progress() const;
+  // The text that the translation under way reads, while no edit has come
+  // since it started; a null string when there is none. It is the input as
+  // it was read then: sharing it takes no memory while the worker holds it.
+  QString inputUnderWay() const;
 
   // Check Spelling takes effect from the next translation on.
   void setCheckSpelling(bool on);
