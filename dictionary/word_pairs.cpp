@@ -28,6 +28,20 @@ constexpr std::uint32_t kNone = 0xFFFFFFFF;
 constexpr double kPriorWeight = 8.0;
 // The counts of an ending weigh as if they were at most this many.
 constexpr double kEndingEvidence = 100.0;
+// And those beside the start or end of a sentence as if they were at most
+// this many: the sample's sentences are as often a dictionary's glosses,
+// a menu's items or a list's entries (a verb there is mostly an
+// infinitive) as prose, so their counts tell more of the sample's kind of
+// text than of the language.
+constexpr double kSentenceEvidence = 5.0;
+
+// Scales two counts down so that together they are at most `cap`.
+void Cap(double& a, double& b, double cap) {
+  if (a + b <= cap) return;
+  const double scale = cap / (a + b);
+  a *= scale;
+  b *= scale;
+}
 
 bool IsSign(char32_t c) { return c == U'ь' || c == U'ъ'; }
 
@@ -183,11 +197,7 @@ double LogOdds(const Candidate& left, const Candidate& a, const Candidate& b,
     const auto capped = [&](std::uint32_t n, double moved) {
       double withA = count(n, a.ending);
       double withB = count(n, b.ending);
-      if (withA + withB > kEndingEvidence) {
-        const double scale = kEndingEvidence / (withA + withB);
-        withA *= scale;
-        withB *= scale;
-      }
+      Cap(withA, withB, kEndingEvidence);
       const double movedA = share(endingA, endingB, moved);
       return Moved(withA, withB, movedA, 1 - movedA);
     };
@@ -197,8 +207,12 @@ double LogOdds(const Candidate& left, const Candidate& a, const Candidate& b,
       moved += capped(neighbour.word, moved);
     }
     const double movedA = share(shareA, shareB, moved);
-    moved += Moved(count(neighbour.word, a.word), count(neighbour.word, b.word),
-                   movedA, 1 - movedA);
+    double withA = count(neighbour.word, a.word);
+    double withB = count(neighbour.word, b.word);
+    if (neighbour.word != kNone && kWords[neighbour.word].word.empty()) {
+      Cap(withA, withB, kSentenceEvidence);
+    }
+    moved += Moved(withA, withB, movedA, 1 - movedA);
     odds += moved;
   };
   side(left, true);

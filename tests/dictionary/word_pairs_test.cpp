@@ -68,6 +68,11 @@ TEST(WordPairs, TwinInContext) {
       // Twins the sample never saw, told apart by their endings.
       {U"он", U"гладить", U"", false, U"гладит"},
       {U"можно", U"гладит", U"", false, U"гладить"},
+      // The start or end of a sentence leans only a little: in the sample
+      // it stands as often beside a gloss or a menu's infinitive as in
+      // prose.
+      {U"", U"приходит", U"обновить", false, U""},
+      {U"была", U"семя", U"", false, U"семья"},
       // The case and ё of the word are kept.
       {U"можно", U"Говорит", U"", false, U"Говорить"},
       {U"МОЖНО", U"ГОВОРИТ", U"", false, U"ГОВОРИТЬ"},
