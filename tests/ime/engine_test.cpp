@@ -306,32 +306,57 @@ TEST(ImeEngine, TheSessionsSoftSignsCarryOver) {
   }
 }
 
-// The re-read with the whole translation. The word typed right after a
-// Cyrillic letter with no space between ("nі" then "st'") is read on its
-// own when it is committed, as "ст"; the next word reads the words before
-// it together, where the translation takes "іst'" as one word, "ість",
-// and so replaces the word before; one Backspace puts it back.
+// The re-read with the whole translation, typed into a field that offers
+// its text and into one that does not: the next word puts in the reading
+// that the whole text has, as lirno-convert reads it, and one Backspace
+// right after puts back what was there.
+// - The word typed right after a Cyrillic letter with no space between
+//   ("nі" then "st'") is read on its own when it is committed, as "ст";
+//   the next word reads the run whole, "ість".
+// - Once the session shows a writer who leaves soft signs out, the word
+//   pairs decide twins by their neighbours: вес → весь before мир; любить,
+//   read at the end of the text, → любит before тебя. A session that has
+//   not shown the habit reads the words as written.
 TEST(ImeEngine, NextWordRereadsWithTheWholeTranslation) {
   RuleTable rules;
   rules.SetDefaultRules(0);
   PipelineReader reader(rules, {});
   if (!reader.AwaitDictionary()) GTEST_SKIP() << "ru_RU is not installed";
+  std::u32string signLess;
+  for (int i = 0; i < 50; ++i) signLess += U"den ";
+  signLess += U"\n";
   const struct {
+    bool habit;           // typed after the sign-less line
     const char* typed;
     const char* offered;  // in a field that offers its text
     const char* plain;    // in one that does not
   } rows[] = {
-      {"nіst' v ", "ність в ", "ніст в "},
-      {"nіst' v \b", "ніст в ", "ніст в"},
-      {"nіst' v \b\b", "ніст в", "ніст "},  // undone only once
+      {false, "nіst' v ", "ність в ", "ніст в "},
+      {false, "nіst' v \b", "ніст в ", "ніст в"},
+      {false, "nіst' v \b\b", "ніст в", "ніст "},  // undone only once
+      {true, "ves mir ", "весь мир ", "вес мир "},
+      {true, "ves mir \b", "вес мир ", "вес мир"},
+      {true, "ves mir i\b\b", "весь мир", "вес мир"},
+      {true, "hochu lyubit tebya ", "хочу любит тебя ", "хочу любить тебя "},
+      {true, "hochu lyubit tebya \b", "хочу любить тебя ",
+       "хочу любить тебя"},
+      {true, "hochu lyubit devushku ", "хочу любить девушку ",
+       "хочу любить девушку "},
+      {false, "ves mir ", "вес мир ", "вес мир "},
   };
   for (const auto& row : rows) {
+    const std::u32string text = (row.habit ? signLess : U"") + U32(row.typed);
     for (const bool offered : {true, false}) {
       Engine engine(reader);
       test::Field field(offered);
-      field.Type(engine, U32(row.typed));
-      EXPECT_EQ(U8(field.Text()), offered ? row.offered : row.plain)
-          << row.typed;
+      field.Type(engine, text);
+      const std::u32string typed =
+          field.Text().substr(row.habit ? field.Text().find(U'\n') + 1 : 0);
+      EXPECT_EQ(U8(typed), offered ? row.offered : row.plain)
+          << row.typed << (offered ? " (offered)" : "");
+      if (offered && text.find(U'\b') == std::u32string::npos) {
+        EXPECT_EQ(U8(field.Text()), U8(reader.Read(text))) << row.typed;
+      }
     }
   }
 }
