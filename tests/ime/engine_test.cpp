@@ -282,27 +282,40 @@ TEST(ImeEngine, TypedTextReadsAsTheWholeTranslation) {
   EXPECT_EQ(U8(field.Text()), "привет телефон hello world привет ");
 }
 
-// The writer's way with soft signs is the session's: once the words typed
-// so far show a writer who leaves them out (50 of them the dictionary had
-// to give a soft sign), a known word takes the signs of a far more common
-// reading, also after line breaks, as the whole text reads at once.
-TEST(ImeEngine, TheSessionsSoftSignsCarryOver) {
+// The writer's habits are the session's, also after line breaks, as the
+// whole text reads at once: once the words typed so far show a writer who
+// leaves soft signs out (50 of them the dictionary had to give a soft
+// sign), a known word takes the signs of a far more common reading; once
+// they show one who spells ц as ts, тс is read as ц less readily.
+TEST(ImeEngine, TheSessionsHabitsCarryOver) {
   RuleTable rules;
   rules.SetDefaultRules(0);
   PipelineReader reader(rules, {});
   if (!reader.AwaitDictionary()) GTEST_SKIP() << "ru_RU is not installed";
-  std::u32string line;
-  for (int i = 0; i < 5; ++i) line += U"den ";
-  std::u32string lines;
-  for (int i = 0; i < 10; ++i) lines += line + U"\n";
-  for (const std::u32string& before : {lines, std::u32string()}) {
-    Engine engine(reader);
-    test::Field field;
-    field.Type(engine, before + U"byt est ");
-    const std::u32string typed =
-        field.Text().substr(field.Text().rfind('\n') + 1);
-    EXPECT_EQ(U8(typed), before.empty() ? "быт ест " : "быть есть ");
-    EXPECT_EQ(U8(field.Text()), U8(reader.Read(before + U"byt est ")));
+  const struct {
+    const char32_t* word;  // typed five times a line, on ten lines
+    const char* typed;
+    const char* after;  // what it gives after those lines
+    const char* alone;  // and on its own
+  } rows[] = {
+      {U"den ", "byt est ", "быть есть ", "быт ест "},
+      {U"tsvet ", "litsa ", "лица ", "лится "},
+  };
+  for (const auto& row : rows) {
+    std::u32string line;
+    for (int i = 0; i < 5; ++i) line += row.word;
+    std::u32string lines;
+    for (int i = 0; i < 10; ++i) lines += line + U"\n";
+    for (const std::u32string& before : {lines, std::u32string()}) {
+      const std::u32string text = before + U32(row.typed);
+      Engine engine(reader);
+      test::Field field;
+      field.Type(engine, text);
+      const std::u32string typed =
+          field.Text().substr(field.Text().rfind('\n') + 1);
+      EXPECT_EQ(U8(typed), before.empty() ? row.alone : row.after);
+      EXPECT_EQ(U8(field.Text()), U8(reader.Read(text)));
+    }
   }
 }
 
