@@ -9,10 +9,10 @@
 //     (lirno-convert's output for TRANSLIT): the share of words equal, and
 //     each key's time (50th and 99th percentile, the slowest). Then the
 //     wrong-layout repair: how many words of TRANSLIT it would repair (each
-//     one a false repair), and how many words of REFERENCE (the Russian the translit was
-//     made from) typed on the English layout it brings back; and, with the
-//     English dictionary, how many words of REFERENCE and NAMES (Russian
-//     proper names, one a line) it would turn into English (each one a
+//     one a false repair), and how many words of REFERENCE (the Russian the
+//     translit was made from) typed on the English layout it brings back; and,
+//     with the English dictionary, how many words of REFERENCE and NAMES
+//     (Russian proper names, one a line) it would turn into English (each one a
 //     false repair), and how many words of ENGLISH (English prose) typed on
 //     the Russian layout it brings back.
 //
@@ -222,10 +222,11 @@ int main(int argc, char** argv) {
     ++argv;
   }
   if (argc < (typingOnly ? 3 : 4)) {
-    std::fprintf(stderr,
-                 "usage: lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES "
-                 "[NAMES [ENGLISH]]]\n"
-                 "       lirno_ime_bench --typing TRANSLIT CONVERTED [LINES]\n");
+    std::fprintf(
+        stderr,
+        "usage: lirno_ime_bench TRANSLIT CONVERTED REFERENCE [LINES "
+        "[NAMES [ENGLISH]]]\n"
+        "       lirno_ime_bench --typing TRANSLIT CONVERTED [LINES]\n");
     return 2;
   }
   const int linesArg = typingOnly ? 3 : 4;

@@ -339,7 +339,7 @@ TEST(ImeEngine, NextWordRereadsWithTheWholeTranslation) {
   for (int i = 0; i < 50; ++i) signLess += U"den ";
   signLess += U"\n";
   const struct {
-    bool habit;           // typed after the sign-less line
+    bool habit;  // typed after the sign-less line
     const char* typed;
     const char* offered;  // in a field that offers its text
     const char* plain;    // in one that does not
@@ -351,8 +351,7 @@ TEST(ImeEngine, NextWordRereadsWithTheWholeTranslation) {
       {true, "ves mir \b", "вес мир ", "вес мир"},
       {true, "ves mir i\b\b", "весь мир", "вес мир"},
       {true, "hochu lyubit tebya ", "хочу любит тебя ", "хочу любить тебя "},
-      {true, "hochu lyubit tebya \b", "хочу любить тебя ",
-       "хочу любить тебя"},
+      {true, "hochu lyubit tebya \b", "хочу любить тебя ", "хочу любить тебя"},
       {true, "hochu lyubit devushku ", "хочу любить девушку ",
        "хочу любить девушку "},
       {false, "ves mir ", "вес мир ", "вес мир "},
