@@ -107,6 +107,15 @@ class DictionaryStage {
   std::unique_ptr<State> m_state;
 };
 
+// What the words read before a text showed of the writer's habits: the
+// text reads as if it followed them (the input method's words typed
+// before).
+struct WordsBefore {
+  SignHabit signs;     // soft signs left out
+  TextHabits habits;   // the spelling of signs, э, щ and ц
+  ShortIHabit shortI;  // и typed for й
+};
+
 // What the text that the stage takes holds besides words.
 struct DictionaryInput {
   // The rule chain's result before its last passes: the escape markers are
@@ -120,9 +129,8 @@ struct DictionaryInput {
   // The stage stops between two words once *cancel is true; what it
   // writes then is of no use.
   const std::atomic<bool>* cancel = nullptr;
-  // What the words before the text showed of the soft-sign habit, as if
-  // the text followed them (the input method's words typed before).
-  SignHabit signsBefore;
+  // What the words before the text showed, as if the text followed them.
+  WordsBefore before;
 };
 
 // The stage over one text that arrives in pieces cut anywhere. It holds
@@ -136,7 +144,9 @@ class DictionaryPieces {
  public:
   explicit DictionaryPieces(DictionaryStage& stage, DictionaryInput input = {})
       : m_stage(stage), m_input(input) {
-    m_scan.signs = input.signsBefore;
+    m_scan.signs = input.before.signs;
+    m_scan.habits = input.before.habits;
+    m_scan.pairs.shortI = input.before.shortI;
   }
 
   // The work stops between two words once *cancel is true (it may be set
@@ -155,9 +165,10 @@ class DictionaryPieces {
               std::vector<DictionaryChange>* changes = nullptr,
               SpanQueue* spans = nullptr);
 
-  // The soft-sign habit of the words decided so far, those before the text
-  // included.
-  const SignHabit& Signs() const { return m_scan.signs; }
+  // What the words decided so far showed, those before the text included.
+  WordsBefore Shown() const {
+    return {m_scan.signs, m_scan.habits, m_scan.pairs.shortI};
+  }
 
   // The state of the scan where the text that it has decided ends.
   struct Scan {

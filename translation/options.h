@@ -15,7 +15,7 @@
 namespace lirno {
 
 class EnglishWords;
-class SignHabit;
+struct WordsBefore;
 
 // What is run over each text.
 enum class Stage {
@@ -52,10 +52,11 @@ struct Options {
   // the English words typed on the Russian layout ("руддщ": hello); none
   // when nullptr. It must outlive every translation with these options.
   const EnglishWords* englishWords = nullptr;
-  // What the words before the text showed of the writer's soft signs
-  // (dictionary/sign_pairs.h): the dictionary stage reads the text as if it
-  // followed them; none when nullptr.
-  const SignHabit* signsBefore = nullptr;
+  // What the words before the text showed of the writer's habits (soft
+  // signs, the spelling of some letters, и for й: dictionary_stage.h): the
+  // dictionary stage reads the text as if it followed them; none when
+  // nullptr.
+  const WordsBefore* wordsBefore = nullptr;
   // Keep English Words: with the dictionary stage and the English
   // dictionary installed, English words whose neighbours are English too
   // come out as typed (translation/english_runs.h).

@@ -180,7 +180,7 @@ DictionaryInput DictionaryInputFor(const RuleTable& rules,
   // Alone, the stage reads the text as it is. After the chain it sees the
   // escape markers (with spelling on) and the marks of the spans.
   DictionaryInput input;
-  if (options.signsBefore != nullptr) input.signsBefore = *options.signsBefore;
+  if (options.wordsBefore != nullptr) input.before = *options.wordsBefore;
   if (options.stage != Stage::kFull) return input;
   const TranslateOptions chain = ChainOptionsBeforeStage(options);
   input.markers = chain.spellOn;
@@ -373,8 +373,8 @@ void Pipeline::SetCancel(const std::atomic<bool>* cancel) {
 
 bool Pipeline::Cancelled() const { return lirno::Cancelled(m_cancel); }
 
-SignHabit Pipeline::Signs() const {
-  return m_dictionary ? m_dictionary->Signs() : SignHabit();
+WordsBefore Pipeline::Shown() const {
+  return m_dictionary ? m_dictionary->Shown() : WordsBefore();
 }
 
 bool Pipeline::Run(std::u32string_view piece, Sink& sink, bool last) {

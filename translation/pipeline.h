@@ -160,8 +160,8 @@ class DictionaryHalf {
     m_pieces.SetCancel(cancel);
   }
 
-  // The soft-sign habit of the words resolved so far.
-  const SignHabit& Signs() const { return m_pieces.Signs(); }
+  // What the words resolved so far showed of the writer's habits.
+  WordsBefore Shown() const { return m_pieces.Shown(); }
 
  private:
   DictionaryPieces m_pieces;
@@ -190,10 +190,10 @@ class Pipeline {
   // Whether the work was stopped.
   bool Cancelled() const;
 
-  // What the words so far show of the writer's soft signs, those before
-  // the text (Options::signsBefore) included; nothing without the
-  // dictionary stage.
-  SignHabit Signs() const;
+  // What the words so far show of the writer's habits, those before the
+  // text (Options::wordsBefore) included; nothing without the dictionary
+  // stage.
+  WordsBefore Shown() const;
 
  private:
   bool Run(std::u32string_view piece, Sink& sink, bool last);

@@ -144,7 +144,7 @@ const std::u32string& Engine::LatinOf(const Committed& token) {
 }
 
 void Engine::Retire(const Committed& token) {
-  m_signs.Add(m_reader.SignsOf(LatinOf(token)));
+  m_before = m_reader.ShownAfter(LatinOf(token), m_before);
 }
 
 std::u32string Engine::ContextLatin() const {
@@ -167,14 +167,14 @@ std::u32string Engine::ReadWord(std::optional<std::u32string>* context) {
   // it, unless the word holds that character itself.
   if (boundary == 0 || IsWordChar(boundary) || IsCyrillic(boundary) ||
       m_latin.find(boundary) != std::u32string::npos) {
-    return m_reader.ReadAfter(m_latin, m_signs);
+    return m_reader.ReadAfter(m_latin, m_before);
   }
   // The words before and the word together, after the session's words
   // before them: the reading of the pair, and of the word before, is the
   // translation's of the whole.
-  const std::u32string full = m_reader.ReadAfter(before + m_latin, m_signs);
+  const std::u32string full = m_reader.ReadAfter(before + m_latin, m_before);
   const std::size_t cut = full.rfind(boundary);
-  if (cut == std::u32string::npos) return m_reader.ReadAfter(m_latin, m_signs);
+  if (cut == std::u32string::npos) return m_reader.ReadAfter(m_latin, m_before);
   if (context) *context = full.substr(0, cut + 1);
   return full.substr(cut + 1);
 }

@@ -131,8 +131,9 @@ class Engine {
   std::u32string m_preedit;
   std::deque<Committed> m_context;
   // What the session's words before the context showed of the writer's
-  // soft signs: the next words read as if they followed them.
-  SignHabit m_signs;
+  // habits (soft signs, the spelling of some letters, и for й): the next
+  // words read as if they followed them.
+  WordsBefore m_before;
   std::optional<Undo> m_undo;
   bool m_listOpen = false;
   std::vector<std::u32string> m_candidates;

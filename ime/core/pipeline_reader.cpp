@@ -63,19 +63,22 @@ std::u32string PipelineReader::Read(std::u32string_view latin) {
 }
 
 std::u32string PipelineReader::ReadAfter(std::u32string_view latin,
-                                         const SignHabit& signsBefore) {
+                                         const WordsBefore& before) {
   Options options = m_read;
-  options.signsBefore = &signsBefore;
+  options.wordsBefore = &before;
   return TranslateText(m_rules, options, Stage(), latin);
 }
 
-SignHabit PipelineReader::SignsOf(std::u32string_view latin) {
-  Pipeline pipeline(m_rules, m_read, Stage());
+WordsBefore PipelineReader::ShownAfter(std::u32string_view latin,
+                                       const WordsBefore& before) {
+  Options options = m_read;
+  options.wordsBefore = &before;
+  Pipeline pipeline(m_rules, options, Stage());
   std::u32string reading;
   TextSink sink(reading);
   pipeline.Feed(latin, sink);
   pipeline.Finish(sink);
-  return pipeline.Signs();
+  return pipeline.Shown();
 }
 
 std::u32string PipelineReader::ReadByRules(std::u32string_view latin) {

@@ -47,8 +47,9 @@ class PipelineReader : public Reader {
 
   std::u32string Read(std::u32string_view latin) override;
   std::u32string ReadAfter(std::u32string_view latin,
-                           const SignHabit& signsBefore) override;
-  SignHabit SignsOf(std::u32string_view latin) override;
+                           const WordsBefore& before) override;
+  WordsBefore ShownAfter(std::u32string_view latin,
+                         const WordsBefore& before) override;
   std::u32string ReadByRules(std::u32string_view latin) override;
   std::u32string Convert(std::u32string_view text) override;
   std::vector<std::u32string> OtherReadings(std::u32string_view latin) override;

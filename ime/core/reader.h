@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/rule_table.h"
-#include "dictionary/sign_pairs.h"
+#include "dictionary/dictionary_stage.h"
 
 namespace lirno::ime {
 
@@ -20,16 +20,19 @@ class Reader {
   virtual std::u32string Read(std::u32string_view latin) = 0;
 
   // Returns the text read as Read reads it when it follows words that
-  // showed `signsBefore` of the writer's soft signs (the words typed
-  // before it in the session).
+  // showed `before` of the writer's habits (the words typed before it in
+  // the session).
   virtual std::u32string ReadAfter(std::u32string_view latin,
-                                   const SignHabit& /*signsBefore*/) {
+                                   const WordsBefore& /*before*/) {
     return Read(latin);
   }
 
-  // Returns what the text, read on its own, shows of the writer's soft
-  // signs; nothing without a dictionary.
-  virtual SignHabit SignsOf(std::u32string_view /*latin*/) { return {}; }
+  // Returns what the words `before` and then the text show of the
+  // writer's habits; nothing more than before without a dictionary.
+  virtual WordsBefore ShownAfter(std::u32string_view /*latin*/,
+                                 const WordsBefore& before) {
+    return before;
+  }
 
   // Returns the reading of the rules and the corrector alone.
   virtual std::u32string ReadByRules(std::u32string_view latin) = 0;

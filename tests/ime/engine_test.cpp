@@ -282,56 +282,93 @@ TEST(ImeEngine, TypedTextReadsAsTheWholeTranslation) {
   EXPECT_EQ(U8(field.Text()), "привет телефон hello world привет ");
 }
 
-// The writer's way with soft signs is the session's: once the words typed
-// so far show a writer who leaves them out (50 of them the dictionary had
-// to give a soft sign), a known word takes the signs of a far more common
-// reading, also after line breaks, as the whole text reads at once.
-TEST(ImeEngine, TheSessionsSoftSignsCarryOver) {
-  RuleTable rules;
-  rules.SetDefaultRules(0);
-  PipelineReader reader(rules, {});
-  if (!reader.AwaitDictionary()) GTEST_SKIP() << "ru_RU is not installed";
-  std::u32string line;
-  for (int i = 0; i < 5; ++i) line += U"den ";
-  std::u32string lines;
-  for (int i = 0; i < 10; ++i) lines += line + U"\n";
-  for (const std::u32string& before : {lines, std::u32string()}) {
-    Engine engine(reader);
-    test::Field field;
-    field.Type(engine, before + U"byt est ");
-    const std::u32string typed =
-        field.Text().substr(field.Text().rfind('\n') + 1);
-    EXPECT_EQ(U8(typed), before.empty() ? "быт ест " : "быть есть ");
-    EXPECT_EQ(U8(field.Text()), U8(reader.Read(before + U"byt est ")));
-  }
-}
-
-// The re-read with the whole translation. The word typed right after a
-// Cyrillic letter with no space between ("nі" then "st'") is read on its
-// own when it is committed, as "ст"; the next word reads the words before
-// it together, where the translation takes "іst'" as one word, "ість",
-// and so replaces the word before; one Backspace puts it back.
-TEST(ImeEngine, NextWordRereadsWithTheWholeTranslation) {
+// The writer's habits are the session's, also after line breaks, as the
+// whole text reads at once: once the words typed so far show a writer who
+// leaves soft signs out (50 of them the dictionary had to give a soft
+// sign), a known word takes the signs of a far more common reading; once
+// they show one who spells ц as ts, тс is read as ц less readily.
+TEST(ImeEngine, TheSessionsHabitsCarryOver) {
   RuleTable rules;
   rules.SetDefaultRules(0);
   PipelineReader reader(rules, {});
   if (!reader.AwaitDictionary()) GTEST_SKIP() << "ru_RU is not installed";
   const struct {
+    const char32_t* word;  // typed five times a line, on ten lines
+    const char* typed;
+    const char* after;  // what it gives after those lines
+    const char* alone;  // and on its own
+  } rows[] = {
+      {U"den ", "byt est ", "быть есть ", "быт ест "},
+      {U"tsvet ", "litsa ", "лица ", "лится "},
+  };
+  for (const auto& row : rows) {
+    std::u32string line;
+    for (int i = 0; i < 5; ++i) line += row.word;
+    std::u32string lines;
+    for (int i = 0; i < 10; ++i) lines += line + U"\n";
+    for (const std::u32string& before : {lines, std::u32string()}) {
+      const std::u32string text = before + U32(row.typed);
+      Engine engine(reader);
+      test::Field field;
+      field.Type(engine, text);
+      const std::u32string typed =
+          field.Text().substr(field.Text().rfind('\n') + 1);
+      EXPECT_EQ(U8(typed), before.empty() ? row.alone : row.after);
+      EXPECT_EQ(U8(field.Text()), U8(reader.Read(text)));
+    }
+  }
+}
+
+// The re-read with the whole translation, typed into a field that offers
+// its text and into one that does not: the next word puts in the reading
+// that the whole text has, as lirno-convert reads it, and one Backspace
+// right after puts back what was there.
+// - The word typed right after a Cyrillic letter with no space between
+//   ("nі" then "st'") is read on its own when it is committed, as "ст";
+//   the next word reads the run whole, "ість".
+// - Once the session shows a writer who leaves soft signs out, the word
+//   pairs decide twins by their neighbours: вес → весь before мир; любить,
+//   read at the end of the text, → любит before тебя. A session that has
+//   not shown the habit reads the words as written.
+TEST(ImeEngine, NextWordRereadsWithTheWholeTranslation) {
+  RuleTable rules;
+  rules.SetDefaultRules(0);
+  PipelineReader reader(rules, {});
+  if (!reader.AwaitDictionary()) GTEST_SKIP() << "ru_RU is not installed";
+  std::u32string signLess;
+  for (int i = 0; i < 50; ++i) signLess += U"den ";
+  signLess += U"\n";
+  const struct {
+    bool habit;  // typed after the sign-less line
     const char* typed;
     const char* offered;  // in a field that offers its text
     const char* plain;    // in one that does not
   } rows[] = {
-      {"nіst' v ", "ність в ", "ніст в "},
-      {"nіst' v \b", "ніст в ", "ніст в"},
-      {"nіst' v \b\b", "ніст в", "ніст "},  // undone only once
+      {false, "nіst' v ", "ність в ", "ніст в "},
+      {false, "nіst' v \b", "ніст в ", "ніст в"},
+      {false, "nіst' v \b\b", "ніст в", "ніст "},  // undone only once
+      {true, "ves mir ", "весь мир ", "вес мир "},
+      {true, "ves mir \b", "вес мир ", "вес мир"},
+      {true, "ves mir i\b\b", "весь мир", "вес мир"},
+      {true, "hochu lyubit tebya ", "хочу любит тебя ", "хочу любить тебя "},
+      {true, "hochu lyubit tebya \b", "хочу любить тебя ", "хочу любить тебя"},
+      {true, "hochu lyubit devushku ", "хочу любить девушку ",
+       "хочу любить девушку "},
+      {false, "ves mir ", "вес мир ", "вес мир "},
   };
   for (const auto& row : rows) {
+    const std::u32string text = (row.habit ? signLess : U"") + U32(row.typed);
     for (const bool offered : {true, false}) {
       Engine engine(reader);
       test::Field field(offered);
-      field.Type(engine, U32(row.typed));
-      EXPECT_EQ(U8(field.Text()), offered ? row.offered : row.plain)
-          << row.typed;
+      field.Type(engine, text);
+      const std::u32string typed =
+          field.Text().substr(row.habit ? field.Text().find(U'\n') + 1 : 0);
+      EXPECT_EQ(U8(typed), offered ? row.offered : row.plain)
+          << row.typed << (offered ? " (offered)" : "");
+      if (offered && text.find(U'\b') == std::u32string::npos) {
+        EXPECT_EQ(U8(field.Text()), U8(reader.Read(text))) << row.typed;
+      }
     }
   }
 }

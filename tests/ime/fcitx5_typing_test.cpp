@@ -200,6 +200,11 @@ TEST_F(FcitxTyping, CandidatesAndConvertInPlace) {
       [&] { return std::make_unique<FcitxField>(m_bus); });
 }
 
+TEST_F(FcitxTyping, NextWordRereadsTheOneBefore) {
+  lirno::test::ExpectNextWordRereadsTheOneBefore(
+      [&] { return std::make_unique<FcitxField>(m_bus); });
+}
+
 TEST_F(FcitxTyping, SettingsAreTakenUpWhileRunning) {
   lirno::test::ExpectSettingsTakenUpWhileRunning(
       [&] { return std::make_unique<FcitxField>(m_bus); });

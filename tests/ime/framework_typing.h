@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string>
 
 #include "tests/support/test_text.h"
 
@@ -53,6 +54,26 @@ void ExpectCandidatesAndConvertInPlace(MakeField make) {
   other->Set(U"skazhi ghbdtn");
   other->Type(U"\x14");
   EXPECT_EQ(other->Text(), "skazhi привет");
+}
+
+// After words that show a writer who leaves soft signs out, the next word
+// replaces the one before it in the field by the reading of the two
+// together (вес → весь before мир), and one Backspace right after puts the
+// old word back.
+template <typename MakeField>
+void ExpectNextWordRereadsTheOneBefore(MakeField make) {
+  std::u32string signLess;
+  std::string read;
+  for (int i = 0; i < 50; ++i) {
+    signLess += U"den ";
+    read += "день ";
+  }
+  auto field = make();
+  ASSERT_TRUE(field->Ready());
+  field->Type(signLess + U"ves mir ");
+  EXPECT_EQ(field->Text(), read + "весь мир ");
+  field->Type(U"\b");
+  EXPECT_EQ(field->Text(), read + "вес мир ");
 }
 
 // The running engine takes up a change of its settings file: with Fix Wrong

@@ -189,6 +189,11 @@ TEST_F(IBusTyping, CandidatesAndConvertInPlace) {
       [&] { return std::make_unique<IBusField>(s_bus); });
 }
 
+TEST_F(IBusTyping, NextWordRereadsTheOneBefore) {
+  lirno::test::ExpectNextWordRereadsTheOneBefore(
+      [&] { return std::make_unique<IBusField>(s_bus); });
+}
+
 TEST_F(IBusTyping, SettingsAreTakenUpWhileRunning) {
   lirno::test::ExpectSettingsTakenUpWhileRunning(
       [&] { return std::make_unique<IBusField>(s_bus); });
