@@ -38,6 +38,9 @@ constexpr Convention kConventions[] = {
     {U"ыи", U"ьи", ReadingPlace::kConfusion, kInside, 10},
     {U"ый", U"ьи", ReadingPlace::kConfusion, kInside, 10},
     {U"ыо", U"ьо", ReadingPlace::kConfusion, kInside, 10},
+    // ъ and ь written as j before e (podjezd, pjesa: the rules read йе).
+    {U"йе", U"ъе", ReadingPlace::kConfusion, kInside, 10},
+    {U"йе", U"ье", ReadingPlace::kConfusion, kInside, 10},
     // ie for ье, ia and iu for ия and ию (Yakutia, Maria), yo for йо, tch
     // for ч, tz for ц, x for кс.
     {U"ие", U"ье", ReadingPlace::kConfusion, kInside, 10},

@@ -61,6 +61,7 @@ TEST_F(NamesLattice, ReadsEnglishStyleSpellings) {
       // ъ and ь written as y before a vowel; yo for йо; -i for -ий; ia
       // for ия.
       {U"подыезд", U"подъезд"},
+      {U"подйезд", U"подъезд"},  // j for ъ
       {U"василыев", U"васильев"},
       {U"усолые", U"усолье"},
       {U"счастые", U"счастье"},
