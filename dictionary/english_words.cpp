@@ -112,7 +112,10 @@ bool EnglishWords::Knows(std::u32string_view word) const {
 
 const EnglishWords* InstalledEnglishWords() {
   static std::mutex mutex;
-  static std::map<fs::path, std::unique_ptr<EnglishWords>> loaded;
+  // Never freed: taking the dictionary's tables apart as the process ends
+  // costs a good part of what loading them did.
+  static auto& loaded =
+      *new std::map<fs::path, std::unique_ptr<EnglishWords>>();
   const fs::path aff = DefaultAff("en_US");
   if (aff.empty()) return nullptr;
   const std::lock_guard lock(mutex);
