@@ -224,7 +224,7 @@ EnglishRuns::Kind EnglishRuns::ClassifyLetters(std::u32string_view core) {
   } else if (const auto found = m_known.find(core); found != m_known.end()) {
     return found->second;
   }
-  if (m_english.Knows(core)) {
+  if (m_english.KnowsOnce(core)) {
     const std::u32string reading =
         TranslateText(m_rules, m_alone, &m_stage, core);
     kind = m_stage.Knows(reading) ? Kind::kBoth : Kind::kEnglish;
