@@ -120,6 +120,22 @@ bool EnglishRuns::IsWordChar(char32_t c) const {
 
 EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
   if (text.size() > kMaxWord) return Kind::kRussian;
+  // Most words are ASCII letters, with signs after them or none.
+  std::size_t letters = 0;
+  bool innerCapital = false;
+  for (; letters < text.size() && IsAsciiLetter(text[letters]); ++letters) {
+    if (text[letters] <= U'Z' && letters > 0 && text[letters - 1] >= U'a')
+      innerCapital = true;
+  }
+  if (letters > 0 &&
+      std::all_of(text.begin() + letters, text.end(), [](char32_t c) {
+        return c < 0x80 && !IsAsciiLetter(c) && !(c >= U'0' && c <= U'9') &&
+               c != U'&' && c != U'%';
+      })) {
+    if (innerCapital) return Kind::kNone;
+    if (letters > kMaxCore) return Kind::kRussian;
+    return ClassifyCore(text.substr(0, letters));
+  }
   // The markers "&&" and "%%" join or part the letters of a word.
   if (text.find_first_of(U"&%") != std::u32string_view::npos)
     return Kind::kRussian;
@@ -155,6 +171,10 @@ EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
   }
   if (foreign) return Kind::kNone;
   if (sign || word.size() > kMaxCore) return Kind::kRussian;
+  return ClassifyCore(word);
+}
+
+EnglishRuns::Kind EnglishRuns::ClassifyCore(std::u32string_view word) {
   const Kind kind = ClassifyLetters(word);
   if (kind != Kind::kEnglish) return kind;
   // What alone tells no English text: a letter (an initial, и т. д.), a

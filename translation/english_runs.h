@@ -114,6 +114,8 @@ class EnglishRuns {
            bool last);
   bool IsWordChar(char32_t c) const;
   Kind Classify(std::u32string_view text);
+  // The kind of a core of letters and inner apostrophes.
+  Kind ClassifyCore(std::u32string_view core);
   Kind ClassifyLetters(std::u32string_view core);
   void AddWord(std::size_t start, std::size_t end, Kind kind,
                bool sentenceStart, std::u32string& out, SpanQueue& kept);
