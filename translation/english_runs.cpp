@@ -417,6 +417,18 @@ void EnglishRuns::DecideFront(bool keep, std::u32string& out, SpanQueue& kept) {
 
 void EnglishRuns::EmitTo(std::size_t end, std::u32string& out,
                          SpanQueue& kept) {
+  // Characters beyond Unicode are rare: look for one without a branch
+  // first.
+  bool beyond = false;
+  for (std::size_t i = m_written; i < end; ++i)
+    beyond |= m_text[i] >= kFirstBeyondUnicode;
+  if (!beyond) {
+    if (end > m_written) {
+      out.append(m_text, m_written, end - m_written);
+      m_written = end;
+    }
+    return;
+  }
   std::size_t from = m_written;
   for (std::size_t i = m_written; i < end; ++i) {
     const char32_t c = m_text[i];
