@@ -86,9 +86,12 @@ bool EnglishWords::Load(const fs::path& aff, std::string& error) {
 
 bool EnglishWords::Loaded() const { return m_data != nullptr; }
 
-bool EnglishWords::Knows(std::u32string_view word) const {
-  if (!m_data || word.empty()) return false;
-  std::string text;
+namespace {
+
+// The word in ASCII, when it is letters a-z, A-Z and inner apostrophes.
+bool AsEnglishWord(std::u32string_view word, std::string& text) {
+  if (word.empty()) return false;
+  text.clear();
   for (std::size_t i = 0; i < word.size(); ++i) {
     const char32_t c = word[i];
     const bool letter = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -96,6 +99,19 @@ bool EnglishWords::Knows(std::u32string_view word) const {
     if (!letter && !inner) return false;
     text += static_cast<char>(c);
   }
+  return true;
+}
+
+}  // namespace
+
+bool EnglishWords::KnowsOnce(std::u32string_view word) const {
+  std::string text;
+  return m_data && AsEnglishWord(word, text) && m_data->dict.spell(text);
+}
+
+bool EnglishWords::Knows(std::u32string_view word) const {
+  std::string text;
+  if (!m_data || !AsEnglishWord(word, text)) return false;
   Shard& shard =
       m_data->shards[std::hash<std::string>()(text) % m_data->shards.size()];
   {
@@ -112,7 +128,10 @@ bool EnglishWords::Knows(std::u32string_view word) const {
 
 const EnglishWords* InstalledEnglishWords() {
   static std::mutex mutex;
-  static std::map<fs::path, std::unique_ptr<EnglishWords>> loaded;
+  // Never freed: taking the dictionary's tables apart as the process ends
+  // costs a good part of what loading them did.
+  static auto& loaded =
+      *new std::map<fs::path, std::unique_ptr<EnglishWords>>();
   const fs::path aff = DefaultAff("en_US");
   if (aff.empty()) return nullptr;
   const std::lock_guard lock(mutex);

@@ -35,6 +35,10 @@ class EnglishWords {
   // may ask, also at the same time; the answers are remembered for all.
   bool Knows(std::u32string_view word) const;
 
+  // As Knows, but the answer is not remembered: for a caller that keeps
+  // the answers itself.
+  bool KnowsOnce(std::u32string_view word) const;
+
  private:
   struct Data;
   std::unique_ptr<Data> m_data;

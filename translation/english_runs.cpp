@@ -10,6 +10,15 @@ namespace {
 constexpr char32_t kFirstBeyondUnicode = 0x110000;
 // The words that the pass remembers the kind of; then it starts again.
 constexpr std::size_t kKnownWords = 1 << 16;
+// The packed table holds as many in twice their number of slots.
+constexpr int kPackedBits = 17;
+constexpr std::size_t kPackedSlots = std::size_t{1} << kPackedBits;
+static_assert(kPackedSlots >= 2 * kKnownWords);
+constexpr std::uint64_t kPackedKey = (std::uint64_t{1} << 60) - 1;
+
+std::size_t PackedSlot(std::uint64_t key) {
+  return (key * 0x9E3779B97F4A7C15u) >> (64 - kPackedBits);
+}
 
 bool IsAsciiLetter(char32_t c) {
   return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
@@ -111,6 +120,22 @@ bool EnglishRuns::IsWordChar(char32_t c) const {
 
 EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
   if (text.size() > kMaxWord) return Kind::kRussian;
+  // Most words are ASCII letters, with signs after them or none.
+  std::size_t letters = 0;
+  bool innerCapital = false;
+  for (; letters < text.size() && IsAsciiLetter(text[letters]); ++letters) {
+    if (text[letters] <= U'Z' && letters > 0 && text[letters - 1] >= U'a')
+      innerCapital = true;
+  }
+  if (letters > 0 &&
+      std::all_of(text.begin() + letters, text.end(), [](char32_t c) {
+        return c < 0x80 && !IsAsciiLetter(c) && !(c >= U'0' && c <= U'9') &&
+               c != U'&' && c != U'%';
+      })) {
+    if (innerCapital) return Kind::kNone;
+    if (letters > kMaxCore) return Kind::kRussian;
+    return ClassifyCore(text.substr(0, letters));
+  }
   // The markers "&&" and "%%" join or part the letters of a word.
   if (text.find_first_of(U"&%") != std::u32string_view::npos)
     return Kind::kRussian;
@@ -146,6 +171,10 @@ EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
   }
   if (foreign) return Kind::kNone;
   if (sign || word.size() > kMaxCore) return Kind::kRussian;
+  return ClassifyCore(word);
+}
+
+EnglishRuns::Kind EnglishRuns::ClassifyCore(std::u32string_view word) {
   const Kind kind = ClassifyLetters(word);
   if (kind != Kind::kEnglish) return kind;
   // What alone tells no English text: a letter (an initial, и т. д.), a
@@ -159,14 +188,70 @@ EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
   return capital ? Kind::kName : kind;
 }
 
+// Six bits a character, none of them 0: a-z, A-Z and ' as 1 to 53, the
+// first ten in front, the kind above them in the table.
+EnglishRuns::Packed EnglishRuns::Pack(std::u32string_view core) {
+  Packed key;
+  if (core.size() > kPackedLetters) return key;
+  for (std::size_t i = 0; i < core.size(); ++i) {
+    const char32_t c = core[i];
+    std::uint64_t code = 53;
+    if (c >= U'a' && c <= U'z') {
+      code = c - U'a' + 1;
+    } else if (c >= U'A' && c <= U'Z') {
+      code = c - U'A' + 27;
+    } else if (c != U'\'') {
+      return {};
+    }
+    std::uint64_t& half = i < kPackedLetters / 2 ? key.front : key.back;
+    half = half << 6 | code;
+  }
+  return key;
+}
+
+bool EnglishRuns::FindPacked(const Packed& key, Kind& kind) const {
+  if (m_packed.empty()) return false;
+  const std::size_t mask = m_packed.size() - 1;
+  for (std::size_t slot = PackedSlot(key.front ^ key.back * 31);;
+       slot = (slot + 1) & mask) {
+    const Packed& entry = m_packed[slot];
+    if (entry.front == 0) return false;
+    if ((entry.front & kPackedKey) == key.front && entry.back == key.back) {
+      kind = static_cast<Kind>((entry.front >> 60) - 1);
+      return true;
+    }
+  }
+}
+
+void EnglishRuns::AddPacked(const Packed& key, Kind kind) {
+  if (m_packed.empty() || m_packedCount >= kKnownWords) {
+    m_packed.assign(kPackedSlots, Packed());
+    m_packedCount = 0;
+  }
+  const std::size_t mask = m_packed.size() - 1;
+  std::size_t slot = PackedSlot(key.front ^ key.back * 31);
+  while (m_packed[slot].front != 0) slot = (slot + 1) & mask;
+  m_packed[slot] = {key.front | (static_cast<std::uint64_t>(kind) + 1) << 60,
+                    key.back};
+  ++m_packedCount;
+}
+
 EnglishRuns::Kind EnglishRuns::ClassifyLetters(std::u32string_view core) {
-  if (const auto found = m_known.find(core); found != m_known.end())
-    return found->second;
+  const Packed key = Pack(core);
   Kind kind = Kind::kRussian;
-  if (m_english.Knows(core)) {
+  if (key.front != 0) {
+    if (FindPacked(key, kind)) return kind;
+  } else if (const auto found = m_known.find(core); found != m_known.end()) {
+    return found->second;
+  }
+  if (m_english.KnowsOnce(core)) {
     const std::u32string reading =
         TranslateText(m_rules, m_alone, &m_stage, core);
     kind = m_stage.Knows(reading) ? Kind::kBoth : Kind::kEnglish;
+  }
+  if (key.front != 0) {
+    AddPacked(key, kind);
+    return kind;
   }
   if (m_known.size() >= kKnownWords) m_known.clear();
   m_known.emplace(core, kind);
@@ -332,6 +417,18 @@ void EnglishRuns::DecideFront(bool keep, std::u32string& out, SpanQueue& kept) {
 
 void EnglishRuns::EmitTo(std::size_t end, std::u32string& out,
                          SpanQueue& kept) {
+  // Characters beyond Unicode are rare: look for one without a branch
+  // first.
+  bool beyond = false;
+  for (std::size_t i = m_written; i < end; ++i)
+    beyond |= m_text[i] >= kFirstBeyondUnicode;
+  if (!beyond) {
+    if (end > m_written) {
+      out.append(m_text, m_written, end - m_written);
+      m_written = end;
+    }
+    return;
+  }
   std::size_t from = m_written;
   for (std::size_t i = m_written; i < end; ++i) {
     const char32_t c = m_text[i];

@@ -44,11 +44,13 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "core/rule_table.h"
 #include "corrector/spans.h"
@@ -112,6 +114,8 @@ class EnglishRuns {
            bool last);
   bool IsWordChar(char32_t c) const;
   Kind Classify(std::u32string_view text);
+  // The kind of a core of letters and inner apostrophes.
+  Kind ClassifyCore(std::u32string_view core);
   Kind ClassifyLetters(std::u32string_view core);
   void AddWord(std::size_t start, std::size_t end, Kind kind,
                bool sentenceStart, std::u32string& out, SpanQueue& kept);
@@ -129,7 +133,19 @@ class EnglishRuns {
   char32_t m_mark;
   std::u32string m_signs;  // the ASCII signs that the table's spellings hold
   std::array<bool, 0x80> m_asciiInWord{};  // IsWordChar of each ASCII one
-  // The kinds of the cores seen, looked up by view.
+  // The kinds of the cores seen: those of up to kPackedLetters characters
+  // packed into two numbers each, in a table of open addressing; the
+  // longer ones looked up by view.
+  static constexpr std::size_t kPackedLetters = 20;
+  struct Packed {
+    std::uint64_t front = 0;  // 0: no core; in the table, the kind too
+    std::uint64_t back = 0;
+  };
+  static Packed Pack(std::u32string_view core);
+  bool FindPacked(const Packed& key, Kind& kind) const;
+  void AddPacked(const Packed& key, Kind kind);
+  std::vector<Packed> m_packed;  // free slots have no core
+  std::size_t m_packedCount = 0;
   struct ViewHash {
     using is_transparent = void;
     std::size_t operator()(std::u32string_view s) const {

@@ -33,6 +33,8 @@ TEST(EnglishWords, KnowsTheDictionarysWordsAsTyped) {
   for (const auto& row : rows) {
     EXPECT_EQ(english.Knows(row.word), row.known)
         << std::string(row.word.begin(), row.word.end());
+    EXPECT_EQ(english.KnowsOnce(row.word), row.known)
+        << std::string(row.word.begin(), row.word.end());
   }
 }
 

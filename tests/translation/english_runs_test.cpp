@@ -124,6 +124,29 @@ TEST_F(KeepEnglish, StoredDefaultIsOn) {
   EXPECT_FALSE(OptionsFromStored(stored).keepEnglish);
 }
 
+// The pass remembers the kinds of a number of words, then starts again:
+// the words after that read as they did before it, whatever their length.
+TEST_F(KeepEnglish, ReadsAlikeAfterManyDistinctWords) {
+  const std::u32string probe =
+      U"ja skazal: open the file\nja skazal no on net\nopen the "
+      U"bkdfgklmnprstvbkdfgklmnprstv\n";
+  const std::u32string expected = Kept(probe);
+  ASSERT_TRUE(
+      expected.starts_with(U"я сказал: open the file\nя сказал но он нет\n"));
+  std::u32string text = probe;
+  constexpr std::u32string_view kLetters = U"bkdfgklmnprstvz";
+  for (std::size_t n = 0; n < 70000; ++n) {
+    for (std::size_t rest = n, k = 0; k < 5; ++k, rest /= kLetters.size())
+      text += kLetters[rest % kLetters.size()];
+    text += n % 10 == 9 ? U'\n' : U' ';
+  }
+  text += probe + probe;
+  const std::u32string out = Kept(text);
+  ASSERT_TRUE(out.starts_with(expected));
+  EXPECT_TRUE(out.ends_with(expected + expected))
+      << U8(out.substr(out.size() - 200));
+}
+
 // Pieces cut anywhere and blocks on many threads give the whole text's
 // result, however long the runs and the gaps between words, and a mark of
 // the spans' own (a character beyond Unicode) among them.
