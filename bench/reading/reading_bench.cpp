@@ -607,6 +607,15 @@ void ScoreNames(const fs::path& dir, const lirno::RuleTable& rules,
   }
 }
 
+// Loads the system's ru_RU into the stage; false, with a message, when there
+// is none.
+bool LoadSystemDictionary(lirno::DictionaryStage& stage) {
+  std::string error;
+  if (stage.Load({}, error)) return true;
+  std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
+  return false;
+}
+
 // Scores the prose and then the names; with namesOnly, the names alone.
 int ScoreAll(const fs::path& dir, bool namesOnly) {
   std::u32string ref;
@@ -618,11 +627,7 @@ int ScoreAll(const fs::path& dir, bool namesOnly) {
   lirno::RuleTable rules;
   rules.SetDefaultRules(0);
   lirno::DictionaryStage stage;
-  std::string error;
-  if (!stage.Load({}, error)) {
-    std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
-    return 1;
-  }
+  if (!LoadSystemDictionary(stage)) return 1;
   if (namesOnly) {
     std::vector<std::pair<std::string, Score>> scores;
     ScoreNames(dir, rules, stage, scores);
@@ -761,10 +766,7 @@ int Time(const fs::path& file) {
     stageMemory = (PeakKilobytes() - loaded) / 1000.0;
   }
   const auto t0 = Clock::now();
-  if (!stage.Load({}, error)) {
-    std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
-    return 1;
-  }
+  if (!LoadSystemDictionary(stage)) return 1;
   const auto t1 = Clock::now();
 
   // As a streaming converter would run it: one thread translates blocks
@@ -874,11 +876,7 @@ int Whole(const fs::path& file, const fs::path& out) {
   lirno::RuleTable rules;
   rules.SetDefaultRules(0);
   lirno::DictionaryStage stage;
-  std::string error;
-  if (!stage.Load({}, error)) {
-    std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
-    return 1;
-  }
+  if (!LoadSystemDictionary(stage)) return 1;
   // A byte-order mark is no part of the text, as lirno-convert reads it.
   std::u32string_view text = latin;
   std::u32string result;
@@ -984,11 +982,7 @@ int Choices() {
   lirno::RuleTable rules;
   rules.SetDefaultRules(0);
   lirno::DictionaryStage stage;
-  std::string error;
-  if (!stage.Load({}, error)) {
-    std::fprintf(stderr, "lirno_reading: %s\n", error.c_str());
-    return 1;
-  }
+  if (!LoadSystemDictionary(stage)) return 1;
   std::vector<std::u32string> words = HardLatinWords();
   for (const std::u32string_view word :
        {U"Gorky", U"sel", U"den", U"obyavlenie", U"podezde", U"Tsvetaeva",
