@@ -66,6 +66,14 @@ lirno_status NullArgument(const char* name) {
   return Fail(LIRNO_ERROR_ARGUMENT, std::string(name) + " is NULL");
 }
 
+// Sets one on/off switch of the options.
+lirno_status SetSwitch(lirno_options* options, bool lirno::Options::*on_off,
+                       int on) {
+  if (options == nullptr) return NullArgument("options");
+  options->engine.translation.*on_off = on != 0;
+  return Succeed();
+}
+
 lirno_status DecodeText(const char* text, std::size_t length,
                         std::size_t offset, std::u32string& out) {
   out.clear();
@@ -239,34 +247,24 @@ lirno_status lirno_options_set_direction(lirno_options* options,
 }
 
 lirno_status lirno_options_set_spelling(lirno_options* options, int on) {
-  if (options == nullptr) return NullArgument("options");
-  options->engine.translation.checkSpelling = on != 0;
-  return Succeed();
+  return SetSwitch(options, &lirno::Options::checkSpelling, on);
 }
 
 lirno_status lirno_options_set_keep_links(lirno_options* options, int on) {
-  if (options == nullptr) return NullArgument("options");
-  options->engine.translation.keepLinks = on != 0;
-  return Succeed();
+  return SetSwitch(options, &lirno::Options::keepLinks, on);
 }
 
 lirno_status lirno_options_set_keep_lone_brackets(lirno_options* options,
                                                   int on) {
-  if (options == nullptr) return NullArgument("options");
-  options->engine.translation.keepLoneBrackets = on != 0;
-  return Succeed();
+  return SetSwitch(options, &lirno::Options::keepLoneBrackets, on);
 }
 
 lirno_status lirno_options_set_fix_layout(lirno_options* options, int on) {
-  if (options == nullptr) return NullArgument("options");
-  options->engine.translation.fixLayout = on != 0;
-  return Succeed();
+  return SetSwitch(options, &lirno::Options::fixLayout, on);
 }
 
 lirno_status lirno_options_set_keep_english(lirno_options* options, int on) {
-  if (options == nullptr) return NullArgument("options");
-  options->engine.translation.keepEnglish = on != 0;
-  return Succeed();
+  return SetSwitch(options, &lirno::Options::keepEnglish, on);
 }
 
 lirno_status lirno_options_set_latin_scheme(lirno_options* options,
