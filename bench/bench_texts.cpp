@@ -40,6 +40,8 @@
 
 namespace {
 
+using lirno::Utf8;
+
 namespace fs = std::filesystem;
 
 constexpr std::size_t kProseBytes = std::size_t{16} << 20;
@@ -98,12 +100,6 @@ void AddFortunes(std::string_view file, std::vector<std::string>& fortunes) {
     current += '\n';
   }
   finish();
-}
-
-std::string Utf8(std::u32string_view text) {
-  std::string bytes;
-  lirno::EncodeUtf8(text, bytes);
-  return bytes;
 }
 
 int Make(const fs::path& fortuneDir, const fs::path& outDir) {

@@ -131,12 +131,6 @@ bool ReadFile(const std::string& path, std::string& bytes) {
   return !in.bad();
 }
 
-std::string Utf8(std::u32string_view text) {
-  std::string bytes;
-  EncodeUtf8(text, bytes);
-  return bytes;
-}
-
 }  // namespace
 }  // namespace lirno
 

@@ -177,4 +177,16 @@ std::size_t EncodeUtf8(std::u32string_view text, std::string& out) {
   return kUtf8Ok;
 }
 
+std::string Utf8(std::u32string_view text) {
+  std::string out;
+  EncodeUtf8(text, out);
+  return out;
+}
+
+std::u32string FromUtf8(std::string_view bytes) {
+  std::u32string out;
+  DecodeUtf8(bytes, out);
+  return out;
+}
+
 }  // namespace lirno

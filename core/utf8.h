@@ -23,4 +23,12 @@ std::size_t DecodeUtf8(std::string_view bytes, std::u32string& out);
 // surrogate or a value above U+10FFFF); then nothing is appended.
 std::size_t EncodeUtf8(std::u32string_view text, std::string& out);
 
+// Returns the UTF-8 form of the text, or an empty string when the text holds
+// a character that is not a Unicode scalar value.
+std::string Utf8(std::u32string_view text);
+
+// Returns the code points of the UTF-8 bytes up to the first invalid
+// sequence.
+std::u32string FromUtf8(std::string_view bytes);
+
 }  // namespace lirno

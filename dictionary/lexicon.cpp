@@ -93,18 +93,6 @@ void ForEachLine(std::string_view text, const Line& line) {
   }
 }
 
-std::u32string Decode(std::string_view bytes) {
-  std::u32string out;
-  DecodeUtf8(bytes, out);
-  return out;
-}
-
-std::string Encode(std::u32string_view text) {
-  std::string out;
-  EncodeUtf8(text, out);
-  return out;
-}
-
 // One character position of a suffix's condition: a set of characters, or
 // its complement; "." is the empty complement.
 struct CharClass {
@@ -287,9 +275,9 @@ bool ExpandWordForms(std::string_view aff, std::string_view dic,
       return;
     }
     Suffix suffix;
-    if (f[2] != "0") suffix.strip = Decode(f[2]);
-    if (f[3] != "0") suffix.add = Decode(f[3]);
-    if (!ParseCondition(Decode(f[4]), suffix.condition)) {
+    if (f[2] != "0") suffix.strip = FromUtf8(f[2]);
+    if (f[3] != "0") suffix.add = FromUtf8(f[3]);
+    if (!ParseCondition(FromUtf8(f[4]), suffix.condition)) {
       error = "the .aff has a condition it cannot read: " + std::string(line);
       ok = false;
       return;
@@ -323,7 +311,7 @@ bool ExpandWordForms(std::string_view aff, std::string_view dic,
     }
     forms.emplace_back(entry);
     if (flags.empty()) return;
-    const std::u32string stem = Decode(entry);
+    const std::u32string stem = FromUtf8(entry);
     for (const char flag : flags) {
       const auto found = classes.find(std::string(1, flag));
       if (found == classes.end()) continue;
@@ -331,7 +319,7 @@ bool ExpandWordForms(std::string_view aff, std::string_view dic,
         if (!suffix.Fits(stem)) continue;
         std::u32string form = stem.substr(0, stem.size() - suffix.strip.size());
         form += suffix.add;
-        forms.push_back(Encode(form));
+        forms.push_back(Utf8(form));
       }
     }
   });
@@ -452,9 +440,9 @@ bool Compile(const std::vector<std::string>& forms, std::string_view dic,
   wideLower.reserve(forms.size());
   std::vector<std::u32string> names;
   for (const std::string& form : forms) {
-    const std::u32string wide = Decode(form);
+    const std::u32string wide = FromUtf8(form);
     std::u32string small = ToLower(wide);
-    auto [at, added] = lower.emplace(Encode(small), 0);
+    auto [at, added] = lower.emplace(Utf8(small), 0);
     const std::uint8_t bits = CaseBits(wide);
     if (bits == kLexiconCapital && (at->second & kLexiconCapital) == 0) {
       names.push_back(small);
@@ -467,9 +455,9 @@ bool Compile(const std::vector<std::string>& forms, std::string_view dic,
   ForEachLine(dic, [&](std::string_view line) {
     if (std::exchange(first, false)) return;  // the count
     const std::string_view entry = line.substr(0, line.find_first_of("/ \t"));
-    const std::u32string wide = Decode(entry);
+    const std::u32string wide = FromUtf8(entry);
     if (CaseBits(wide) != kLexiconCapital) return;
-    const auto at = lower.find(Encode(ToLower(wide)));
+    const auto at = lower.find(Utf8(ToLower(wide)));
     if (at != lower.end()) at->second |= kLexiconName;
   });
   const std::vector<std::uint8_t> model = MakeLetterModel(wideLower, names);
@@ -595,10 +583,10 @@ std::size_t Lexicon::AddWords(std::string_view text) {
   ForEachLine(text, [&](std::string_view line) {
     const std::vector<std::string_view> fields = Fields(line);
     if (fields.size() != 1 || fields[0].starts_with('#')) return;
-    const std::u32string word = Decode(fields[0]);
+    const std::u32string word = FromUtf8(fields[0]);
     if (word.empty()) return;
     const std::uint8_t bits = CaseBits(word);
-    added.emplace_back(Encode(ToLower(word)),
+    added.emplace_back(Utf8(ToLower(word)),
                        bits == kLexiconCapital ? bits | kLexiconName : bits);
     ++count;
   });

@@ -18,12 +18,6 @@ std::string_view Trimmed(std::string_view text) {
   return text;
 }
 
-std::u32string Decoded(std::string_view bytes) {
-  std::u32string text;
-  DecodeUtf8(bytes, text);
-  return text;
-}
-
 // One entry of the list: the Latin word as written and its reading.
 struct Entry {
   std::u32string latin;
@@ -37,13 +31,13 @@ std::optional<Entry> EntryOf(std::string_view line) {
   if (line.empty() || line.front() == '#') return std::nullopt;
   const std::size_t equals = line.find('=');
   Entry entry;
-  entry.latin = Decoded(Trimmed(line.substr(0, equals)));
+  entry.latin = FromUtf8(Trimmed(line.substr(0, equals)));
   const std::optional<std::u32string> key = TaughtWords::Key(entry.latin);
   if (!key) return std::nullopt;
   entry.key = *key;
   if (equals != std::string_view::npos) {
     const std::string_view reading = Trimmed(line.substr(equals + 1));
-    if (!reading.empty()) entry.reading = Decoded(reading);
+    if (!reading.empty()) entry.reading = FromUtf8(reading);
   }
   return entry;
 }

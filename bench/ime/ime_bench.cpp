@@ -40,6 +40,8 @@
 
 namespace {
 
+using lirno::Utf8;
+
 using lirno::ime::Engine;
 using lirno::ime::PipelineReader;
 
@@ -76,12 +78,6 @@ std::u32string_view Bare(std::u32string_view word) {
   while (!word.empty() && sign(word.front())) word.remove_prefix(1);
   while (!word.empty() && sign(word.back())) word.remove_suffix(1);
   return word;
-}
-
-std::string Utf8(std::u32string_view text) {
-  std::string out;
-  lirno::EncodeUtf8(text, out);
-  return out;
 }
 
 // The shared wrong-layout decision with the reader's lexicon.

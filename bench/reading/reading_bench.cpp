@@ -91,6 +91,8 @@
 
 namespace {
 
+using lirno::Utf8;
+
 namespace fs = std::filesystem;
 const auto kSchemes = lirno::bench::Schemes();
 using lirno::bench::Scheme;
@@ -125,12 +127,6 @@ bool ReadText(const fs::path& path, std::u32string& text) {
   if (!ReadFile(path, bytes)) return false;
   text.clear();
   return lirno::DecodeUtf8(bytes, text) == lirno::kUtf8Ok;
-}
-
-std::string Utf8(std::u32string_view text) {
-  std::string bytes;
-  lirno::EncodeUtf8(text, bytes);
-  return bytes;
 }
 
 bool IsRussian(char32_t c) {

@@ -33,6 +33,8 @@
 
 namespace {
 
+using lirno::FromUtf8;
+
 bool ReadFile(const char* path, std::string& bytes) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return false;
@@ -121,12 +123,6 @@ std::vector<std::string> Words(const std::string& line) {
   return words;
 }
 
-std::u32string Decode(std::string_view bytes) {
-  std::u32string text;
-  lirno::DecodeUtf8(bytes, text);
-  return text;
-}
-
 bool HasRussianLetter(std::u32string_view text) {
   return std::any_of(text.begin(), text.end(), [](char32_t c) {
     return lirno::RussianLetterIndex(lirno::ToLower(c)) >= 0;
@@ -191,7 +187,7 @@ int Compare(const char* sourcePath, const char* oursPath,
       if (l < lines[f].size()) w[f] = Words(lines[f][l]);
     }
     for (std::size_t i = 0; i < w[0].size(); ++i) {
-      const std::u32string source = Decode(w[0][i]);
+      const std::u32string source = FromUtf8(w[0][i]);
       if (!HasRussianLetter(source)) continue;
       ++words;
       const std::string none;
@@ -205,13 +201,13 @@ int Compare(const char* sourcePath, const char* oursPath,
       Kind kind = kOther;
       if (ours == peerWord) {
         kind = kBoundary;
-      } else if (LatinLower(Decode(ours)) == LatinLower(Decode(peerWord))) {
+      } else if (LatinLower(FromUtf8(ours)) == LatinLower(FromUtf8(peerWord))) {
         kind = kCapitals;
       } else if (peerWord.find("ё") != std::string::npos ||
                  peerWord.find("Ё") != std::string::npos) {
         kind = kYo;
-      } else if (WithoutInnerYe(LatinLower(Decode(ours))) ==
-                 LatinLower(Decode(peerWord))) {
+      } else if (WithoutInnerYe(LatinLower(FromUtf8(ours))) ==
+                 LatinLower(FromUtf8(peerWord))) {
         kind = kYe;
       }
       ++kinds[kind];

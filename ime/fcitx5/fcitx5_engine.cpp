@@ -23,12 +23,6 @@
 namespace lirno::ime {
 namespace {
 
-std::string Utf8(std::u32string_view text) {
-  std::string utf8;
-  EncodeUtf8(text, utf8);
-  return utf8;
-}
-
 class State : public fcitx::InputContextProperty {
  public:
   explicit State(LiveSettings& settings)
