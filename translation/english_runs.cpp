@@ -236,6 +236,18 @@ void EnglishRuns::AddPacked(const Packed& key, Kind kind) {
   ++m_packedCount;
 }
 
+bool EnglishRuns::IsProperName(std::u32string_view core) const {
+  // A capital first and small letters after it; English knows the word
+  // only so (Tsvetaeva, Pamela), not in lower case (Lord, Wind).
+  if (core.size() < 2 || core.front() < U'A' || core.front() > U'Z' ||
+      std::none_of(core.begin() + 1, core.end(),
+                   [](char32_t c) { return c >= U'a' && c <= U'z'; }))
+    return false;
+  std::u32string lower(core);
+  lower.front() = lower.front() - U'A' + U'a';
+  return !m_english.KnowsOnce(lower);
+}
+
 EnglishRuns::Kind EnglishRuns::ClassifyLetters(std::u32string_view core) {
   const Packed key = Pack(core);
   Kind kind = Kind::kRussian;
@@ -247,7 +259,8 @@ EnglishRuns::Kind EnglishRuns::ClassifyLetters(std::u32string_view core) {
   if (m_english.KnowsOnce(core)) {
     const std::u32string reading =
         TranslateText(m_rules, m_alone, &m_stage, core);
-    kind = m_stage.Knows(reading) ? Kind::kBoth : Kind::kEnglish;
+    kind = m_stage.Knows(reading) || IsProperName(core) ? Kind::kBoth
+                                                        : Kind::kEnglish;
   }
   if (key.front != 0) {
     AddPacked(key, kind);

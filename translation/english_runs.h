@@ -9,11 +9,13 @@
 // - English when the English dictionary knows it and its own translation
 //   (rules and dictionary, the word alone) is no Russian word ("open",
 //   "the", "you");
-// - a name when it is English and starts with a capital (Pamela, or the
+// - a name when it is English and starts with a capital (Lord, or the
 //   first word of a sentence: no sign of an English text by itself);
 // - both when the English dictionary knows it and its translation is a
-//   Russian word ("no" но, "on" он, "net" нет, "file" филе), and when it
-//   is English but one letter (b, "i t. d.") or in capitals (TV);
+//   Russian word ("no" но, "on" он, "net" нет, "file" филе), when it is
+//   English but one letter (b, "i t. d.") or in capitals (TV), and when
+//   English knows it only with a capital first (Tsvetaeva, Pamela: a name
+//   the English dictionary lists, of any language);
 // - Russian otherwise, as is a word with Cyrillic letters or the marked
 //   letters of the standard romanizations (Kakaâ, Mèri), with signs
 //   inside ("s'el", "bol’she", "ob[yavlenie") or a marker ("d&&en").
@@ -98,6 +100,9 @@ class EnglishRuns {
 
  private:
   enum class Kind { kNone, kEnglish, kName, kBoth, kRussian };
+  // True when the core is a name that English knows only with its capital:
+  // a name of any language, no sign of an English text even alone.
+  bool IsProperName(std::u32string_view core) const;
   struct Word {
     std::size_t start = 0;  // in m_text
     std::size_t end = 0;

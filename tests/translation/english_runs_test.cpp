@@ -84,6 +84,18 @@ TEST_F(KeepEnglish, KeepsEnglishWordsBesideEnglishOnes) {
       });
 }
 
+// A name that English lists only with its capital tells no English text:
+// alone it reads as the Russian it is typed for; among English words it
+// stays.
+TEST_F(KeepEnglish, ReadsNamesOfAnyLanguageAlone) {
+  for (const std::u32string_view text :
+       {U"Tsvetaeva", U"Tsvetaeva\n", U"ja znaju: Tsvetaeva"}) {
+    EXPECT_EQ(U8(Kept(text)), U8(Plain(text))) << U8(text);
+  }
+  EXPECT_EQ(U8(Kept(U"good morning Tsvetaeva")), "good morning Tsvetaeva");
+  EXPECT_EQ(U8(Kept(U"Hello Tsvetaeva")), "Hello Tsvetaeva");
+}
+
 // With the switch off, without the English dictionary or without the
 // dictionary stage, every result is that of the translation without it.
 TEST_F(KeepEnglish, ChangesNothingWhereItDoesNotRun) {
