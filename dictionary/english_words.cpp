@@ -64,12 +64,33 @@ struct Shard {
 // trie of the forms in their own case at trieOffset (a multiple of 8). The
 // version goes up whenever what the file holds or how it is made changes.
 constexpr char kMagic[8] = {'l', 'i', 'r', 'n', 'o', 'e', 'n', 'g'};
-constexpr std::uint32_t kVersion = 1;
+constexpr std::uint32_t kVersion = 3;
 
+// Before the trie, at filterOffset, a filter of the forms in lower case:
+// filterWords 64-bit words (a power of two), of which a form's hash
+// chooses one and six bits in it.
 struct Header {
   CompiledHeader base;
+  std::uint64_t filterOffset;
+  std::uint64_t filterWords;
   std::uint64_t trieOffset;
 };
+
+constexpr int kFilterBits = 6;
+// Bits of the filter a form, about; 2 % of the words it does not hold pass.
+constexpr std::size_t kFilterBitsPerForm = 12;
+
+// The bits of a hash in its word of the filter.
+std::uint64_t FilterMask(std::uint64_t h) {
+  std::uint64_t mask = 0;
+  for (int k = 0; k < kFilterBits; ++k)
+    mask |= std::uint64_t{1} << (h >> (6 * k) & 63);
+  return mask;
+}
+
+std::size_t FilterWord(std::uint64_t h, std::uint64_t words) {
+  return static_cast<std::size_t>((h >> 36) & (words - 1));
+}
 
 bool CompileForms(const CompiledSource& source, std::string& out,
                   std::string& error) {
@@ -84,12 +105,26 @@ bool CompileForms(const CompiledSource& source, std::string& out,
   Header header{};
   header.base = CompiledHeader(std::string_view(kMagic, sizeof kMagic),
                                kVersion, source.key, forms.size());
-  header.trieOffset = (sizeof header + forms.size() + 7) / 8 * 8;
+  header.filterOffset = (sizeof header + forms.size() + 7) / 8 * 8;
+  header.filterWords = 1;
+  while (header.filterWords * 64 < forms.size() * kFilterBitsPerForm) {
+    header.filterWords *= 2;
+  }
+  std::vector<std::uint64_t> filter(header.filterWords);
+  for (const AffixedForm& form : forms) {
+    EnglishHash hash;
+    for (const char c : form.text) hash.Add(static_cast<unsigned char>(c));
+    const std::uint64_t h = hash.Value();
+    filter[FilterWord(h, header.filterWords)] |= FilterMask(h);
+  }
+  header.trieOffset = header.filterOffset + 8 * header.filterWords;
   out.assign(header.trieOffset, '\0');
   std::memcpy(out.data(), &header, sizeof header);
   for (std::size_t i = 0; i < forms.size(); ++i) {
     out[sizeof header + ids[i]] = static_cast<char>(forms[i].bits);
   }
+  std::memcpy(out.data() + header.filterOffset, filter.data(),
+              8 * filter.size());
   out += trie;
   return true;
 }
@@ -124,6 +159,8 @@ struct EnglishWords::Data {
   marisa::Trie trie;
   const std::uint8_t* bits = nullptr;
   std::size_t keys = 0;
+  const std::uint64_t* filter = nullptr;
+  std::uint64_t filterWords = 0;
   // Or the spell checker, and its answers so far.
   std::unique_ptr<nuspell::Dictionary> dict;
   std::array<Shard, kShards> shards;
@@ -134,10 +171,16 @@ struct EnglishWords::Data {
     std::memcpy(&header, compiled.data(), sizeof header);
     if (!header.base.SameSource(CompiledHeader(
             std::string_view(kMagic, sizeof kMagic), kVersion, source, 0)) ||
-        header.trieOffset < sizeof header + header.base.keys ||
+        header.filterOffset < sizeof header + header.base.keys ||
+        header.filterOffset % 8 != 0 || header.filterWords == 0 ||
+        (header.filterWords & (header.filterWords - 1)) != 0 ||
+        header.trieOffset != header.filterOffset + 8 * header.filterWords ||
         !MapTrie(trie, compiled, header.trieOffset, header.base.keys)) {
       return false;
     }
+    filter = reinterpret_cast<const std::uint64_t*>(compiled.data() +
+                                                    header.filterOffset);
+    filterWords = header.filterWords;
     bits =
         reinterpret_cast<const std::uint8_t*>(compiled.data()) + sizeof header;
     keys = header.base.keys;
@@ -238,6 +281,19 @@ bool EnglishWords::Load(const fs::path& aff, std::string& error,
 bool EnglishWords::Loaded() const { return m_data != nullptr; }
 
 bool EnglishWords::Compiled() const { return m_data && !m_data->dict; }
+
+bool EnglishWords::MayKnow(std::u32string_view word) const {
+  EnglishHash hash;
+  for (const char32_t c : word) hash.Add(c);
+  return MayKnowHash(hash.Value());
+}
+
+bool EnglishWords::MayKnowHash(std::uint64_t h) const {
+  if (!m_data) return false;
+  if (m_data->dict) return true;
+  const std::uint64_t mask = FilterMask(h);
+  return (m_data->filter[FilterWord(h, m_data->filterWords)] & mask) == mask;
+}
 
 bool EnglishWords::KnowsOnce(std::u32string_view word) const {
   std::string text;

@@ -5,6 +5,8 @@
 // asked through Nuspell itself.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +19,35 @@ namespace lirno {
 // (dictionary/dictionary_stage.h) is set, in the folders it names alone;
 // an empty path when there is none.
 std::filesystem::path DefaultAff(std::string_view name);
+
+// The hash by which EnglishWords::MayKnowHash tells a word, made a
+// character at a time: letters a-z, A-Z and apostrophes, in any case.
+class EnglishHash {
+ public:
+  void Add(char32_t c) {
+    m_chunk = m_chunk << 8 | ((c & 0xFFu) | 0x20u);
+    if ((++m_size & 7) == 0) {
+      m_hash = Mix(m_hash ^ m_chunk);
+      m_chunk = 0;
+    }
+  }
+  std::uint64_t Value() const {
+    return Mix(m_hash ^ m_chunk ^ std::uint64_t{m_size} << 56);
+  }
+
+ private:
+  static std::uint64_t Mix(std::uint64_t h) {
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    return h ^ (h >> 33);
+  }
+
+  std::uint64_t m_hash = 0;
+  std::uint64_t m_chunk = 0;
+  std::size_t m_size = 0;
+};
 
 class EnglishWords {
  public:
@@ -48,6 +79,15 @@ class EnglishWords {
   // English word. Any thread may ask, also at the same time; the spell
   // checker's answers are remembered for all.
   bool Knows(std::u32string_view word) const;
+
+  // False when the word is known in no case; true when it may be (a quick
+  // test of a filter of the forms in lower case, which lets about one word
+  // in fifty of those it does not hold pass): for a caller that asks about
+  // many words, most of which are none. Always true when the spell checker
+  // answers.
+  bool MayKnow(std::u32string_view word) const;
+  // As MayKnow, on the word's EnglishHash.
+  bool MayKnowHash(std::uint64_t hash) const;
 
   // As Knows, but an answer of the spell checker is not remembered: for a
   // caller that keeps the answers itself.

@@ -40,15 +40,24 @@ struct Twins {
     EXPECT_FALSE(checker.Compiled());
   }
 
-  // Compares the two on the word; false, with a failure, where they differ.
-  bool Agree(std::string_view word) const {
+  // Compares the two on the word; false, with a failure, where they differ
+  // or the filter turns a known word away.
+  bool Agree(std::string_view word, bool counted = false) {
     const bool known = checker.KnowsOnce(Wide(word));
+    const bool may = compiled.MayKnow(Wide(word));
+    passed += counted && !known && may ? 1 : 0;
+    unknown += counted && !known ? 1 : 0;
     if (compiled.KnowsOnce(Wide(word)) == known &&
-        compiled.Knows(Wide(word)) == known)
+        compiled.Knows(Wide(word)) == known && (may || !known))
       return true;
-    ADD_FAILURE() << word << ": the spell checker says " << known;
+    ADD_FAILURE() << word << ": the spell checker says " << known
+                  << ", the filter " << may;
     return false;
   }
+
+  // Of the words counted that are unknown, those the filter let pass.
+  std::size_t passed = 0;
+  std::size_t unknown = 0;
 };
 
 // Words as typed: the dictionary's own, their suffixed forms and a capital
@@ -81,7 +90,7 @@ TEST(EnglishWords, KnowsTheDictionarysWordsAsTyped) {
 // of names, of stems in capitals and of stems with capitals inside; stems
 // that only make compounds. The compiled forms answer as the spell checker.
 TEST(EnglishWords, CompiledFormsAnswerAsTheSpellChecker) {
-  const Twins twins(kFixtures / "affixed.aff");
+  Twins twins(kFixtures / "affixed.aff");
   const struct {
     std::string_view word;
     bool known;
@@ -165,7 +174,7 @@ std::string Cased(std::string word, int casing) {
 TEST(EnglishWords, CompiledEnUsAnswersAsTheSpellChecker) {
   const fs::path aff = "/usr/share/hunspell/en_US.aff";
   if (!fs::exists(aff)) GTEST_SKIP() << "hunspell-en-us is not installed";
-  const Twins twins(aff);
+  Twins twins(aff);
   std::vector<AffixedForm> forms;
   std::string error;
   ASSERT_TRUE(ExpandAffixedForms(
@@ -181,9 +190,13 @@ TEST(EnglishWords, CompiledEnUsAnswersAsTheSpellChecker) {
     }
     wrong += twins.Agree(form) ? 0 : 1;
     for (const std::string& mutated : Mutations(form, i)) {
-      wrong += twins.Agree(Cased(mutated, static_cast<int>(i % 3))) ? 0 : 1;
+      wrong +=
+          twins.Agree(Cased(mutated, static_cast<int>(i % 3)), true) ? 0 : 1;
     }
   }
+  // The filter lets few of the non-words pass.
+  EXPECT_LT(twins.passed, twins.unknown / 40)
+      << twins.passed << " of " << twins.unknown;
 }
 
 // A dictionary whose .aff uses what the expansion does not read is asked
