@@ -661,13 +661,23 @@ bool OpenCompiled(
     const std::function<bool(const CompiledSource&, std::string&,
                              std::string&)>& compile,
     std::string& error, const std::function<void(std::string_view)>& progress) {
-  std::string affText;
-  std::string dicText;
-  if (!ReadWhole(aff, affText) || !ReadWhole(dic, dicText)) {
+  // The dictionary's files are mapped rather than read: they are hashed at
+  // every start, and read through only when they are compiled.
+  CompiledBytes affText;
+  CompiledBytes dicText;
+  const auto open = [](const fs::path& path, CompiledBytes& text) {
+    if (text.Map(path)) return true;
+    std::string read;
+    if (!ReadWhole(path, read)) return false;
+    text.Hold(std::move(read));
+    return true;
+  };
+  if (!open(aff, affText) || !open(dic, dicText)) {
     error = "cannot read " + aff.string() + " and " + dic.string();
     return false;
   }
-  const std::uint64_t key = SourceKey(aff, dic, affText, dicText);
+  const std::uint64_t key =
+      SourceKey(aff, dic, affText.Bytes(), dicText.Bytes());
   file = CompiledFile(magic, version, aff, dic);
   if (!file.empty() && bytes.Map(file) && take(bytes.Bytes(), key)) {
     return true;
@@ -680,13 +690,15 @@ bool OpenCompiled(
   // out, the dictionary goes to the spell checker instead.
   std::string compiled;
   try {
-    if (!compile({affText, dicText, key}, compiled, error)) return false;
+    if (!compile({affText.Bytes(), dicText.Bytes(), key}, compiled, error)) {
+      return false;
+    }
   } catch (const std::bad_alloc&) {
     error = "out of memory while compiling the lexicon";
     return false;
   }
-  affText = {};
-  dicText = {};
+  affText.Hold({});
+  dicText.Hold({});
   if (!file.empty() && WriteCompiled(file, compiled) && bytes.Map(file) &&
       take(bytes.Bytes(), key)) {
     return true;

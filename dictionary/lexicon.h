@@ -119,8 +119,8 @@ void SortAndMerge(std::vector<Entry>& entries, const Text& text,
   entries.resize(kept);
 }
 
-// The bytes of a compiled form, mapped from its file, or held in memory
-// when no file could be written.
+// The bytes of a file, mapped, or held in memory (a compiled form when no
+// file could be written).
 class CompiledBytes {
  public:
   CompiledBytes() = default;
