@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -197,6 +198,36 @@ TEST(EnglishWords, CompiledEnUsAnswersAsTheSpellChecker) {
   // The filter lets few of the non-words pass.
   EXPECT_LT(twins.passed, twins.unknown / 40)
       << twins.passed << " of " << twins.unknown;
+}
+
+// The compiled forms follow the dictionary's files when they change, and
+// are compiled in memory where the cache cannot be written.
+TEST(EnglishWords, CompilesAgainWhenTheDictionaryChanges) {
+  const char* cache = std::getenv("XDG_CACHE_HOME");
+  ASSERT_NE(cache, nullptr);
+  const std::string saved = cache;
+  const fs::path folder = fs::path(saved) / "english-changes";
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  ::setenv("XDG_CACHE_HOME", folder.c_str(), 1);
+  fs::copy_file(kFixtures / "affixed.aff", folder / "en_US.aff");
+  fs::copy_file(kFixtures / "affixed.dic", folder / "en_US.dic");
+  const auto knows = [&](std::u32string_view word) {
+    EnglishWords english;
+    std::string error;
+    EXPECT_TRUE(english.Load(folder / "en_US.aff", error)) << error;
+    EXPECT_TRUE(english.Compiled());
+    return english.Knows(word);
+  };
+  EXPECT_FALSE(knows(U"retypes"));
+  std::ofstream(folder / "en_US.dic", std::ios::app) << "type/AS\n";
+  EXPECT_TRUE(knows(U"retypes"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder / "lirno"),
+                          fs::directory_iterator()),
+            1);
+  ::setenv("XDG_CACHE_HOME", "/proc/lirno-no-cache", 1);
+  EXPECT_TRUE(knows(U"Retypes"));
+  ::setenv("XDG_CACHE_HOME", saved.c_str(), 1);
 }
 
 // A dictionary whose .aff uses what the expansion does not read is asked
