@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <unordered_map>
 #include <utility>
@@ -37,11 +38,7 @@ constexpr std::uint32_t kVersion = 4;
 // key id, the letter model at modelOffset and the trie at trieOffset (both
 // multiples of 8).
 struct Header {
-  char magic[8];
-  std::uint32_t version;
-  std::uint32_t reserved;
-  std::uint64_t source;
-  std::uint64_t keys;
+  CompiledHeader base;
   std::uint64_t modelOffset;
   std::uint64_t trieOffset;
 };
@@ -103,9 +100,10 @@ struct CharClass {
   }
 };
 
-// One suffix: strip this from the end of the stem, add that, where the end
-// of the stem matches the condition.
-struct Suffix {
+// One affix: strip this from the end of the stem (a suffix) or from its
+// start (a prefix), add that, where that end of the stem matches the
+// condition.
+struct Affix {
   std::u32string strip;
   std::u32string add;
   std::vector<CharClass> condition;
@@ -120,6 +118,32 @@ struct Suffix {
       if (!condition[i].Matches(stem[at + i])) return false;
     }
     return true;
+  }
+
+  bool FitsFront(std::u32string_view stem) const {
+    if (stem.size() < condition.size() || stem.size() < strip.size()) {
+      return false;
+    }
+    if (!strip.empty() && !stem.starts_with(strip)) return false;
+    for (std::size_t i = 0; i < condition.size(); ++i) {
+      if (!condition[i].Matches(stem[i])) return false;
+    }
+    return true;
+  }
+
+  // The stem with this suffix; as the spell checker reads a word, some of
+  // the stem must stay.
+  std::optional<std::u32string> Suffixed(std::u32string_view stem) const {
+    if (stem.size() <= strip.size() || !Fits(stem)) return std::nullopt;
+    std::u32string form(stem.substr(0, stem.size() - strip.size()));
+    return form += add;
+  }
+
+  // The stem with this prefix, on the same terms.
+  std::optional<std::u32string> Prefixed(std::u32string_view stem,
+                                         std::u32string_view form) const {
+    if (stem.size() <= strip.size() || !FitsFront(stem)) return std::nullopt;
+    return add + std::u32string(form.substr(strip.size()));
   }
 };
 
@@ -218,113 +242,473 @@ std::uint64_t SourceKey(const fs::path& aff, const fs::path& dic,
   return ContentHash(dicText, hash);
 }
 
-// The name of the compiled file of a dictionary: a hash of the format's
-// version and of the dictionary's paths, so that the cache holds one file
-// per dictionary, made again in place when the dictionary changes.
-std::string CompiledName(const fs::path& aff, const fs::path& dic) {
+// The file's name is a hash of the kind, its version and the dictionary's
+// paths, so that the cache holds one file of a kind per dictionary, made
+// again in place when the dictionary changes.
+fs::path CompiledFile(std::string_view magic, std::uint32_t version,
+                      const fs::path& aff, const fs::path& dic) {
+  const fs::path folder = LexiconCacheFolder();
+  if (folder.empty()) return {};
   std::uint64_t hash = kFnvStart;
-  hash = Fnv1a(std::string_view(kMagic, sizeof kMagic), hash);
-  hash = Fnv1a(std::to_string(kVersion), hash);
+  hash = Fnv1a(magic, hash);
+  hash = Fnv1a(std::to_string(version), hash);
   std::error_code error;
   hash = Fnv1a(fs::absolute(aff, error).string(), hash);
   hash = Fnv1a(fs::absolute(dic, error).string(), hash);
   char name[40];
   std::snprintf(name, sizeof name, "lexicon-%016llx.bin",
                 static_cast<unsigned long long>(hash));
-  return name;
+  return folder / name;
+}
+
+// Writes the bytes as the file, all of them or none: to a new file beside
+// it, which takes its place once written.
+bool WriteCompiled(const fs::path& path, std::string_view bytes) {
+  std::error_code error;
+  fs::create_directories(path.parent_path(), error);
+  const fs::path temporary =
+      path.string() + ".new-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      fs::remove(temporary, error);
+      return false;
+    }
+  }
+  fs::rename(temporary, path, error);
+  if (error) fs::remove(temporary, error);
+  return !error;
+}
+
+bool IsCount(std::string_view field) {
+  return !field.empty() && std::all_of(field.begin(), field.end(), [](char c) {
+    return c >= '0' && c <= '9';
+  });
+}
+
+// The header of an affix class: "SFX F Y 4".
+bool IsAffixHeader(const std::vector<std::string_view>& f) {
+  return f.size() == 4 && IsCount(f[3]) && (f[2] == "Y" || f[2] == "N");
+}
+
+// One affix of an "SFX F strip add condition" line.
+bool ParseAffix(const std::vector<std::string_view>& f, std::string_view line,
+                Affix& affix, std::string& error) {
+  if (f.size() < 5 || f[3].find('/') != std::string_view::npos) {
+    error = "the .aff has an affix it cannot read: " + std::string(line);
+    return false;
+  }
+  if (f[2] != "0") affix.strip = FromUtf8(f[2]);
+  if (f[3] != "0") affix.add = FromUtf8(f[3]);
+  if (!ParseCondition(FromUtf8(f[4]), affix.condition)) {
+    error = "the .aff has a condition it cannot read: " + std::string(line);
+    return false;
+  }
+  return true;
+}
+
+// Calls directive(fields, line) for each directive of an .aff text while it
+// returns true. Returns false, with the reason in error, at the first one
+// that it fails, that reads(name) refuses, or a character set but UTF-8.
+template <typename Reads, typename Directive>
+bool ForEachDirective(std::string_view aff, std::string& error,
+                      const Reads& reads, const Directive& directive) {
+  bool ok = true;
+  ForEachLine(aff, [&](std::string_view line) {
+    if (!ok) return;
+    const std::vector<std::string_view> f = Fields(line);
+    if (f.empty() || f[0].starts_with('#')) return;
+    if (!reads(f[0])) {
+      error = "the .aff uses " + std::string(f[0]);
+      ok = false;
+    } else if (f[0] == "SET" && f.size() > 1 && f[1] != "UTF-8") {
+      error = "the .aff is in " + std::string(f[1]) + ", not UTF-8";
+      ok = false;
+    } else {
+      ok = directive(f, line);
+    }
+  });
+  return ok;
+}
+
+// Calls entry(word, flags) for each stem of a .dic text.
+template <typename Entry>
+bool ForEachStem(std::string_view dic, std::string& error, const Entry& entry) {
+  // The .dic begins with its count of stems.
+  if (!IsCount(dic.substr(0, dic.find_first_of(" \t\r\n")))) {
+    error = "the .dic does not begin with its count of words";
+    return false;
+  }
+  bool first = true;
+  bool ok = true;
+  ForEachLine(dic, [&](std::string_view line) {
+    if (std::exchange(first, false) || !ok) return;  // the count
+    const std::vector<std::string_view> f = Fields(line);
+    if (f.empty()) return;
+    std::string_view word = f[0];
+    std::string_view flags;
+    if (const std::size_t slash = word.find('/');
+        slash != std::string_view::npos && slash > 0) {
+      flags = word.substr(slash + 1);
+      word = word.substr(0, slash);
+    }
+    ok = entry(word, flags);
+  });
+  return ok;
 }
 
 }  // namespace
 
 bool ExpandWordForms(std::string_view aff, std::string_view dic,
                      std::vector<std::string>& forms, std::string& error) {
-  std::unordered_map<std::string, std::vector<Suffix>> classes;
-  bool ok = true;
-  ForEachLine(aff, [&](std::string_view line) {
-    if (!ok) return;
-    const std::vector<std::string_view> f = Fields(line);
-    if (f.empty() || f[0].starts_with('#')) return;
-    if (std::find(kUnsupported.begin(), kUnsupported.end(), f[0]) !=
-        kUnsupported.end()) {
-      error = "the .aff uses " + std::string(f[0]);
-      ok = false;
-      return;
-    }
-    if (f[0] == "SET" && f.size() > 1 && f[1] != "UTF-8") {
-      error = "the .aff is in " + std::string(f[1]) + ", not UTF-8";
-      ok = false;
-      return;
-    }
-    if (f[0] != "SFX" || f.size() < 4) return;
-    if (f[1].size() != 1) {
-      error = "the .aff has a flag of more than one character";
-      ok = false;
-      return;
-    }
-    std::vector<Suffix>& list = classes[std::string(f[1])];
-    // The class's header: "SFX F Y 4".
-    if (f.size() == 4 && !f[3].empty() &&
-        std::all_of(f[3].begin(), f[3].end(),
-                    [](char c) { return c >= '0' && c <= '9'; }) &&
-        (f[2] == "Y" || f[2] == "N")) {
-      return;
-    }
-    if (f.size() < 5 || f[3].find('/') != std::string_view::npos) {
-      error = "the .aff has a suffix it cannot read: " + std::string(line);
-      ok = false;
-      return;
-    }
-    Suffix suffix;
-    if (f[2] != "0") suffix.strip = FromUtf8(f[2]);
-    if (f[3] != "0") suffix.add = FromUtf8(f[3]);
-    if (!ParseCondition(FromUtf8(f[4]), suffix.condition)) {
-      error = "the .aff has a condition it cannot read: " + std::string(line);
-      ok = false;
-      return;
-    }
-    list.push_back(std::move(suffix));
-  });
+  std::unordered_map<std::string, std::vector<Affix>> classes;
+  const auto reads = [](std::string_view name) {
+    return std::find(kUnsupported.begin(), kUnsupported.end(), name) ==
+           kUnsupported.end();
+  };
+  bool ok = ForEachDirective(
+      aff, error, reads, [&](const auto& f, std::string_view line) {
+        if (f[0] != "SFX" || f.size() < 4) return true;
+        if (f[1].size() != 1) {
+          error = "the .aff has a flag of more than one character";
+          return false;
+        }
+        std::vector<Affix>& list = classes[std::string(f[1])];
+        if (IsAffixHeader(f)) return true;
+        Affix suffix;
+        if (!ParseAffix(f, line, suffix, error)) return false;
+        list.push_back(std::move(suffix));
+        return true;
+      });
   if (!ok) return false;
 
-  // The .dic begins with its count of stems.
-  const std::string_view count = dic.substr(0, dic.find_first_of(" \t\r\n"));
-  if (count.empty() || !std::all_of(count.begin(), count.end(), [](char c) {
-        return c >= '0' && c <= '9';
-      })) {
-    error = "the .dic does not begin with its count of words";
-    return false;
-  }
-  bool first = true;
-  ForEachLine(dic, [&](std::string_view line) {
-    if (first) {
-      first = false;  // the count
-      return;
-    }
-    const std::vector<std::string_view> f = Fields(line);
-    if (f.empty()) return;
-    std::string_view entry = f[0];
-    std::string_view flags;
-    if (const std::size_t slash = entry.find('/');
-        slash != std::string_view::npos && slash > 0) {
-      flags = entry.substr(slash + 1);
-      entry = entry.substr(0, slash);
-    }
-    forms.emplace_back(entry);
-    if (flags.empty()) return;
-    const std::u32string stem = FromUtf8(entry);
-    for (const char flag : flags) {
-      const auto found = classes.find(std::string(1, flag));
-      if (found == classes.end()) continue;
-      for (const Suffix& suffix : found->second) {
-        if (!suffix.Fits(stem)) continue;
-        std::u32string form = stem.substr(0, stem.size() - suffix.strip.size());
-        form += suffix.add;
-        forms.push_back(Utf8(form));
-      }
-    }
-  });
+  ok = ForEachStem(dic, error,
+                   [&](std::string_view entry, std::string_view flags) {
+                     forms.emplace_back(entry);
+                     if (flags.empty()) return true;
+                     const std::u32string stem = FromUtf8(entry);
+                     for (const char flag : flags) {
+                       const auto found = classes.find(std::string(1, flag));
+                       if (found == classes.end()) continue;
+                       for (const Affix& suffix : found->second) {
+                         if (!suffix.Fits(stem)) continue;
+                         std::u32string form =
+                             stem.substr(0, stem.size() - suffix.strip.size());
+                         form += suffix.add;
+                         forms.push_back(Utf8(form));
+                       }
+                     }
+                     return true;
+                   });
+  if (!ok) return false;
   std::sort(forms.begin(), forms.end());
   forms.erase(std::unique(forms.begin(), forms.end()), forms.end());
+  return true;
+}
+
+namespace {
+
+// The directives of an .aff that AffixedForms reads, and those that only
+// change suggestions or what a word may hold besides letters.
+constexpr std::array<std::string_view, 22> kAffixedDirectives = {
+    "SET",     "PFX",          "SFX",         "ONLYINCOMPOUND", "ICONV",
+    "OCONV",   "COMPOUNDRULE", "COMPOUNDMIN", "NOSUGGEST",      "TRY",
+    "KEY",     "REP",          "MAP",         "PHONE",          "WORDCHARS",
+    "LANG",    "NAME",         "VERSION",     "HOME",           "MAXNGRAMSUGS",
+    "MAXDIFF", "ONLYMAXDIFF",
+};
+
+enum class Casing { kSmall, kAllCapital, kInitCapital, kMixed };
+
+Casing CasingOf(std::u32string_view word) {
+  std::size_t upper = 0;
+  std::size_t lower = 0;
+  for (const char32_t c : word) {
+    if (IsUpper(c)) {
+      ++upper;
+    } else if (ToUpper(c) != c) {
+      ++lower;
+    }
+  }
+  if (upper == 0) return Casing::kSmall;
+  if (lower == 0) return Casing::kAllCapital;
+  if (IsUpper(word.front()) && upper == 1) return Casing::kInitCapital;
+  return Casing::kMixed;
+}
+
+std::u32string TitleOf(std::u32string_view word) {
+  std::u32string title = ToLower(word);
+  if (!title.empty()) title[0] = ToUpper(title[0]);
+  return title;
+}
+
+// Letters a-z, A-Z and inner apostrophes.
+bool IsPlainEnglish(std::u32string_view form) {
+  for (std::size_t i = 0; i < form.size(); ++i) {
+    const char32_t c = form[i];
+    const bool letter = (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+    if (!letter && !(c == U'\'' && i > 0 && i + 1 < form.size())) return false;
+  }
+  return !form.empty();
+}
+
+struct AffixClass {
+  bool prefix = false;
+  bool cross = false;
+  std::vector<Affix> affixes;
+};
+
+}  // namespace
+
+bool ExpandAffixedForms(std::string_view aff, std::string_view dic,
+                        std::vector<AffixedForm>& forms, std::string& error) {
+  std::unordered_map<char, AffixClass> classes;
+  std::string onlyInCompound;
+  std::string compoundFlags;
+  const auto reads = [](std::string_view name) {
+    return std::find(kAffixedDirectives.begin(), kAffixedDirectives.end(),
+                     name) != kAffixedDirectives.end();
+  };
+  bool ok = ForEachDirective(
+      aff, error, reads, [&](const auto& f, std::string_view line) {
+        if (f[0] == "ONLYINCOMPOUND" && f.size() > 1) onlyInCompound = f[1];
+        if (f[0] == "COMPOUNDRULE" && f.size() > 1 && !IsCount(f[1])) {
+          for (const char c : f[1]) {
+            if (c != '*' && c != '?' && c != '(' && c != ')')
+              compoundFlags += c;
+          }
+        }
+        // An input conversion of what a plain English word holds changes the
+        // words asked about.
+        if (f[0] == "ICONV" && f.size() > 2 &&
+            std::any_of(f[1].begin(), f[1].end(), [](char c) {
+              return static_cast<unsigned char>(c) < 0x80;
+            })) {
+          error = "the .aff converts " + std::string(f[1]) + " in its input";
+          return false;
+        }
+        if ((f[0] != "SFX" && f[0] != "PFX") || f.size() < 4) return true;
+        if (f[1].size() != 1) {
+          error = "the .aff has a flag of more than one character";
+          return false;
+        }
+        AffixClass& affixes = classes[f[1][0]];
+        affixes.prefix = f[0] == "PFX";
+        if (IsAffixHeader(f)) {
+          affixes.cross = f[2] == "Y";
+          return true;
+        }
+        Affix affix;
+        if (!ParseAffix(f, line, affix, error)) return false;
+        affixes.affixes.push_back(std::move(affix));
+        return true;
+      });
+  if (!ok || onlyInCompound.size() > 1) {
+    if (ok) error = "the .aff has a flag of more than one character";
+    return false;
+  }
+
+  const auto add = [&](std::u32string_view form, std::uint8_t bits) {
+    if (IsPlainEnglish(form)) forms.push_back({Utf8(form), bits});
+  };
+  ok = ForEachStem(
+      dic, error, [&](std::string_view entry, std::string_view flags) {
+        if (!onlyInCompound.empty() &&
+            flags.find(onlyInCompound[0]) != std::string_view::npos) {
+          return true;  // a part of compounds only
+        }
+        const std::u32string word = FromUtf8(entry);
+        if (IsPlainEnglish(word) &&
+            flags.find_first_of(compoundFlags) != std::string_view::npos) {
+          error = "the .aff's compound rules join the words " + Utf8(word);
+          return false;
+        }
+        // A stem in capitals with affixes, or one with capitals inside, may
+        // also be written in capitals with its first letter alone capital in
+        // the dictionary (CIA's, MCDONALD): the spell checker's hidden form.
+        const Casing casing = CasingOf(word);
+        const bool hidden = casing == Casing::kMixed ||
+                            (casing == Casing::kAllCapital && !flags.empty());
+        for (const bool listed : {true, false}) {
+          if (!listed && !hidden) break;
+          const std::u32string stem = listed ? word : TitleOf(word);
+          const std::uint8_t bits = listed ? kAffixedListed : kAffixedHidden;
+          add(stem, bits);
+          std::vector<std::u32string>
+              crossed;  // suffixed forms that take prefixes
+          for (const char flag : flags) {
+            const auto found = classes.find(flag);
+            if (found == classes.end() || found->second.prefix) continue;
+            for (const Affix& suffix : found->second.affixes) {
+              std::optional<std::u32string> form = suffix.Suffixed(stem);
+              if (!form) continue;
+              add(*form, bits);
+              if (found->second.cross) crossed.push_back(std::move(*form));
+            }
+          }
+          for (const char flag : flags) {
+            const auto found = classes.find(flag);
+            if (found == classes.end() || !found->second.prefix) continue;
+            for (const Affix& prefix : found->second.affixes) {
+              if (const auto form = prefix.Prefixed(stem, stem))
+                add(*form, bits);
+              if (!found->second.cross) continue;
+              for (const std::u32string& suffixed : crossed) {
+                if (const auto form = prefix.Prefixed(stem, suffixed)) {
+                  add(*form, bits);
+                }
+              }
+            }
+          }
+        }
+        return true;
+      });
+  if (!ok) return false;
+  SortAndMerge(
+      forms,
+      [](const AffixedForm& form) -> const std::string& { return form.text; },
+      [](AffixedForm& form) -> std::uint8_t& { return form.bits; });
+  return true;
+}
+
+CompiledBytes::~CompiledBytes() {
+  if (m_mapped != nullptr) munmap(m_mapped, m_size);
+}
+
+bool CompiledBytes::Map(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || info.st_size <= 0) {
+    ::close(fd);
+    return false;
+  }
+  const std::size_t size = static_cast<std::size_t>(info.st_size);
+  void* mapped = mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);
+  if (mapped == MAP_FAILED) return false;
+  if (m_mapped != nullptr) munmap(m_mapped, m_size);
+  m_mapped = mapped;
+  m_size = size;
+  m_memory.clear();
+  return true;
+}
+
+void CompiledBytes::Hold(std::string bytes) {
+  if (m_mapped != nullptr) munmap(m_mapped, m_size);
+  m_mapped = nullptr;
+  m_size = 0;
+  m_memory = std::move(bytes);
+}
+
+std::string_view CompiledBytes::Bytes() const {
+  if (m_mapped != nullptr) {
+    return {static_cast<const char*>(m_mapped), m_size};
+  }
+  return m_memory;
+}
+
+CompiledHeader::CompiledHeader(std::string_view kind, std::uint32_t version,
+                               std::uint64_t source, std::uint64_t keys)
+    : version(version), source(source), keys(keys) {
+  std::memcpy(magic, kind.data(), std::min(kind.size(), sizeof magic));
+}
+
+bool CompiledHeader::SameSource(const CompiledHeader& other) const {
+  return std::memcmp(magic, other.magic, sizeof magic) == 0 &&
+         version == other.version && source == other.source;
+}
+
+bool MapTrie(marisa::Trie& trie, std::string_view bytes, std::uint64_t offset,
+             std::uint64_t keys) {
+  if (offset > bytes.size()) return false;
+  try {
+    trie.map(bytes.data() + offset, bytes.size() - offset);
+  } catch (const marisa::Exception&) {
+    return false;
+  }
+  return trie.num_keys() == keys;
+}
+
+bool BuildTrie(const std::vector<std::string_view>& keys, std::string& bytes,
+               std::vector<std::size_t>& ids, std::string& error) {
+  marisa::Keyset keyset;
+  for (const std::string_view key : keys)
+    keyset.push_back(key.data(), key.size());
+  try {
+    marisa::Trie trie;
+    trie.build(keyset);
+    std::ostringstream stream;
+    stream << trie;
+    bytes = std::move(stream).str();
+  } catch (const marisa::Exception& e) {
+    error = std::string("cannot compile the lexicon: ") + e.what();
+    return false;
+  }
+  ids.resize(keys.size());
+  for (std::size_t i = 0; i < keyset.size(); ++i) ids[i] = keyset[i].id();
+  return true;
+}
+
+bool OpenCompiled(
+    const fs::path& aff, const fs::path& dic, std::string_view magic,
+    std::uint32_t version, CompiledBytes& bytes, fs::path& file,
+    const std::function<bool(std::string_view, std::uint64_t)>& take,
+    const std::function<bool(const CompiledSource&, std::string&,
+                             std::string&)>& compile,
+    std::string& error, const std::function<void(std::string_view)>& progress) {
+  // The dictionary's files are mapped rather than read: they are hashed at
+  // every start, and read through only when they are compiled.
+  CompiledBytes affText;
+  CompiledBytes dicText;
+  const auto open = [](const fs::path& path, CompiledBytes& text) {
+    if (text.Map(path)) return true;
+    std::string read;
+    if (!ReadWhole(path, read)) return false;
+    text.Hold(std::move(read));
+    return true;
+  };
+  if (!open(aff, affText) || !open(dic, dicText)) {
+    error = "cannot read " + aff.string() + " and " + dic.string();
+    return false;
+  }
+  const std::uint64_t key =
+      SourceKey(aff, dic, affText.Bytes(), dicText.Bytes());
+  file = CompiledFile(magic, version, aff, dic);
+  if (!file.empty() && bytes.Map(file) && take(bytes.Bytes(), key)) {
+    return true;
+  }
+  if (progress) {
+    progress("compiling the word forms of " + dic.string() + " into " +
+             (file.empty() ? std::string("memory") : file.string()));
+  }
+  // The compilation holds every word form for a moment: where memory runs
+  // out, the dictionary goes to the spell checker instead.
+  std::string compiled;
+  try {
+    if (!compile({affText.Bytes(), dicText.Bytes(), key}, compiled, error)) {
+      return false;
+    }
+  } catch (const std::bad_alloc&) {
+    error = "out of memory while compiling the lexicon";
+    return false;
+  }
+  affText.Hold({});
+  dicText.Hold({});
+  if (!file.empty() && WriteCompiled(file, compiled) && bytes.Map(file) &&
+      take(bytes.Bytes(), key)) {
+    return true;
+  }
+  file.clear();
+  bytes.Hold(std::move(compiled));
+  if (!take(bytes.Bytes(), key)) {
+    error = "cannot read the compiled lexicon";
+    return false;
+  }
   return true;
 }
 
@@ -352,10 +736,7 @@ fs::path LexiconCacheFolder() {
 
 struct Lexicon::Data {
   marisa::Trie trie;
-  // The mapped file, or the compiled bytes when no file could be written.
-  void* mapped = nullptr;
-  std::size_t mappedSize = 0;
-  std::string memory;
+  CompiledBytes bytes;
   const std::uint8_t* cases = nullptr;
   lirno::LetterModel model;
   // Words added to the compiled ones, lowercase and sorted, with their
@@ -373,59 +754,27 @@ struct Lexicon::Data {
   std::size_t keys = 0;
   fs::path file;
 
-  ~Data() {
-    if (mapped != nullptr) munmap(mapped, mappedSize);
-  }
-
-  // Takes a compiled lexicon's bytes at [bytes, bytes + size), when they
-  // were made from the dictionary that source tells.
-  bool Take(const char* bytes, std::size_t size, std::uint64_t source) {
+  // Takes a compiled lexicon's bytes, when they were made from the
+  // dictionary that source tells.
+  bool Take(std::string_view compiled, std::uint64_t source) {
+    const char* bytes = compiled.data();
+    const std::size_t size = compiled.size();
     Header header;
     if (size < sizeof header) return false;
     std::memcpy(&header, bytes, sizeof header);
-    if (std::memcmp(header.magic, kMagic, sizeof kMagic) != 0 ||
-        header.version != kVersion || header.source != source ||
-        header.modelOffset < sizeof header + header.keys ||
+    if (!header.base.SameSource(CompiledHeader(
+            std::string_view(kMagic, sizeof kMagic), kVersion, source, 0)) ||
+        header.modelOffset < sizeof header + header.base.keys ||
         header.trieOffset != header.modelOffset + kLetterModelSize ||
-        header.trieOffset > size) {
+        !MapTrie(trie, compiled, header.trieOffset, header.base.keys)) {
       return false;
     }
-    try {
-      trie.map(bytes + header.trieOffset, size - header.trieOffset);
-    } catch (const marisa::Exception&) {
-      return false;
-    }
-    if (trie.num_keys() != header.keys) return false;
     cases = reinterpret_cast<const std::uint8_t*>(bytes + sizeof header);
     model = lirno::LetterModel(std::span<const std::uint8_t>(
         reinterpret_cast<const std::uint8_t*>(bytes + header.modelOffset),
         kLetterModelSize));
-    keys = header.keys;
+    keys = header.base.keys;
     return true;
-  }
-
-  bool Map(const fs::path& path, std::uint64_t source) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
-    struct stat info;
-    if (fstat(fd, &info) != 0 || info.st_size <= 0) {
-      ::close(fd);
-      return false;
-    }
-    mappedSize = static_cast<std::size_t>(info.st_size);
-    mapped = mmap(nullptr, mappedSize, PROT_READ, MAP_PRIVATE, fd, 0);
-    ::close(fd);
-    if (mapped == MAP_FAILED) {
-      mapped = nullptr;
-      return false;
-    }
-    if (Take(static_cast<const char*>(mapped), mappedSize, source)) {
-      file = path;
-      return true;
-    }
-    munmap(mapped, mappedSize);
-    mapped = nullptr;
-    return false;
   }
 };
 
@@ -463,63 +812,31 @@ bool Compile(const std::vector<std::string>& forms, std::string_view dic,
   const std::vector<std::uint8_t> model = MakeLetterModel(wideLower, names);
   wideLower = {};
   names = {};
-  marisa::Keyset keyset;
-  std::vector<const std::uint8_t*> bits;
+  std::vector<std::string_view> keys;
+  std::vector<std::uint8_t> bits;
+  keys.reserve(lower.size());
   bits.reserve(lower.size());
   for (const auto& [key, cases] : lower) {
-    keyset.push_back(key.data(), key.size());
-    bits.push_back(&cases);
+    keys.push_back(key);
+    bits.push_back(cases);
   }
-  marisa::Trie trie;
   std::string trieBytes;
-  try {
-    trie.build(keyset);
-    std::ostringstream stream;
-    stream << trie;
-    trieBytes = std::move(stream).str();
-  } catch (const marisa::Exception& e) {
-    error = std::string("cannot compile the lexicon: ") + e.what();
-    return false;
-  }
+  std::vector<std::size_t> ids;
+  if (!BuildTrie(keys, trieBytes, ids, error)) return false;
   Header header{};
-  std::memcpy(header.magic, kMagic, sizeof kMagic);
-  header.version = kVersion;
-  header.source = source;
-  header.keys = trie.num_keys();
-  header.modelOffset = (sizeof header + header.keys + 7) / 8 * 8;
+  header.base = CompiledHeader(std::string_view(kMagic, sizeof kMagic),
+                               kVersion, source, lower.size());
+  header.modelOffset = (sizeof header + header.base.keys + 7) / 8 * 8;
   static_assert(kLetterModelSize % 8 == 0);
   header.trieOffset = header.modelOffset + model.size();
   out.assign(header.trieOffset, '\0');
   std::memcpy(out.data(), &header, sizeof header);
   std::memcpy(out.data() + header.modelOffset, model.data(), model.size());
-  for (std::size_t i = 0; i < keyset.size(); ++i) {
-    out[sizeof header + keyset[i].id()] = static_cast<char>(*bits[i]);
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    out[sizeof header + ids[i]] = static_cast<char>(bits[i]);
   }
   out += trieBytes;
   return true;
-}
-
-// Writes the bytes as the file: to a new file beside it, which takes its
-// place only when all of them are written.
-bool WriteWhole(const fs::path& path, std::string_view bytes) {
-  std::error_code error;
-  fs::create_directories(path.parent_path(), error);
-  const fs::path temporary =
-      path.string() + ".new-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) {
-      out.close();
-      fs::remove(temporary, error);
-      return false;
-    }
-  }
-  fs::rename(temporary, path, error);
-  if (error) fs::remove(temporary, error);
-  return !error;
 }
 
 }  // namespace
@@ -531,49 +848,21 @@ Lexicon::~Lexicon() = default;
 bool Lexicon::Open(const fs::path& aff, const fs::path& dic, std::string& error,
                    const std::function<void(std::string_view)>& progress) {
   m_data.reset();
-  std::string affText;
-  std::string dicText;
-  if (!ReadWhole(aff, affText) || !ReadWhole(dic, dicText)) {
-    error = "cannot read " + aff.string() + " and " + dic.string();
-    return false;
-  }
-  const std::uint64_t source = SourceKey(aff, dic, affText, dicText);
-  const fs::path folder = LexiconCacheFolder();
-  const fs::path file =
-      folder.empty() ? fs::path() : folder / CompiledName(aff, dic);
   auto data = std::make_unique<Data>();
-  if (!file.empty() && data->Map(file, source)) {
-    m_data = std::move(data);
-    return true;
-  }
-  if (progress) {
-    progress("compiling the word forms of " + dic.string() + " into " +
-             (file.empty() ? std::string("memory") : file.string()));
-  }
-  // The compilation holds every word form for a moment: where memory runs
-  // out, the dictionary goes to the spell checker instead.
-  std::string bytes;
-  try {
-    std::vector<std::string> forms;
-    if (!ExpandWordForms(affText, dicText, forms, error)) return false;
-    affText = {};
-    if (!Compile(forms, dicText, source, bytes, error)) return false;
-    dicText = {};
-  } catch (const std::bad_alloc&) {
-    error = "out of memory while compiling the lexicon";
-    return false;
-  }
-  if (!file.empty() && WriteWhole(file, bytes) && data->Map(file, source)) {
-    m_data = std::move(data);
-    return true;
-  }
-  data->memory = std::move(bytes);
-  if (!data->Take(data->memory.data(), data->memory.size(), source)) {
-    error = "cannot read the compiled lexicon";
-    return false;
-  }
-  m_data = std::move(data);
-  return true;
+  const bool opened = OpenCompiled(
+      aff, dic, std::string_view(kMagic, sizeof kMagic), kVersion, data->bytes,
+      data->file,
+      [&](std::string_view bytes, std::uint64_t key) {
+        return data->Take(bytes, key);
+      },
+      [](const CompiledSource& source, std::string& bytes, std::string& error) {
+        std::vector<std::string> forms;
+        return ExpandWordForms(source.aff, source.dic, forms, error) &&
+               Compile(forms, source.dic, source.key, bytes, error);
+      },
+      error, progress);
+  if (opened) m_data = std::move(data);
+  return opened;
 }
 
 std::size_t Lexicon::AddWords(std::string_view text) {
@@ -590,18 +879,12 @@ std::size_t Lexicon::AddWords(std::string_view text) {
                        bits == kLexiconCapital ? bits | kLexiconName : bits);
     ++count;
   });
-  std::sort(added.begin(), added.end());
   // One entry a word, with the cases of all its lines.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < added.size(); ++i) {
-    if (kept > 0 && added[kept - 1].first == added[i].first) {
-      added[kept - 1].second |= added[i].second;
-    } else {
-      if (kept != i) added[kept] = std::move(added[i]);
-      ++kept;
-    }
-  }
-  added.resize(kept);
+  using Entry = std::pair<std::string, std::uint8_t>;
+  SortAndMerge(
+      added,
+      [](const Entry& entry) -> const std::string& { return entry.first; },
+      [](Entry& entry) -> std::uint8_t& { return entry.second; });
   return count;
 }
 

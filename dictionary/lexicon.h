@@ -5,6 +5,7 @@
 // change.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +17,10 @@
 #include <vector>
 
 #include "dictionary/letter_model.h"
+
+namespace marisa {
+class Trie;
+}  // namespace marisa
 
 namespace lirno {
 
@@ -41,6 +46,29 @@ enum LexiconCase : std::uint8_t {
 bool ExpandWordForms(std::string_view aff, std::string_view dic,
                      std::vector<std::string>& forms, std::string& error);
 
+// A word form of a dictionary as the spell checker reads it (AffixedForms):
+// its text in the dictionary's own case, and whether a stem lists it or
+// only the hidden form of a stem does (a stem in capitals, or with capitals
+// inside, written with its first letter alone a capital: "Cia's" of CIA).
+enum AffixedBits : std::uint8_t {
+  kAffixedListed = 1,
+  kAffixedHidden = 2,
+};
+struct AffixedForm {
+  std::string text;
+  std::uint8_t bits = 0;
+};
+
+// The word forms of letters a-z, A-Z and inner apostrophes of an English
+// kind of dictionary, sorted, each once: its stems with their prefixes,
+// their suffixes and both where both classes allow it, without the stems
+// that only make compounds. Returns false, with the reason in error, when
+// the .aff uses what this expansion does not read (compounds of letters,
+// case rules, flags longer than one character, continuation classes, an
+// input conversion of plain letters, ...).
+bool ExpandAffixedForms(std::string_view aff, std::string_view dic,
+                        std::vector<AffixedForm>& forms, std::string& error);
+
 // The folder where compiled lexicons are kept: $XDG_CACHE_HOME/lirno, or
 // ~/.cache/lirno.
 std::filesystem::path LexiconCacheFolder();
@@ -48,6 +76,98 @@ std::filesystem::path LexiconCacheFolder();
 // The user's own word list: $XDG_DATA_HOME/lirno/words, or
 // ~/.local/share/lirno/words.
 std::filesystem::path PersonalWordsFile();
+
+// The first bytes of a compiled file: its kind, the version of its format,
+// the state of the dictionary it was made from (OpenCompiled's key) and its
+// count of keys.
+struct CompiledHeader {
+  char magic[8] = {};
+  std::uint32_t version = 0;
+  std::uint32_t reserved = 0;
+  std::uint64_t source = 0;
+  std::uint64_t keys = 0;
+
+  CompiledHeader() = default;
+  CompiledHeader(std::string_view kind, std::uint32_t version,
+                 std::uint64_t source, std::uint64_t keys);
+
+  // True when both are of one kind, version and source.
+  bool SameSource(const CompiledHeader& other) const;
+};
+
+// Maps the trie of a compiled file from its bytes at offset on; false when
+// they hold no trie of that many keys.
+bool MapTrie(marisa::Trie& trie, std::string_view bytes, std::uint64_t offset,
+             std::uint64_t keys);
+
+// Sorts the entries by their text and keeps one an entry, with the bits of
+// all of its text.
+template <typename Entry, typename Text, typename Bits>
+void SortAndMerge(std::vector<Entry>& entries, const Text& text,
+                  const Bits& bits) {
+  std::sort(entries.begin(), entries.end(),
+            [&](const Entry& a, const Entry& b) { return text(a) < text(b); });
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (kept > 0 && text(entries[kept - 1]) == text(entries[i])) {
+      bits(entries[kept - 1]) |= bits(entries[i]);
+    } else {
+      if (kept != i) entries[kept] = std::move(entries[i]);
+      ++kept;
+    }
+  }
+  entries.resize(kept);
+}
+
+// The bytes of a file, mapped, or held in memory (a compiled form when no
+// file could be written).
+class CompiledBytes {
+ public:
+  CompiledBytes() = default;
+  ~CompiledBytes();
+  CompiledBytes(const CompiledBytes&) = delete;
+  CompiledBytes& operator=(const CompiledBytes&) = delete;
+
+  // Maps the file; false when it cannot be mapped.
+  bool Map(const std::filesystem::path& file);
+  // Holds the bytes themselves.
+  void Hold(std::string bytes);
+  std::string_view Bytes() const;
+
+ private:
+  void* m_mapped = nullptr;
+  std::size_t m_size = 0;
+  std::string m_memory;
+};
+
+// Opens the compiled form of a dictionary of a kind (its eight first bytes)
+// and version: maps its file in the cache folder and gives the bytes to
+// take, which tells whether they were made from this state of the
+// dictionary's files (key: their sizes, times and contents); where they
+// were not, compiles them from the .aff and .dic texts, with one line
+// through progress, and writes the file. When the folder cannot be
+// written, the compiled bytes are held in memory. Returns false, with the
+// reason in error, when the dictionary cannot be read or compiled.
+struct CompiledSource {
+  std::string_view aff;
+  std::string_view dic;
+  std::uint64_t key = 0;
+};
+bool OpenCompiled(
+    const std::filesystem::path& aff, const std::filesystem::path& dic,
+    std::string_view magic, std::uint32_t version, CompiledBytes& bytes,
+    std::filesystem::path& file,
+    const std::function<bool(std::string_view bytes, std::uint64_t key)>& take,
+    const std::function<bool(const CompiledSource& source, std::string& bytes,
+                             std::string& error)>& compile,
+    std::string& error,
+    const std::function<void(std::string_view)>& progress = {});
+
+// Builds a marisa trie of the keys (which may repeat) as the bytes that it
+// is mapped from; ids[i] is then the key id of keys[i]. Returns false, with
+// the reason in error, when it cannot be built.
+bool BuildTrie(const std::vector<std::string_view>& keys, std::string& bytes,
+               std::vector<std::size_t>& ids, std::string& error);
 
 // A lexicon, open or not. Lookups take lowercase UTF-8 and may be made from
 // any thread at the same time.

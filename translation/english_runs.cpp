@@ -1,6 +1,7 @@
 #include "translation/english_runs.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "translation/pipeline.h"
 
@@ -10,14 +11,15 @@ namespace {
 constexpr char32_t kFirstBeyondUnicode = 0x110000;
 // The words that the pass remembers the kind of; then it starts again.
 constexpr std::size_t kKnownWords = 1 << 16;
-// The packed table holds as many in twice their number of slots.
-constexpr int kPackedBits = 17;
-constexpr std::size_t kPackedSlots = std::size_t{1} << kPackedBits;
-static_assert(kPackedSlots >= 2 * kKnownWords);
+// The packed table holds as many in twice their number of slots at most;
+// it starts small and doubles when half full.
+constexpr std::size_t kPackedSlots = 2 * kKnownWords;
+constexpr std::size_t kFirstPackedSlots = 1 << 10;
 constexpr std::uint64_t kPackedKey = (std::uint64_t{1} << 60) - 1;
 
-std::size_t PackedSlot(std::uint64_t key) {
-  return (key * 0x9E3779B97F4A7C15u) >> (64 - kPackedBits);
+std::size_t PackedSlot(std::uint64_t key, std::size_t slots) {
+  return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15u) >>
+                                  (64 - std::countr_zero(slots)));
 }
 
 bool IsAsciiLetter(char32_t c) {
@@ -118,23 +120,46 @@ bool EnglishRuns::IsWordChar(char32_t c) const {
   return !AlwaysParts(c) && !IsLineEnd(c);
 }
 
-EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
+std::size_t EnglishRuns::WordEnd(std::size_t from, std::size_t n, Lead& lead) {
+  const char32_t* text = m_text.data();
+  std::size_t j = from;
+  EnglishHash hash;
+  bool innerCapital = false;
+  for (char32_t before = 0; j < n && IsAsciiLetter(text[j]); ++j) {
+    const char32_t c = text[j];
+    innerCapital |= c <= U'Z' && before >= U'a';
+    hash.Add(c);
+    before = c;
+  }
+  lead.letters = j - from;
+  lead.innerCapital = innerCapital;
+  lead.hash = hash;
+  for (; j < n; ++j) {
+    const char32_t c = text[j];
+    if (c < 0x80) {
+      if (!m_asciiInWord[c]) break;
+    } else if (!IsWordChar(c)) {
+      break;
+    } else if (c >= kFirstBeyondUnicode) {
+      m_beyond = true;
+    }
+  }
+  return j;
+}
+
+EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text,
+                                        const Lead& lead) {
   if (text.size() > kMaxWord) return Kind::kRussian;
   // Most words are ASCII letters, with signs after them or none.
-  std::size_t letters = 0;
-  bool innerCapital = false;
-  for (; letters < text.size() && IsAsciiLetter(text[letters]); ++letters) {
-    if (text[letters] <= U'Z' && letters > 0 && text[letters - 1] >= U'a')
-      innerCapital = true;
-  }
+  const std::size_t letters = lead.letters;
   if (letters > 0 &&
       std::all_of(text.begin() + letters, text.end(), [](char32_t c) {
         return c < 0x80 && !IsAsciiLetter(c) && !(c >= U'0' && c <= U'9') &&
                c != U'&' && c != U'%';
       })) {
-    if (innerCapital) return Kind::kNone;
+    if (lead.innerCapital) return Kind::kNone;
     if (letters > kMaxCore) return Kind::kRussian;
-    return ClassifyCore(text.substr(0, letters));
+    return ClassifyCore(text.substr(0, letters), lead.hash.Value());
   }
   // The markers "&&" and "%%" join or part the letters of a word.
   if (text.find_first_of(U"&%") != std::u32string_view::npos)
@@ -171,11 +196,14 @@ EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text) {
   }
   if (foreign) return Kind::kNone;
   if (sign || word.size() > kMaxCore) return Kind::kRussian;
-  return ClassifyCore(word);
+  EnglishHash hash;
+  for (const char32_t c : word) hash.Add(c);
+  return ClassifyCore(word, hash.Value());
 }
 
-EnglishRuns::Kind EnglishRuns::ClassifyCore(std::u32string_view word) {
-  const Kind kind = ClassifyLetters(word);
+EnglishRuns::Kind EnglishRuns::ClassifyCore(std::u32string_view word,
+                                            std::uint64_t hash) {
+  const Kind kind = ClassifyLetters(word, hash);
   if (kind != Kind::kEnglish) return kind;
   // What alone tells no English text: a letter (an initial, и т. д.), a
   // word in capitals (an abbreviation), a capitalised word (a name, or
@@ -212,8 +240,9 @@ EnglishRuns::Packed EnglishRuns::Pack(std::u32string_view core) {
 bool EnglishRuns::FindPacked(const Packed& key, Kind& kind) const {
   if (m_packed.empty()) return false;
   const std::size_t mask = m_packed.size() - 1;
-  for (std::size_t slot = PackedSlot(key.front ^ key.back * 31);;
-       slot = (slot + 1) & mask) {
+  for (std::size_t slot =
+           PackedSlot(key.front ^ key.back * 31, m_packed.size());
+       ; slot = (slot + 1) & mask) {
     const Packed& entry = m_packed[slot];
     if (entry.front == 0) return false;
     if ((entry.front & kPackedKey) == key.front && entry.back == key.back) {
@@ -225,14 +254,17 @@ bool EnglishRuns::FindPacked(const Packed& key, Kind& kind) const {
 
 void EnglishRuns::AddPacked(const Packed& key, Kind kind) {
   if (m_packed.empty() || m_packedCount >= kKnownWords) {
-    m_packed.assign(kPackedSlots, Packed());
+    m_packed.assign(kFirstPackedSlots, Packed());
     m_packedCount = 0;
+  } else if (2 * (m_packedCount + 1) > m_packed.size() &&
+             m_packed.size() < kPackedSlots) {
+    std::vector<Packed> old(2 * m_packed.size());
+    old.swap(m_packed);
+    for (const Packed& entry : old) {
+      if (entry.front != 0) Place(entry);
+    }
   }
-  const std::size_t mask = m_packed.size() - 1;
-  std::size_t slot = PackedSlot(key.front ^ key.back * 31);
-  while (m_packed[slot].front != 0) slot = (slot + 1) & mask;
-  m_packed[slot] = {key.front | (static_cast<std::uint64_t>(kind) + 1) << 60,
-                    key.back};
+  Place({key.front | (static_cast<std::uint64_t>(kind) + 1) << 60, key.back});
   ++m_packedCount;
 }
 
@@ -248,7 +280,19 @@ bool EnglishRuns::IsProperName(std::u32string_view core) const {
   return !m_english.KnowsOnce(lower);
 }
 
-EnglishRuns::Kind EnglishRuns::ClassifyLetters(std::u32string_view core) {
+void EnglishRuns::Place(const Packed& entry) {
+  const std::size_t mask = m_packed.size() - 1;
+  std::size_t slot =
+      PackedSlot((entry.front & kPackedKey) ^ entry.back * 31, m_packed.size());
+  while (m_packed[slot].front != 0) slot = (slot + 1) & mask;
+  m_packed[slot] = entry;
+}
+
+EnglishRuns::Kind EnglishRuns::ClassifyLetters(std::u32string_view core,
+                                               std::uint64_t hash) {
+  // Most words of a Russian text are known to the English dictionary in no
+  // case: the filter tells them without the table.
+  if (!m_english.MayKnowHash(hash)) return Kind::kRussian;
   const Packed key = Pack(core);
   Kind kind = Kind::kRussian;
   if (key.front != 0) {
@@ -286,28 +330,28 @@ void EnglishRuns::Run(std::u32string_view piece, std::u32string& out,
   std::size_t i = m_parsed;
   while (i < n) {
     if (m_inLongWord) {
-      while (i < n && IsWordChar(m_text[i])) ++i;
+      Lead lead;
+      i = WordEnd(i, n, lead);
       if (i == n) break;
       m_inLongWord = false;
       continue;
     }
-    const char32_t c = m_text[i];
-    if (IsLineEnd(c)) {
-      CloseRun(true, out, kept);
-      m_lineWords = 0;
-      m_gap = 0;
-      m_sentenceStart = true;
+    Lead lead;
+    const std::size_t j = WordEnd(i, n, lead);
+    if (j == i) {
+      const char32_t c = m_text[i];
+      if (IsLineEnd(c)) {
+        CloseRun(true, out, kept);
+        m_lineWords = 0;
+        m_gap = 0;
+        m_sentenceStart = true;
+      } else {
+        if (c == U'!' || c == U'?') m_sentenceStart = true;
+        widen(1);
+      }
       ++i;
       continue;
     }
-    if (!IsWordChar(c)) {
-      if (c == U'!' || c == U'?') m_sentenceStart = true;
-      widen(1);
-      ++i;
-      continue;
-    }
-    std::size_t j = i;
-    while (j < n && IsWordChar(m_text[j])) ++j;
     if (j == n && !last) {
       if (j - i <= kMaxWord) break;  // the word may go on
       AddWord(i, j, Kind::kRussian, false, out, kept);
@@ -319,7 +363,7 @@ void EnglishRuns::Run(std::u32string_view piece, std::u32string& out,
     const std::u32string_view word =
         std::u32string_view(m_text).substr(i, j - i);
     const bool sentenceStart = m_sentenceStart;
-    const Kind kind = Classify(word);
+    const Kind kind = Classify(word, lead);
     m_sentenceStart = word.back() == U'.';
     if (kind == Kind::kNone) {
       widen(j - i);
@@ -340,6 +384,8 @@ void EnglishRuns::Run(std::u32string_view piece, std::u32string& out,
     word.start -= written;
     word.end -= written;
   }
+  // All that was read is written: what is left is read again.
+  if (m_run.empty()) m_beyond = false;
 }
 
 void EnglishRuns::AddWord(std::size_t start, std::size_t end, Kind kind,
@@ -407,6 +453,7 @@ bool EnglishRuns::KeepsFront(bool closing, bool lineEnd) const {
 }
 
 void EnglishRuns::CloseRun(bool lineEnd, std::u32string& out, SpanQueue& kept) {
+  if (m_runLength == 0 && m_recent.empty()) return;
   while (!m_run.empty()) DecideFront(KeepsFront(true, lineEnd), out, kept);
   m_lineWords += m_runLength;
   m_runLength = 0;
@@ -430,12 +477,9 @@ void EnglishRuns::DecideFront(bool keep, std::u32string& out, SpanQueue& kept) {
 
 void EnglishRuns::EmitTo(std::size_t end, std::u32string& out,
                          SpanQueue& kept) {
-  // Characters beyond Unicode are rare: look for one without a branch
-  // first.
-  bool beyond = false;
-  for (std::size_t i = m_written; i < end; ++i)
-    beyond |= m_text[i] >= kFirstBeyondUnicode;
-  if (!beyond) {
+  // Characters beyond Unicode are rare: the words read tell whether there
+  // may be one.
+  if (!m_beyond) {
     if (end > m_written) {
       out.append(m_text, m_written, end - m_written);
       m_written = end;

@@ -117,11 +117,21 @@ class EnglishRuns {
 
   void Run(std::u32string_view piece, std::u32string& out, SpanQueue& kept,
            bool last);
+  // What the word's leading ASCII letters tell, read with its end.
+  struct Lead {
+    std::size_t letters = 0;
+    bool innerCapital = false;  // a capital after a small letter
+    EnglishHash hash;           // of the letters
+  };
   bool IsWordChar(char32_t c) const;
-  Kind Classify(std::u32string_view text);
-  // The kind of a core of letters and inner apostrophes.
-  Kind ClassifyCore(std::u32string_view core);
-  Kind ClassifyLetters(std::u32string_view core);
+  // The end of the word from `from` on, at most n (m_text's characters),
+  // and its lead; sets m_beyond at a character beyond Unicode.
+  std::size_t WordEnd(std::size_t from, std::size_t n, Lead& lead);
+  Kind Classify(std::u32string_view text, const Lead& lead);
+  // The kind of a core of letters and inner apostrophes, with its
+  // EnglishHash.
+  Kind ClassifyCore(std::u32string_view core, std::uint64_t hash);
+  Kind ClassifyLetters(std::u32string_view core, std::uint64_t hash);
   void AddWord(std::size_t start, std::size_t end, Kind kind,
                bool sentenceStart, std::u32string& out, SpanQueue& kept);
   void CloseRun(bool lineEnd, std::u32string& out, SpanQueue& kept);
@@ -149,7 +159,8 @@ class EnglishRuns {
   static Packed Pack(std::u32string_view core);
   bool FindPacked(const Packed& key, Kind& kind) const;
   void AddPacked(const Packed& key, Kind kind);
-  std::vector<Packed> m_packed;  // free slots have no core
+  void Place(const Packed& entry);  // in a free slot
+  std::vector<Packed> m_packed;     // free slots have no core
   std::size_t m_packedCount = 0;
   struct ViewHash {
     using is_transparent = void;
@@ -160,10 +171,11 @@ class EnglishRuns {
   std::unordered_map<std::u32string, Kind, ViewHash, std::equal_to<>> m_known;
   std::u32string m_core;  // the word being read, ’ and ” as ASCII
 
-  std::u32string m_text;        // from the first character not yet written
-  std::size_t m_written = 0;    // the characters of m_text written so far
-  std::size_t m_parsed = 0;     // the characters of m_text read so far
-  bool m_inLongWord = false;    // within a word longer than kMaxWord
+  std::u32string m_text;      // from the first character not yet written
+  std::size_t m_written = 0;  // the characters of m_text written so far
+  std::size_t m_parsed = 0;   // the characters of m_text read so far
+  bool m_inLongWord = false;  // within a word longer than kMaxWord
+  bool m_beyond = false;  // a character beyond Unicode among those not written
   bool m_sentenceStart = true;  // no word since a line end, ".", "!", "?"
   std::size_t m_gap = 0;        // characters since the last word of the line
   std::size_t m_lineWords = 0;  // words of the line before the run
