@@ -243,6 +243,30 @@ Answer CitedName(const Vocabulary& words, std::u32string_view word,
   return Answer{WithCase(cited, shape), std::u32string(word), 0, {}};
 }
 
+// For a word in lowercase or capitals that the lexicon does not know: the
+// letter model's reading, kept for a text that shows the writer spells
+// letters with two that the rules read apart (ts, kh, ia), when that is all
+// the reading puts right; else nothing.
+Answer GuessedReading(const Vocabulary& words, std::u32string_view lower,
+                      Case shape) {
+  constexpr std::u32string_view kTwoLetters[] = {U"тс", U"тз", U"кх",
+                                                 U"щх", U"иа", U"иу"};
+  if (std::none_of(std::begin(kTwoLetters), std::end(kTwoLetters),
+                   [&](std::u32string_view two) {
+                     return lower.find(two) != std::u32string_view::npos;
+                   })) {
+    return {};
+  }
+  std::uint8_t habits = 0;
+  const std::u32string guess =
+      ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10,
+                  shape == Case::kUpper, &habits);
+  if (guess.empty() || habits != kHabitTs) return {};
+  Answer answer;
+  answer.readings.push_back({WithCase(guess, shape), kMaxWeight, habits, true});
+  return answer;
+}
+
 // The word the search puts in place of one word, or an empty text when it
 // stays, and the reading that came next (empty: none). The search goes by the
 // cost of the confusions: the first cost at which the dictionary knows some
@@ -291,7 +315,7 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
         words.lexicon, lower, LexiconCasesOf(shape), kMaxWeight, kKeptReadings);
     // A name the lexicon does not know: the most Russian-looking reading.
     if (readings.empty()) {
-      if (shape != Case::kCapital) return {};
+      if (shape != Case::kCapital) return GuessedReading(words, lower, shape);
       const std::u32string guess =
           ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10);
       if (guess.empty()) return {};
@@ -381,6 +405,7 @@ std::optional<Answer> WithHabits(const Answer& answer,
   int bestWeight = 0;
   int nextWeight = 0;
   for (const Reading& reading : answer.readings) {
+    if (reading.guess && (reading.habits & habits.Misread()) == 0) continue;
     const int weight = habits.Weigh(reading.weight, reading.habits);
     if (weight < 0) continue;
     if (best == nullptr || weight < bestWeight) {

@@ -65,6 +65,9 @@ constexpr Convention kConventions[] = {
 // than its parts: a writer's one slip is likelier than two in one place.
 constexpr int kMaxComposedWeight = 35;
 constexpr int kComposedExtra = 5;
+// What a rule of the scheme that the word's earlier rules came from weighs,
+// in tenths of its weight.
+constexpr int kSameSchemeShare = 5;
 
 bool IsRussianLower(char32_t c) { return RussianLetterIndex(c) >= 0; }
 
@@ -95,6 +98,7 @@ class RuleSet {
           known.place == rule.place && known.confusion == rule.confusion &&
           known.letters == rule.letters) {
         known.weight = std::min(known.weight, rule.weight);
+        known.schemes |= rule.schemes;
         return;
       }
     }
@@ -110,12 +114,19 @@ class RuleSet {
 // a context row together with each neighbour it names (so that what the
 // chain makes of the two spellings side by side is read), and the endings.
 void AddSchemeRules(const RuleTable& table, RuleSet& rules) {
-  for (const LatinScheme* scheme : LatinSchemes()) {
+  const std::span<const LatinScheme* const> schemes = LatinSchemes();
+  for (std::size_t s = 0; s < schemes.size(); ++s) {
+    const LatinScheme* scheme = schemes[s];
+    const auto bit = static_cast<std::uint16_t>(1u << (s % 16));
+    const auto add = [&](ReadingRule rule) {
+      rule.schemes = bit;
+      rules.Add(std::move(rule));
+    };
     for (const LetterRow& row : scheme->letters) {
       if (row.latin.empty()) continue;
       const std::u32string read = ChainReading(table, row.latin);
       if (read.empty()) continue;
-      rules.Add({read, std::u32string(1, row.cyrillic)});
+      add({read, std::u32string(1, row.cyrillic)});
     }
     for (const ContextRow& row : scheme->contexts) {
       if (row.context == Context::kWordStart) {
@@ -123,7 +134,7 @@ void AddSchemeRules(const RuleTable& table, RuleSet& rules) {
         if (read.empty()) continue;
         ReadingRule rule{read, std::u32string(1, row.cyrillic)};
         rule.confusion = kStart;
-        rules.Add(std::move(rule));
+        add(std::move(rule));
         continue;
       }
       for (const char32_t other : row.letters) {
@@ -136,7 +147,7 @@ void AddSchemeRules(const RuleTable& table, RuleSet& rules) {
         std::u32string to;
         to += before ? row.cyrillic : other;
         to += before ? other : row.cyrillic;
-        rules.Add({read, to});
+        add({read, to});
       }
     }
     for (const EndingRow& row : scheme->endings) {
@@ -144,7 +155,7 @@ void AddSchemeRules(const RuleTable& table, RuleSet& rules) {
       if (read.empty()) continue;
       ReadingRule rule{read, std::u32string(row.cyrillic)};
       rule.place = ReadingPlace::kEnd;
-      rules.Add(std::move(rule));
+      add(std::move(rule));
     }
   }
 }
@@ -238,20 +249,42 @@ const RuleIndex& Index() {
 }
 
 // The rules a path used so far: a rule used again in the same word costs
-// nothing more, as a writer keeps to one spelling. Rules beyond the first
-// 256 share their marks with earlier ones.
+// nothing more, as a writer keeps to one spelling, and a rule of the
+// romanization that the earlier rules of the word came from costs less, as
+// a writer keeps to one scheme. Rules beyond the first 256 share their
+// marks with earlier ones.
 struct UsedRules {
   std::array<std::uint64_t, 4> bits{};
+  std::uint16_t schemes = 0;  // those all its scheme rules so far agree on
 
   // Marks rule r used; returns the weight that its use adds.
-  int Use(int r, int weight) {
+  int Use(int r, int weight, std::uint16_t ruleSchemes) {
     std::uint64_t& word = bits[(r / 64) % bits.size()];
     const std::uint64_t bit = std::uint64_t{1} << (r % 64);
-    const bool fresh = (word & bit) == 0;
+    if ((word & bit) != 0) return 0;
     word |= bit;
-    return fresh ? weight : 0;
+    if (ruleSchemes == 0) return weight;
+    const std::uint16_t shared = schemes & ruleSchemes;
+    if (shared == 0) {
+      if (schemes == 0) schemes = ruleSchemes;
+      return weight;
+    }
+    schemes = shared;
+    return weight * kSameSchemeShare / 10;
   }
 };
+
+// Adds rule r, whose text ends at position p of the word, to a path's
+// weight, rules and habits.
+void TakeRule(int r, std::size_t p, int& weight, UsedRules& used,
+              std::uint8_t& habits) {
+  const ReadingRule& rule = ReadingRules()[static_cast<std::size_t>(r)];
+  weight += used.Use(r, rule.weight, rule.schemes);
+  // The rules write э themselves where a word starts (eto: это): what a
+  // reading does with it there tells nothing of the writer.
+  const bool start = p == rule.from.size();
+  habits |= start ? rule.habits & ~(kHabitE | kHabitNoE) : rule.habits;
+}
 
 // The rules that fit at position p of the word, into `fitting`.
 void FittingRules(std::u32string_view lower, std::size_t p,
@@ -322,14 +355,7 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     next.weight = from.weight;
     next.used = from.used;
     next.habits = from.habits;
-    if (rule >= 0) {
-      next.weight += next.used.Use(rule, rules[rule].weight);
-      // The rules write э themselves where a word starts (eto: это): what
-      // a reading does with it there tells nothing of the writer.
-      const bool start = p == rules[rule].from.size();
-      next.habits |= start ? rules[rule].habits & ~(kHabitE | kHabitNoE)
-                           : rules[rule].habits;
-    }
+    if (rule >= 0) TakeRule(rule, p, next.weight, next.used, next.habits);
     if (next.weight > maxWeight) return;
     next.word = from.word;
     next.word += to;
@@ -400,8 +426,6 @@ constexpr float kMargin = 2.0f;
 // writer left signs out (Tiraspol, Kurilsk), the letters tell.
 constexpr int kSignWeight = 10;
 constexpr std::size_t kUnknownBeam = 6;
-// The words read so are capitalised: names, scored by the names' table.
-constexpr bool kAsName = true;
 // Shorter words (initials, abbreviations) stay as the rules wrote them; a
 // reading grows to at most kMaxGuess letters.
 constexpr std::size_t kMinUnknown = 3;
@@ -418,6 +442,7 @@ struct GuessPath {
   float cost = 0;
   std::size_t history = kLetterStart;
   UsedRules used;
+  std::uint8_t habits = 0;
   bool inserted = false;
   float score = 0;  // cost and weight together
 
@@ -427,9 +452,9 @@ struct GuessPath {
 }  // namespace
 
 std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
-                           int maxWeight) {
+                           int maxWeight, bool name, std::uint8_t* habits) {
   if (!model.IsOpen() || lower.size() < kMinUnknown) return {};
-  const float plain = model.WordCost(lower, kAsName);
+  const float plain = model.WordCost(lower, name);
   if (plain < 0) return {};
   const std::vector<ReadingRule>& rules = ReadingRules();
   const std::size_t n = lower.size();
@@ -441,12 +466,12 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
                           std::size_t p, int rule) {
     GuessPath next = from;
     next.inserted = false;
-    if (rule >= 0) next.weight += next.used.Use(rule, rules[rule].weight);
+    if (rule >= 0) TakeRule(rule, p, next.weight, next.used, next.habits);
     if (next.weight > maxWeight) return;
     for (const char32_t c : to) {
       const std::size_t s = LetterSymbol(c);
       if (s == kLetterSymbols) return;
-      next.cost += model.Cost(next.history, s, kAsName);
+      next.cost += model.Cost(next.history, s, name);
       next.history = NextLetterHistory(next.history, s);
     }
     if (next.size + to.size() > kMaxGuess) return;
@@ -467,9 +492,11 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
         for (std::size_t k = 0; k < size; ++k) {
           if (here[k].inserted) continue;
           GuessPath next = here[k];
-          next.weight += next.used.Use(static_cast<int>(r), kSignWeight);
+          next.weight += next.used.Use(static_cast<int>(r), kSignWeight,
+                                       rules[r].schemes);
+          next.habits |= rules[r].habits;
           if (next.weight > maxWeight || next.size + 1 > kMaxGuess) continue;
-          next.cost += model.Cost(next.history, LetterSymbol(U'ь'), kAsName);
+          next.cost += model.Cost(next.history, LetterSymbol(U'ь'), name);
           next.history = NextLetterHistory(next.history, LetterSymbol(U'ь'));
           next.letters[next.size++] = U'ь';
           next.inserted = true;
@@ -526,13 +553,14 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
   for (const GuessPath& path : at[n]) {
     if (path.Word() == lower) continue;
     const float score =
-        path.score + model.Cost(path.history, kLetterEdge, kAsName);
+        path.score + model.Cost(path.history, kLetterEdge, name);
     if (best == nullptr || score < bestScore) {
       best = &path;
       bestScore = score;
     }
   }
   if (best == nullptr || bestScore + kMargin > plain) return {};
+  if (habits != nullptr) *habits = best->habits;
   return std::u32string(best->Word());
 }
 

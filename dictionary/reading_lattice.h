@@ -37,6 +37,10 @@ struct ReadingRule {
   RussianLetterSet letters = 0;  // for kAfter and kBefore
   int weight = 10;
   std::uint8_t habits = 0;  // what it changes of the writer's (text_habits.h)
+  // The romanizations whose tables give the rule, as bits by their place in
+  // LatinSchemes(): a word that one of them wrote takes its other rules at
+  // a lower weight, as a writer keeps to one scheme.
+  std::uint16_t schemes = 0;
 };
 
 // Every rule of the lattice: the translit confusions, then what the rule
@@ -51,6 +55,10 @@ struct Reading {
   std::u32string word;
   int weight = 0;
   std::uint8_t habits = 0;  // of the rules it went through
+  // The letter model's reading of a word the lexicon does not know (no
+  // word form): taken only where the text shows the spellings of its
+  // rules (TextHabits::Misread).
+  bool guess = false;
 };
 
 // The cheapest readings of the rules' lowercase word, at most `count`, the
@@ -67,8 +75,11 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
 // lexicon) that the letter model (dictionary/letter_model.h) and the rules'
 // weights together find cheapest, when it beats the word as the rules wrote
 // it by a clear margin; else an empty text. At each position only the
-// `beam` cheapest paths go on.
+// `beam` cheapest paths go on. A name is scored by the names' table, any
+// other word by that of all forms; habits, when given, takes those of the
+// rules the reading went through.
 std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
-                           int maxWeight);
+                           int maxWeight, bool name = true,
+                           std::uint8_t* habits = nullptr);
 
 }  // namespace lirno

@@ -17,7 +17,9 @@ enum TextHabit : std::uint8_t {
   kHabitSigns = 1,  // a soft or hard sign (or a mark for one) added or dropped
   kHabitE = 2,      // э for е (or for йе)
   kHabitShch = 4,   // щ for ш, ш for щ
-  kHabitTs = 8,     // ц for тс (and "tsa" read as тся)
+  kHabitTs = 8,     // ц for тс (and "tsa" read as тся), and the other letters
+                    // that a writer of "ts" spells with two that the rules
+                    // read apart: х for кх, щ for щх, я and ю for иа and иу
   kHabitNoE = 16,   // е for э: decided by the evidence of kHabitE
 };
 inline constexpr std::size_t kTextHabits = 4;

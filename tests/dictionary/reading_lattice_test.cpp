@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "corrector/translate.h"
 #include "dictionary/scheme_readings.h"
+#include "dictionary/text_habits.h"
 #include "romanize/romanize.h"
 #include "tests/support/test_text.h"
 
@@ -72,6 +73,9 @@ TEST_F(NamesLattice, ReadsEnglishStyleSpellings) {
       {U"щхукин", U"щукин"},
       {U"тсветаева", U"цветаева"},
       {U"елка", U"ёлка"},
+      // One scheme's spellings throughout (ICAO's ia, iu, shch and i for
+      // й): a writer keeps to one scheme, so its rules weigh less together.
+      {U"выделиаиущхии", U"выделяющий"},
       // No reading: a word the lexicon holds, or one it holds no path to.
       {U"эти", U""},
       {U"тсщхкхтсщхкхтсщхкх", U""},
@@ -133,6 +137,24 @@ TEST(LetterModelReading, PicksTheMostRussianLookingReading) {
     EXPECT_EQ(U8(ReadUnknown(lexicon.LetterModel(), row.ruled, 30)),
               U8(row.expected))
         << U8(row.ruled);
+  }
+  // What the reading went through, for the text's habits to weigh.
+  const struct {
+    std::u32string_view ruled;
+    std::uint8_t habits;
+  } habitRows[] = {
+      {U"тсветаева", kHabitTs},
+      {U"кхатамост", kHabitTs},
+      {U"мостопол", kHabitSigns},
+      {U"цветковскы", 0},
+  };
+  for (const auto& row : habitRows) {
+    std::uint8_t habits = 0xff;
+    EXPECT_FALSE(
+        ReadUnknown(lexicon.LetterModel(), row.ruled, 30, false, &habits)
+            .empty())
+        << U8(row.ruled);
+    EXPECT_EQ(habits, row.habits) << U8(row.ruled);
   }
 }
 

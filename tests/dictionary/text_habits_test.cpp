@@ -15,7 +15,8 @@ using test::U8;
 
 // What a reading rule changes of the writer's letters: a sign added (not
 // one dropped: the rules add some themselves), э either way, щ for ш (not
-// ш for щ, nor щ spelled with two letters), ц for тс.
+// ш for щ, nor щ spelled сч), ц for тс and the other letters of a writer
+// of "ts" that the rules read as two (kh, shch, ia, iu).
 TEST(TextHabits, HabitsOfRules) {
   const struct {
     std::u32string_view from;
@@ -28,7 +29,9 @@ TEST(TextHabits, HabitsOfRules) {
       {U"йе", U"э", kHabitE},   {U"ш", U"щ", kHabitShch},
       {U"щ", U"ш", 0},          {U"сч", U"щ", 0},
       {U"тс", U"ц", kHabitTs},  {U"тся", U"ца", kHabitTs},
-      {U"ц", U"тс", 0},         {U"кх", U"х", 0},
+      {U"ц", U"тс", 0},         {U"кх", U"х", kHabitTs},
+      {U"щх", U"щ", kHabitTs},  {U"иа", U"я", kHabitTs},
+      {U"иу", U"ю", kHabitTs},  {U"х", U"кх", 0},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(HabitsOf(row.from, row.to), row.habits)
