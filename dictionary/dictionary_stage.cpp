@@ -172,6 +172,9 @@ struct Answer {
 
 // The readings of the lattice that an answer keeps for the text's habits.
 constexpr std::size_t kKeptReadings = 3;
+// The habits through which a text may rule out a word's only reading.
+constexpr std::uint8_t kRuledOutHabits =
+    kHabitSigns | kHabitE | kHabitNoE | kHabitShch | kHabitIj | kHabitYj;
 
 // For a word with a Latin x between Russian letters (Алеxандер), the
 // reading with х or the one with кс for it, whichever the letter model
@@ -305,10 +308,13 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
   if (word.size() < 2 && words.lexicon.IsOpen()) return {};
   if (Known(words, word)) return CitedName(words, word, shape);
   const std::u32string lower = ToLower(word);
-  // A word of capitals with a sign the rules wrote in lowercase.
+  // A word of capitals with a sign the rules wrote in lowercase: the sign
+  // in capitals, whatever else the search reads.
   if (const std::u32string cased = WithCase(lower, shape);
-      cased != word && Known(words, cased)) {
-    return Answer{cased, {}, 0, {}};
+      shape == Case::kUpper && cased != word) {
+    Answer answer = Search(words, cased);
+    if (answer.word.empty()) answer.word = cased;
+    return answer;
   }
   if (words.lexicon.IsOpen()) {
     std::vector<Reading> readings = ReadLattice(
@@ -316,10 +322,16 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     // A name the lexicon does not know: the most Russian-looking reading.
     if (readings.empty()) {
       if (shape != Case::kCapital) return GuessedReading(words, lower, shape);
-      const std::u32string guess =
-          ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10);
+      std::uint8_t habits = 0;
+      const std::u32string guess = ReadUnknown(
+          words.lexicon.LetterModel(), lower, kMaxCost * 10, true, &habits);
       if (guess.empty()) return {};
-      return Answer{WithCase(guess, shape), std::u32string(word), 0, {}};
+      Answer answer{WithCase(guess, shape), std::u32string(word), 0, {}};
+      // A text that writes those letters itself keeps the word as it is.
+      if ((habits & kRuledOutHabits) != 0) {
+        answer.readings.push_back({answer.word, kMaxWeight, habits});
+      }
+      return answer;
     }
     for (Reading& reading : readings) {
       reading.word = WithCase(reading.word, shape);
@@ -349,8 +361,7 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     const bool weighed =
         std::any_of(readings.begin(), readings.end(),
                     [](const Reading& reading) { return reading.habits != 0; });
-    const bool ruledOut =
-        (readings[0].habits & (kHabitE | kHabitNoE | kHabitShch)) != 0;
+    const bool ruledOut = (readings[0].habits & kRuledOutHabits) != 0;
     if (weighed && (readings.size() > 1 || ruledOut)) {
       answer.readings = std::move(readings);
     }
@@ -1125,7 +1136,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
                                          PieceWork& work) {
   const std::size_t count = work.Count();
   work.withHabits.resize(count);
-  std::vector<std::vector<std::uint8_t>> evidence(count);
+  std::vector<std::vector<std::uint16_t>> evidence(count);
   std::vector<TextHabits> before(count + 1);
   // Each part's words: what they show (once the habits are settled, only
   // which of them keep readings), and their counts from zero.
@@ -1143,7 +1154,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
       const std::u32string_view reading =
           word.changes ? std::u32string_view(work.AnswerOf(k, word).word)
                        : std::u32string_view();
-      const std::uint8_t shown = TextHabits::Evidence(
+      const std::uint16_t shown = TextHabits::Evidence(
           text.substr(word.span.start, word.span.length), reading, word.habits);
       evidence[k].push_back(shown);
       before[k + 1].Count(shown);
@@ -1157,7 +1168,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
     if (!next.Settles(before[k + 1])) {
       next.Add(before[k + 1]);
     } else {
-      for (const std::uint8_t shown : evidence[k]) next.Count(shown);
+      for (const std::uint16_t shown : evidence[k]) next.Count(shown);
     }
     before[k + 1] = next;
   }

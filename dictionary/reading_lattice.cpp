@@ -274,16 +274,45 @@ struct UsedRules {
   }
 };
 
-// Adds rule r, whose text ends at position p of the word, to a path's
-// weight, rules and habits.
-void TakeRule(int r, std::size_t p, int& weight, UsedRules& used,
-              std::uint8_t& habits) {
+bool IsSignOrMark(char32_t c) {
+  return c == U'ь' || c == U'ъ' || IsSignMark(c);
+}
+
+// True when the rule, at `at` in the word, drops a sign that the rules did
+// not add themselves: they write ь after a hushing letter at the end
+// (дервишь), and nowhere else one the writer did not write.
+bool DropsWrittenSign(const ReadingRule& rule, std::u32string_view word,
+                      std::size_t at) {
+  const auto signs = [](std::u32string_view text) {
+    return std::count_if(text.begin(), text.end(), IsSignOrMark);
+  };
+  if (signs(rule.from) <= signs(rule.to)) return false;
+  const std::size_t sign =
+      std::find_if(rule.from.begin(), rule.from.end(), IsSignOrMark) -
+      rule.from.begin();
+  const std::size_t before = at + sign;
+  if (before == 0) return false;
+  return std::u32string_view(U"жшчщ").find(word[before - 1]) ==
+         std::u32string_view::npos;
+}
+
+// Adds rule r, which stands at `at` in the word, to a path's weight, rules
+// and habits.
+void TakeRule(int r, std::u32string_view word, std::size_t at, int& weight,
+              UsedRules& used, std::uint8_t& habits) {
   const ReadingRule& rule = ReadingRules()[static_cast<std::size_t>(r)];
   weight += used.Use(r, rule.weight, rule.schemes);
   // The rules write э themselves where a word starts (eto: это): what a
   // reading does with it there tells nothing of the writer.
-  const bool start = p == rule.from.size();
-  habits |= start ? rule.habits & ~(kHabitE | kHabitNoE) : rule.habits;
+  habits |= at == 0 ? rule.habits & ~(kHabitE | kHabitNoE) : rule.habits;
+  if (DropsWrittenSign(rule, word, at)) habits |= kHabitSigns;
+  // What it makes of the endings -ий and -ый.
+  if (at + rule.from.size() == word.size()) {
+    std::u32string tail(word.substr(at - std::min<std::size_t>(at, 2), 2));
+    tail.resize(std::min<std::size_t>(at, 2));
+    tail += rule.to;
+    habits |= EndingHabitsOf(word, tail);
+  }
 }
 
 // The rules that fit at position p of the word, into `fitting`.
@@ -355,7 +384,10 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     next.weight = from.weight;
     next.used = from.used;
     next.habits = from.habits;
-    if (rule >= 0) TakeRule(rule, p, next.weight, next.used, next.habits);
+    if (rule >= 0) {
+      TakeRule(rule, lower, p - rules[rule].from.size(), next.weight,
+               next.used, next.habits);
+    }
     if (next.weight > maxWeight) return;
     next.word = from.word;
     next.word += to;
@@ -466,7 +498,10 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
                           std::size_t p, int rule) {
     GuessPath next = from;
     next.inserted = false;
-    if (rule >= 0) TakeRule(rule, p, next.weight, next.used, next.habits);
+    if (rule >= 0) {
+      TakeRule(rule, lower, p - rules[rule].from.size(), next.weight,
+               next.used, next.habits);
+    }
     if (next.weight > maxWeight) return;
     for (const char32_t c : to) {
       const std::size_t s = LetterSymbol(c);

@@ -13,9 +13,6 @@ namespace {
 // out is no spelling of the writer's but a guess of the reader's.
 constexpr std::uint8_t kLeanable = kHabitTs;
 
-// What a sign added weighs more in a text that writes its signs.
-constexpr int kSignAdded = 15;
-
 bool IsSign(char32_t c) {
   const char32_t lower = ToLower(c);
   return lower == U'ь' || lower == U'ъ' || c == U'\'' || c == U'#' || c == U'`';
@@ -69,9 +66,21 @@ std::uint8_t HabitsOf(std::u32string_view from, std::u32string_view to) {
   return habits;
 }
 
-std::uint8_t TextHabits::Evidence(std::u32string_view written,
-                                  std::u32string_view reading,
-                                  std::uint8_t readHabits) {
+std::uint8_t EndingHabitsOf(std::u32string_view from,
+                            std::u32string_view to) {
+  const auto ending = [](std::u32string_view word) {
+    if (word.ends_with(U"ий")) return kHabitIj;
+    if (word.ends_with(U"ый")) return kHabitYj;
+    return TextHabit{};
+  };
+  const std::uint8_t before = ending(from);
+  const std::uint8_t after = ending(to);
+  return before == after ? 0 : static_cast<std::uint8_t>(before | after);
+}
+
+std::uint16_t TextHabits::Evidence(std::u32string_view written,
+                                   std::u32string_view reading,
+                                   std::uint8_t readHabits) {
   const std::uint8_t read = reading.empty() ? 0 : readHabits & kAllHabits;
   // The letters of each habit in the word, in one pass; the rules write э
   // themselves where a word starts (eto: это), so that one is not counted.
@@ -112,6 +121,12 @@ std::uint8_t TextHabits::Evidence(std::u32string_view written,
           break;
       }
     }
+    // The endings -ий and -ый.
+    if (text.size() >= 2 && ToLower(text.back()) == U'й') {
+      const char32_t before = ToLower(text[text.size() - 2]);
+      if (before == U'и') ++letters[4];
+      if (before == U'ы') ++letters[5];
+    }
     return letters;
   };
   const std::array<std::uint8_t, kTextHabits> letters = count(written);
@@ -127,10 +142,10 @@ std::uint8_t TextHabits::Evidence(std::u32string_view written,
     }
     if (reading.empty() || kept[h] >= letters[h]) shown |= bit;
   }
-  return static_cast<std::uint8_t>(read | (shown << kTextHabits));
+  return static_cast<std::uint16_t>(read | (shown << kTextHabits));
 }
 
-void TextHabits::Count(std::uint8_t evidence) {
+void TextHabits::Count(std::uint16_t evidence) {
   if (Settled()) return;
   ++m_words;
   for (std::size_t h = 0; h < kTextHabits; ++h) {
@@ -155,7 +170,8 @@ void TextHabits::Add(const TextHabits& other) {
 std::uint8_t TextHabits::Written() const {
   std::uint8_t habits = 0;
   for (std::size_t h = 0; h < kTextHabits; ++h) {
-    if (m_written[h] >= kMinEvidence && m_written[h] >= kPerOther * m_read[h]) {
+    const std::size_t least = h == 1 ? kMinEEvidence : kMinEvidence;
+    if (m_written[h] >= least && m_written[h] >= kPerOther * m_read[h]) {
       habits |= static_cast<std::uint8_t>(1u << h);
     }
   }
@@ -177,11 +193,7 @@ std::uint8_t TextHabits::Misread() const {
 }
 
 int TextHabits::Weigh(int weight, std::uint8_t habits) const {
-  const std::uint8_t against = habits & Written();
-  if ((against & ~kHabitSigns) != 0) return -1;
-  // A writer who writes signs may still leave one out, or stop writing
-  // them: a sign added weighs more, and is taken where nothing else reads.
-  if (against != 0) weight += kSignAdded;
+  if ((habits & Written()) != 0) return -1;
   if ((habits & Misread()) != 0) return std::max(0, weight - kLeaning);
   return weight;
 }

@@ -20,10 +20,16 @@ enum TextHabit : std::uint8_t {
   kHabitTs = 8,     // ц for тс (and "tsa" read as тся), and the other letters
                     // that a writer of "ts" spells with two that the rules
                     // read apart: х for кх, щ for щх, я and ю for иа and иу
-  kHabitNoE = 16,   // е for э: decided by the evidence of kHabitE
+  kHabitIj = 16,    // й added to or dropped from the ending -ий
+  kHabitYj = 32,    // й added to or dropped from the ending -ый
+  kHabitNoE = 64,   // е for э: decided by the evidence of kHabitE
 };
-inline constexpr std::size_t kTextHabits = 4;
-inline constexpr std::uint8_t kAllHabits = 15;  // those that evidence counts
+inline constexpr std::size_t kTextHabits = 6;
+inline constexpr std::uint8_t kAllHabits = 63;  // those that evidence counts
+
+// The habits of a reading's ending: those of kHabitIj and kHabitYj that
+// reading the rules' lowercase word `from` as `to` changes.
+std::uint8_t EndingHabitsOf(std::u32string_view from, std::u32string_view to);
 
 // The habits that reading `from` (the rules' lowercase text) as `to` goes
 // against, or leans on.
@@ -37,6 +43,9 @@ class TextHabits {
   // A habit is decided once this many words show it, and at least this
   // many times as many as show the other way.
   static constexpr std::size_t kMinEvidence = 20;
+  // э inside a word is rare, and only a writer who spells it (e` è ])
+  // writes it there: fewer words show that it is written.
+  static constexpr std::size_t kMinEEvidence = 5;
   static constexpr std::size_t kPerOther = 4;
   // What a reading that leans on a spelling the text shows weighs less.
   static constexpr int kLeaning = 5;
@@ -53,10 +62,10 @@ class TextHabits {
 
   // What one word shows, as Count takes it: the habits it was read through
   // in the low bits, those it shows written above them.
-  static std::uint8_t Evidence(std::u32string_view written,
-                               std::u32string_view reading,
-                               std::uint8_t readHabits);
-  void Count(std::uint8_t evidence);
+  static std::uint16_t Evidence(std::u32string_view written,
+                                std::u32string_view reading,
+                                std::uint8_t readHabits);
+  void Count(std::uint16_t evidence);
 
   // Adds the words that other counted, as if they followed these; other
   // must not take these past kSettled words (see Settles).
@@ -71,8 +80,8 @@ class TextHabits {
   }
 
   // The habits the text goes against: it writes those letters itself, so a
-  // reading that changes them is no reading of it (a sign added only weighs
-  // more: it may be one left out).
+  // reading that changes them is no reading of it (a sign added neither:
+  // the rules' word of such a text is as it was written).
   std::uint8_t Written() const;
 
   // The habits the text leans on: it spells those letters so that the

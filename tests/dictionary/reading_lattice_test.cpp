@@ -146,7 +146,7 @@ TEST(LetterModelReading, PicksTheMostRussianLookingReading) {
       {U"тсветаева", kHabitTs},
       {U"кхатамост", kHabitTs},
       {U"мостопол", kHabitSigns},
-      {U"цветковскы", 0},
+      {U"цветковскы", kHabitIj},
   };
   for (const auto& row : habitRows) {
     std::uint8_t habits = 0xff;

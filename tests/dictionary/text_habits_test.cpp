@@ -39,6 +39,27 @@ TEST(TextHabits, HabitsOfRules) {
   }
 }
 
+// What a reading makes of the endings -ий and -ый: й added or dropped.
+TEST(TextHabits, EndingHabits) {
+  const struct {
+    std::u32string_view from;
+    std::u32string_view to;
+    std::uint8_t habits;
+  } rows[] = {
+      {U"зависаний", U"зависании", kHabitIj},
+      {U"бесчестии", U"бесчестий", kHabitIj},
+      {U"всеядны", U"всеядный", kHabitYj},
+      {U"нарезаный", U"нарезании", kHabitYj},
+      {U"красныи", U"красный", kHabitYj},
+      {U"синий", U"синий", 0},
+      {U"мой", U"мои", 0},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(EndingHabitsOf(row.from, row.to), row.habits)
+        << U8(row.from) << " -> " << U8(row.to);
+  }
+}
+
 TextHabits Counted(std::size_t written, std::size_t read, std::uint8_t habit,
                    std::u32string_view word, std::u32string_view reading) {
   TextHabits habits;
@@ -58,7 +79,7 @@ TEST(TextHabits, EvidenceDecides) {
 
   const TextHabits signs = Counted(kMin, 0, 0, U"день", {});
   EXPECT_EQ(signs.Written(), kHabitSigns);
-  EXPECT_GT(signs.Weigh(10, kHabitSigns), 10);
+  EXPECT_EQ(signs.Weigh(10, kHabitSigns), -1);
   EXPECT_EQ(signs.Weigh(10, kHabitE), 10);
   EXPECT_EQ(signs.Weigh(10, kHabitTs), 10);
   EXPECT_TRUE(Counted(kMin - 1, 0, 0, U"день", {}).Neutral());
@@ -68,6 +89,10 @@ TEST(TextHabits, EvidenceDecides) {
   // э at the start of a word is the rules' own (это), not the writer's.
   EXPECT_TRUE(Counted(kMin, 0, 0, U"это", {}).Neutral());
   EXPECT_EQ(Counted(kMin, 0, 0, U"поэт", {}).Written(), kHabitE | kHabitNoE);
+  // э inside a word is rare: fewer words show it written.
+  constexpr std::size_t kMinE = TextHabits::kMinEEvidence;
+  EXPECT_EQ(Counted(kMinE, 0, 0, U"поэт", {}).Written(), kHabitE | kHabitNoE);
+  EXPECT_TRUE(Counted(kMinE - 1, 0, 0, U"поэт", {}).Neutral());
 
   const TextHabits ts = Counted(0, kMin, kHabitTs, U"отетс", U"отец");
   EXPECT_EQ(ts.Misread(), kHabitTs);
@@ -107,6 +132,12 @@ TEST_F(TextHabitsStage, WordsReadAsTheTextWrites) {
   } rows[] = {
       {"signs written: the reading without an added sign",
        Repeated(U"день тень", times), U"лится", U"лится", U"лица"},
+      {"signs written: none added where nothing else reads",
+       Repeated(U"день тень", times), U"Делми", U"Дельми", U"Делми"},
+      {"э written in a few words", Repeated(U"поэт", TextHabits::kMinEEvidence),
+       U"пэнис", U"пенис", U"пэнис"},
+      {"-ий written: the ending stays", Repeated(U"синий", times),
+       U"зависаний", U"зависании", U"зависаний"},
       {"э written: none taken away", Repeated(U"поэт дуэль", times), U"Моэм",
        U"Моем", U"Моэм"},
       {"щ written: ш stays", Repeated(U"щука", times), U"Лешины", U"Лещины",
