@@ -13,16 +13,19 @@ namespace {
 
 using test::U8;
 
+struct HabitRow {
+  std::u32string_view from;
+  std::u32string_view to;
+  std::uint8_t habits;
+};
+
 // What a reading rule changes of the writer's letters: a sign added (not
 // one dropped: the rules add some themselves), э either way, щ for ш (not
 // ш for щ, nor щ spelled сч), ц for тс and the other letters of a writer
-// of "ts" that the rules read as two (kh, shch, ia, iu).
+// of "ts" that the rules read as two (kh, shch, ia, iu); and what a
+// reading makes of the endings -ий and -ый: й added or dropped.
 TEST(TextHabits, HabitsOfRules) {
-  const struct {
-    std::u32string_view from;
-    std::u32string_view to;
-    std::uint8_t habits;
-  } rows[] = {
+  const HabitRow rules[] = {
       {U"", U"ь", kHabitSigns}, {U"чу", U"чью", kHabitSigns},
       {U"ь", U"", 0},           {U"'", U"ь", 0},
       {U"е", U"э", kHabitE},    {U"э", U"е", kHabitNoE},
@@ -33,19 +36,7 @@ TEST(TextHabits, HabitsOfRules) {
       {U"щх", U"щ", kHabitTs},  {U"иа", U"я", kHabitTs},
       {U"иу", U"ю", kHabitTs},  {U"х", U"кх", 0},
   };
-  for (const auto& row : rows) {
-    EXPECT_EQ(HabitsOf(row.from, row.to), row.habits)
-        << U8(row.from) << " -> " << U8(row.to);
-  }
-}
-
-// What a reading makes of the endings -ий and -ый: й added or dropped.
-TEST(TextHabits, EndingHabits) {
-  const struct {
-    std::u32string_view from;
-    std::u32string_view to;
-    std::uint8_t habits;
-  } rows[] = {
+  const HabitRow endings[] = {
       {U"зависаний", U"зависании", kHabitIj},
       {U"бесчестии", U"бесчестий", kHabitIj},
       {U"всеядны", U"всеядный", kHabitYj},
@@ -54,7 +45,11 @@ TEST(TextHabits, EndingHabits) {
       {U"синий", U"синий", 0},
       {U"мой", U"мои", 0},
   };
-  for (const auto& row : rows) {
+  for (const HabitRow& row : rules) {
+    EXPECT_EQ(HabitsOf(row.from, row.to), row.habits)
+        << U8(row.from) << " -> " << U8(row.to);
+  }
+  for (const HabitRow& row : endings) {
     EXPECT_EQ(EndingHabitsOf(row.from, row.to), row.habits)
         << U8(row.from) << " -> " << U8(row.to);
   }
