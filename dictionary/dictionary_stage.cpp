@@ -173,8 +173,9 @@ struct Answer {
 // The readings of the lattice that an answer keeps for the text's habits.
 constexpr std::size_t kKeptReadings = 3;
 // The habits through which a text may rule out a word's only reading.
-constexpr std::uint8_t kRuledOutHabits =
-    kHabitSigns | kHabitE | kHabitNoE | kHabitShch | kHabitIj | kHabitYj;
+constexpr std::uint8_t kRuledOutHabits = kHabitSigns | kHabitE | kHabitNoE |
+                                         kHabitShch | kHabitIj | kHabitYj |
+                                         kHabitLetters;
 
 // For a word with a Latin x between Russian letters (Алеxандер), the
 // reading with х or the one with кс for it, whichever the letter model
@@ -261,13 +262,24 @@ Answer GuessedReading(const Vocabulary& words, std::u32string_view lower,
     return {};
   }
   std::uint8_t habits = 0;
+  float margin = 0;
   const std::u32string guess =
       ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10,
-                  shape == Case::kUpper, &habits);
+                  shape == Case::kUpper, &habits, &margin);
   if (guess.empty() || habits != kHabitTs) return {};
+  if (margin < kSureMargin) habits |= kHabitLetters;
   Answer answer;
   answer.readings.push_back({WithCase(guess, shape), kMaxWeight, habits, true});
   return answer;
+}
+
+// Where the text's habits may rule out every reading of an answer, the
+// word it takes then: heavier than any reading, through no habit.
+void KeepFallback(Answer& answer, const std::u32string& word) {
+  constexpr int kFallbackWeight = 1000;
+  if (!word.empty() && !answer.readings.empty()) {
+    answer.readings.push_back({word, kFallbackWeight, 0});
+  }
 }
 
 // The word the search puts in place of one word, or an empty text when it
@@ -291,15 +303,16 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
       }
     }
     // No ISO 9 letter stays inside a Cyrillic word: the marks read, at
-    // least.
-    if (answer.word.empty() && HasRomanizedMarksInside(word)) {
-      answer.word = reading;
+    // least. Nor a Latin x: х as the GOST writes it, or кс as English
+    // texts do, whichever looks more Russian.
+    std::u32string plain;
+    if (HasRomanizedMarksInside(word)) {
+      plain = reading;
+    } else if (words.lexicon.IsOpen()) {
+      plain = ReadInnerX(words.lexicon.LetterModel(), word, reading);
     }
-    // Nor a Latin x: х as the GOST writes it, or кс as English texts do,
-    // whichever looks more Russian.
-    if (answer.word.empty() && words.lexicon.IsOpen()) {
-      answer.word = ReadInnerX(words.lexicon.LetterModel(), word, reading);
-    }
+    if (answer.word.empty()) answer.word = plain;
+    KeepFallback(answer, plain);
     return answer;
   }
   const Case shape = CaseOf(word);
@@ -314,6 +327,7 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
       shape == Case::kUpper && cased != word) {
     Answer answer = Search(words, cased);
     if (answer.word.empty()) answer.word = cased;
+    KeepFallback(answer, cased);
     return answer;
   }
   if (words.lexicon.IsOpen()) {
@@ -323,9 +337,12 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     if (readings.empty()) {
       if (shape != Case::kCapital) return GuessedReading(words, lower, shape);
       std::uint8_t habits = 0;
-      const std::u32string guess = ReadUnknown(
-          words.lexicon.LetterModel(), lower, kMaxCost * 10, true, &habits);
+      float margin = 0;
+      const std::u32string guess =
+          ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10, true,
+                      &habits, &margin);
       if (guess.empty()) return {};
+      if (margin < kSureMargin) habits |= kHabitLetters;
       Answer answer{WithCase(guess, shape), std::u32string(word), 0, {}};
       // A text that writes those letters itself keeps the word as it is.
       if ((habits & kRuledOutHabits) != 0) {

@@ -484,7 +484,8 @@ struct GuessPath {
 }  // namespace
 
 std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
-                           int maxWeight, bool name, std::uint8_t* habits) {
+                           int maxWeight, bool name, std::uint8_t* habits,
+                           float* margin) {
   if (!model.IsOpen() || lower.size() < kMinUnknown) return {};
   const float plain = model.WordCost(lower, name);
   if (plain < 0) return {};
@@ -596,6 +597,7 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
   }
   if (best == nullptr || bestScore + kMargin > plain) return {};
   if (habits != nullptr) *habits = best->habits;
+  if (margin != nullptr) *margin = plain - bestScore;
   return std::u32string(best->Word());
 }
 

@@ -77,9 +77,16 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
 // it by a clear margin; else an empty text. At each position only the
 // `beam` cheapest paths go on. A name is scored by the names' table, any
 // other word by that of all forms; habits, when given, takes those of the
-// rules the reading went through.
+// rules the reading went through, and margin by how much (in nats) it
+// beats the word as the rules wrote it.
 std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
                            int maxWeight, bool name = true,
-                           std::uint8_t* habits = nullptr);
+                           std::uint8_t* habits = nullptr,
+                           float* margin = nullptr);
+
+// The margin by which a reading of the letter model beats the rules' word
+// when the model is sure of it: where the text writes one letter for one
+// (ISO 9), only such a reading goes against the rules.
+inline constexpr float kSureMargin = 6.0f;
 
 }  // namespace lirno

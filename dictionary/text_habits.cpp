@@ -13,6 +13,9 @@ namespace {
 // out is no spelling of the writer's but a guess of the reader's.
 constexpr std::uint8_t kLeanable = kHabitTs;
 
+// What a sign added weighs more in a text that writes its signs.
+constexpr int kSignAdded = 15;
+
 bool IsSign(char32_t c) {
   const char32_t lower = ToLower(c);
   return lower == U'ь' || lower == U'ъ' || c == U'\'' || c == U'#' || c == U'`';
@@ -81,7 +84,8 @@ std::uint8_t EndingHabitsOf(std::u32string_view from,
 std::uint16_t TextHabits::Evidence(std::u32string_view written,
                                    std::u32string_view reading,
                                    std::uint8_t readHabits) {
-  const std::uint8_t read = reading.empty() ? 0 : readHabits & kAllHabits;
+  const std::uint8_t readWith =
+      reading.empty() ? 0 : readHabits & kAllHabits;
   // The letters of each habit in the word, in one pass; the rules write э
   // themselves where a word starts (eto: это), so that one is not counted.
   const auto count = [](std::u32string_view text) {
@@ -97,9 +101,25 @@ std::uint16_t TextHabits::Evidence(std::u32string_view written,
         case U'`':
         case U'’':  // the standard romanizations' signs and letters
         case U'”':
+          ++letters[0];
+          break;
+        // ISO 9's letters and signs, which no other writer uses.
         case U'ʹ':
         case U'ʺ':
           ++letters[0];
+          ++letters[6];
+          break;
+        case U'č':
+        case U'Č':
+        case U'š':
+        case U'Š':
+        case U'ž':
+        case U'Ž':
+        case U'â':
+        case U'Â':
+        case U'û':
+        case U'Û':
+          ++letters[6];
           break;
         case U'э':
         case U'Э':
@@ -107,10 +127,12 @@ std::uint16_t TextHabits::Evidence(std::u32string_view written,
         case U'È':
           if (i > 0) ++letters[1];
           break;
-        case U'щ':
-        case U'Щ':
         case U'ŝ':
         case U'Ŝ':
+          ++letters[6];
+          [[fallthrough]];
+        case U'щ':
+        case U'Щ':
           ++letters[2];
           break;
         case U'ц':
@@ -130,6 +152,13 @@ std::uint16_t TextHabits::Evidence(std::u32string_view written,
     return letters;
   };
   const std::array<std::uint8_t, kTextHabits> letters = count(written);
+  // A word with ш, ч, ж, щ, я or ю that the rules read from plain Latin
+  // letters (sh, ch, ya) shows a writer who does not write one for one.
+  std::uint8_t read = readWith;
+  if (letters[6] == 0 &&
+      written.find_first_of(U"шчжщяюШЧЖЩЯЮ") != std::u32string_view::npos) {
+    read |= kHabitLetters;
+  }
   std::uint8_t shown = 0;
   std::array<std::uint8_t, kTextHabits> kept{};
   bool keptCounted = false;
@@ -140,7 +169,11 @@ std::uint16_t TextHabits::Evidence(std::u32string_view written,
       kept = count(reading);
       keptCounted = true;
     }
-    if (reading.empty() || kept[h] >= letters[h]) shown |= bit;
+    // A reading in Russian letters keeps none of ISO 9's: they are shown
+    // as written whatever it is.
+    if (reading.empty() || kept[h] >= letters[h] || bit == kHabitLetters) {
+      shown |= bit;
+    }
   }
   return static_cast<std::uint16_t>(read | (shown << kTextHabits));
 }
@@ -193,7 +226,18 @@ std::uint8_t TextHabits::Misread() const {
 }
 
 int TextHabits::Weigh(int weight, std::uint8_t habits) const {
-  if ((habits & Written()) != 0) return -1;
+  const std::uint8_t written = Written();
+  const std::uint8_t against = habits & written;
+  if ((against & ~kHabitSigns) != 0) return -1;
+  if (against != 0) {
+    // A writer who writes signs may still leave one out, or stop writing
+    // them: a sign added or dropped weighs more, and is taken where nothing
+    // else reads; unless the text spells its endings -ий and -ый in full
+    // too: such a writer spells every letter, and a sign that differs from
+    // the rules' word is no slip of theirs.
+    if ((written & (kHabitIj | kHabitYj)) != 0) return -1;
+    weight += kSignAdded;
+  }
   if ((habits & Misread()) != 0) return std::max(0, weight - kLeaning);
   return weight;
 }

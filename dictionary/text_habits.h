@@ -22,10 +22,13 @@ enum TextHabit : std::uint8_t {
                     // read apart: х for кх, щ for щх, я and ю for иа and иу
   kHabitIj = 16,    // й added to or dropped from the ending -ий
   kHabitYj = 32,    // й added to or dropped from the ending -ый
-  kHabitNoE = 64,   // е for э: decided by the evidence of kHabitE
+  kHabitLetters = 64,  // a guess of the letter model that is not sure,
+                       // against a writer of one letter for one (ISO 9's
+                       // č š ž ŝ â û ʹ ʺ)
+  kHabitNoE = 128,  // е for э: decided by the evidence of kHabitE
 };
-inline constexpr std::size_t kTextHabits = 6;
-inline constexpr std::uint8_t kAllHabits = 63;  // those that evidence counts
+inline constexpr std::size_t kTextHabits = 7;
+inline constexpr std::uint8_t kAllHabits = 127;  // those that evidence counts
 
 // The habits of a reading's ending: those of kHabitIj and kHabitYj that
 // reading the rules' lowercase word `from` as `to` changes.
@@ -80,8 +83,8 @@ class TextHabits {
   }
 
   // The habits the text goes against: it writes those letters itself, so a
-  // reading that changes them is no reading of it (a sign added neither:
-  // the rules' word of such a text is as it was written).
+  // reading that changes them is no reading of it (a sign added or dropped
+  // only weighs more, unless the text spells every letter: see Weigh).
   std::uint8_t Written() const;
 
   // The habits the text leans on: it spells those letters so that the

@@ -74,7 +74,12 @@ TEST(TextHabits, EvidenceDecides) {
 
   const TextHabits signs = Counted(kMin, 0, 0, U"день", {});
   EXPECT_EQ(signs.Written(), kHabitSigns);
-  EXPECT_EQ(signs.Weigh(10, kHabitSigns), -1);
+  EXPECT_GT(signs.Weigh(10, kHabitSigns), 10);
+  // With the endings -ий and -ый spelled in full too, a sign that differs
+  // from the rules' word is no slip.
+  TextHabits every = signs;
+  for (std::size_t i = 0; i < kMin; ++i) every.Count(U"синий", {}, 0);
+  EXPECT_EQ(every.Weigh(10, kHabitSigns), -1);
   EXPECT_EQ(signs.Weigh(10, kHabitE), 10);
   EXPECT_EQ(signs.Weigh(10, kHabitTs), 10);
   EXPECT_TRUE(Counted(kMin - 1, 0, 0, U"день", {}).Neutral());
@@ -94,6 +99,15 @@ TEST(TextHabits, EvidenceDecides) {
   EXPECT_EQ(ts.Weigh(10, kHabitTs), 10 - TextHabits::kLeaning);
   // A sign left out is the reader's guess, never a spelling it leans on.
   EXPECT_EQ(Counted(0, kMin, kHabitSigns, U"ден", U"день").Misread(), 0);
+
+  // ISO 9's letters show a writer of one letter for one, who takes no
+  // guess the letter model is unsure of; ш or я read from plain Latin
+  // (sh, ya) shows another writer, even among words with ISO 9's letters.
+  TextHabits iso = Counted(kMin, 0, 0, U"šапка", U"шапка");
+  EXPECT_EQ(iso.Written(), kHabitLetters);
+  EXPECT_EQ(iso.Weigh(10, kHabitLetters), -1);
+  for (std::size_t i = 0; i < kMin; ++i) iso.Count(U"шапка", {}, 0);
+  EXPECT_EQ(iso.Written() & kHabitLetters, 0);
 }
 
 std::u32string Repeated(std::u32string_view words, std::size_t times) {
@@ -127,8 +141,10 @@ TEST_F(TextHabitsStage, WordsReadAsTheTextWrites) {
   } rows[] = {
       {"signs written: the reading without an added sign",
        Repeated(U"день тень", times), U"лится", U"лится", U"лица"},
-      {"signs written: none added where nothing else reads",
-       Repeated(U"день тень", times), U"Делми", U"Дельми", U"Делми"},
+      {"signs written: one added where nothing else reads",
+       Repeated(U"день тень", times), U"Делми", U"Дельми", U"Дельми"},
+      {"signs and endings written: none added",
+       Repeated(U"день синий", times), U"Делми", U"Дельми", U"Делми"},
       {"э written in a few words", Repeated(U"поэт", TextHabits::kMinEEvidence),
        U"пэнис", U"пенис", U"пэнис"},
       {"-ий written: the ending stays", Repeated(U"синий", times),
