@@ -249,16 +249,27 @@ Answer CitedName(const Vocabulary& words, std::u32string_view word,
 
 // For a word in lowercase or capitals that the lexicon does not know: the
 // letter model's reading, kept for a text that shows the writer spells
-// letters with two that the rules read apart (ts, kh, ia), when that is all
-// the reading puts right; else nothing.
+// letters so that the rules misread them (ts, kh, ia, i for й), when that
+// is all the reading puts right; else nothing.
 Answer GuessedReading(const Vocabulary& words, std::u32string_view lower,
                       Case shape) {
   constexpr std::u32string_view kTwoLetters[] = {U"тс", U"тз", U"кх",
                                                  U"щх", U"иа", U"иу"};
+  const auto iAfterVowel = [&] {
+    for (std::size_t i = 1; i < lower.size(); ++i) {
+      if (lower[i] == U'и' &&
+          std::u32string_view(U"аеёиоуыэюя").find(lower[i - 1]) !=
+              std::u32string_view::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
   if (std::none_of(std::begin(kTwoLetters), std::end(kTwoLetters),
                    [&](std::u32string_view two) {
                      return lower.find(two) != std::u32string_view::npos;
-                   })) {
+                   }) &&
+      !iAfterVowel()) {
     return {};
   }
   std::uint8_t habits = 0;

@@ -57,9 +57,9 @@ std::uint8_t HabitsOf(std::u32string_view from, std::u32string_view to) {
   const bool ts = from.starts_with(U"тс") || from.starts_with(U"тз");
   if (ts && LettersOf(3, to) > LettersOf(3, from)) habits |= kHabitTs;
   // The same writer's kh, shch, ia and iu, which the rules read as two
-  // letters: the text's ц written as ts tells of them too.
+  // letters, and i for й: the text's ц written as ts tells of them too.
   static constexpr std::u32string_view kTwoForOne[][2] = {
-      {U"кх", U"х"}, {U"щх", U"щ"}, {U"иа", U"я"}, {U"иу", U"ю"}};
+      {U"кх", U"х"}, {U"щх", U"щ"}, {U"иа", U"я"}, {U"иу", U"ю"}, {U"и", U"й"}};
   for (const auto& [two, one] : kTwoForOne) {
     if (from.starts_with(two) && to.starts_with(one) &&
         from.size() - to.size() == two.size() - one.size()) {

@@ -18,8 +18,9 @@ enum TextHabit : std::uint8_t {
   kHabitE = 2,      // э for е (or for йе)
   kHabitShch = 4,   // щ for ш, ш for щ
   kHabitTs = 8,     // ц for тс (and "tsa" read as тся), and the other letters
-                    // that a writer of "ts" spells with two that the rules
-                    // read apart: х for кх, щ for щх, я and ю for иа and иу
+                    // that a writer of "ts" spells so that the rules read
+                    // them apart or as other letters: х for кх, щ for щх,
+                    // я and ю for иа and иу, й for и
   kHabitIj = 16,    // й added to or dropped from the ending -ий
   kHabitYj = 32,    // й added to or dropped from the ending -ый
   kHabitLetters = 64,  // a guess of the letter model that is not sure,

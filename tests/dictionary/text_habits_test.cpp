@@ -22,8 +22,8 @@ struct HabitRow {
 // What a reading rule changes of the writer's letters: a sign added (not
 // one dropped: the rules add some themselves), э either way, щ for ш (not
 // ш for щ, nor щ spelled сч), ц for тс and the other letters of a writer
-// of "ts" that the rules read as two (kh, shch, ia, iu); and what a
-// reading makes of the endings -ий and -ый: й added or dropped.
+// of "ts" that the rules read as two (kh, shch, ia, iu) and i for й; and
+// what a reading makes of the endings -ий and -ый: й added or dropped.
 TEST(TextHabits, HabitsOfRules) {
   const HabitRow rules[] = {
       {U"", U"ь", kHabitSigns}, {U"чу", U"чью", kHabitSigns},
@@ -35,6 +35,7 @@ TEST(TextHabits, HabitsOfRules) {
       {U"ц", U"тс", 0},         {U"кх", U"х", kHabitTs},
       {U"щх", U"щ", kHabitTs},  {U"иа", U"я", kHabitTs},
       {U"иу", U"ю", kHabitTs},  {U"х", U"кх", 0},
+      {U"и", U"й", kHabitTs},   {U"й", U"и", 0},
   };
   const HabitRow endings[] = {
       {U"зависаний", U"зависании", kHabitIj},
