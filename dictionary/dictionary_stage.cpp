@@ -253,6 +253,16 @@ Answer CitedName(const Vocabulary& words, std::u32string_view word,
 // is all the reading puts right; else nothing.
 Answer GuessedReading(const Vocabulary& words, std::u32string_view lower,
                       Case shape) {
+  // One letter alone, spelled with two (the х of "4-kh"): that letter.
+  for (const ReadingRule& rule : ReadingRules()) {
+    if (lower.size() != 2) break;
+    if (rule.from == lower && rule.to.size() == 1 && rule.habits == kHabitTs) {
+      Answer answer;
+      answer.readings.push_back(
+          {WithCase(rule.to, shape), kMaxWeight, kHabitTs, true});
+      return answer;
+    }
+  }
   constexpr std::u32string_view kTwoLetters[] = {U"тс", U"тз", U"кх",
                                                  U"щх", U"иа", U"иу"};
   const auto iAfterVowel = [&] {

@@ -156,6 +156,10 @@ TEST_F(TextHabitsStage, WordsReadAsTheTextWrites) {
        U"Лешины"},
       {"ts for ц: тс read as ц", Repeated(U"отетс", times), U"лится", U"лится",
        U"лица"},
+      {"ts for ц: a letter alone spelled with two", Repeated(U"отетс", times),
+       U"в 4-кх", U"в 4-кх", U"в 4-х"},
+      {"ts for ц: the letter model's reading of a word the lexicon lacks",
+       Repeated(U"отетс", times), U"кхавчик", U"кхавчик", U"хавчик"},
       // Long enough for parts and for the habits to settle within one: the
       // words after that count no more.
       {"settled habits stay",
