@@ -202,7 +202,18 @@ std::vector<ReadingRule> MakeRules() {
     }
   }
   std::vector<ReadingRule> made = rules.Take();
-  for (ReadingRule& rule : made) rule.habits = HabitsOf(rule.from, rule.to);
+  const auto isSign = [](char32_t c) {
+    return c == U'ь' || c == U'ъ' || IsSignMark(c);
+  };
+  for (ReadingRule& rule : made) {
+    rule.habits = HabitsOf(rule.from, rule.to);
+    if (std::count_if(rule.from.begin(), rule.from.end(), isSign) >
+        std::count_if(rule.to.begin(), rule.to.end(), isSign)) {
+      rule.droppedSign = static_cast<std::int8_t>(
+          std::find_if(rule.from.begin(), rule.from.end(), isSign) -
+          rule.from.begin());
+    }
+  }
   return made;
 }
 
@@ -274,23 +285,13 @@ struct UsedRules {
   }
 };
 
-bool IsSignOrMark(char32_t c) {
-  return c == U'ь' || c == U'ъ' || IsSignMark(c);
-}
-
 // True when the rule, at `at` in the word, drops a sign that the rules did
 // not add themselves: they write ь after a hushing letter at the end
 // (дервишь), and nowhere else one the writer did not write.
 bool DropsWrittenSign(const ReadingRule& rule, std::u32string_view word,
                       std::size_t at) {
-  const auto signs = [](std::u32string_view text) {
-    return std::count_if(text.begin(), text.end(), IsSignOrMark);
-  };
-  if (signs(rule.from) <= signs(rule.to)) return false;
-  const std::size_t sign =
-      std::find_if(rule.from.begin(), rule.from.end(), IsSignOrMark) -
-      rule.from.begin();
-  const std::size_t before = at + sign;
+  if (rule.droppedSign < 0) return false;
+  const std::size_t before = at + static_cast<std::size_t>(rule.droppedSign);
   if (before == 0) return false;
   return std::u32string_view(U"жшчщ").find(word[before - 1]) ==
          std::u32string_view::npos;
@@ -306,12 +307,15 @@ void TakeRule(int r, std::u32string_view word, std::size_t at, int& weight,
   // reading does with it there tells nothing of the writer.
   habits |= at == 0 ? rule.habits & ~(kHabitE | kHabitNoE) : rule.habits;
   if (DropsWrittenSign(rule, word, at)) habits |= kHabitSigns;
-  // What it makes of the endings -ий and -ый.
+  // What it makes of the endings -ий and -ый: the last two letters of the
+  // word before the rule and what it writes.
   if (at + rule.from.size() == word.size()) {
-    std::u32string tail(word.substr(at - std::min<std::size_t>(at, 2), 2));
-    tail.resize(std::min<std::size_t>(at, 2));
-    tail += rule.to;
-    habits |= EndingHabitsOf(word, tail);
+    std::array<char32_t, 2> tail{};
+    std::size_t size = std::min<std::size_t>(rule.to.size(), 2);
+    std::copy(rule.to.end() - size, rule.to.end(), tail.end() - size);
+    for (std::size_t k = at; size < 2 && k > 0; --k)
+      tail[1 - size++] = word[k - 1];
+    habits |= EndingHabitsOf(word, {tail.data() + 2 - size, size});
   }
 }
 
@@ -385,8 +389,8 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     next.used = from.used;
     next.habits = from.habits;
     if (rule >= 0) {
-      TakeRule(rule, lower, p - rules[rule].from.size(), next.weight,
-               next.used, next.habits);
+      TakeRule(rule, lower, p - rules[rule].from.size(), next.weight, next.used,
+               next.habits);
     }
     if (next.weight > maxWeight) return;
     next.word = from.word;
@@ -500,8 +504,8 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
     GuessPath next = from;
     next.inserted = false;
     if (rule >= 0) {
-      TakeRule(rule, lower, p - rules[rule].from.size(), next.weight,
-               next.used, next.habits);
+      TakeRule(rule, lower, p - rules[rule].from.size(), next.weight, next.used,
+               next.habits);
     }
     if (next.weight > maxWeight) return;
     for (const char32_t c : to) {
@@ -528,8 +532,8 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
         for (std::size_t k = 0; k < size; ++k) {
           if (here[k].inserted) continue;
           GuessPath next = here[k];
-          next.weight += next.used.Use(static_cast<int>(r), kSignWeight,
-                                       rules[r].schemes);
+          next.weight +=
+              next.used.Use(static_cast<int>(r), kSignWeight, rules[r].schemes);
           next.habits |= rules[r].habits;
           if (next.weight > maxWeight || next.size + 1 > kMaxGuess) continue;
           next.cost += model.Cost(next.history, LetterSymbol(U'ь'), name);

@@ -41,6 +41,9 @@ struct ReadingRule {
   // LatinSchemes(): a word that one of them wrote takes its other rules at
   // a lower weight, as a writer keeps to one scheme.
   std::uint16_t schemes = 0;
+  // Where in `from` a sign (or a mark for one) stands that `to` drops, or
+  // -1.
+  std::int8_t droppedSign = -1;
 };
 
 // Every rule of the lattice: the translit confusions, then what the rule

@@ -69,8 +69,7 @@ std::uint8_t HabitsOf(std::u32string_view from, std::u32string_view to) {
   return habits;
 }
 
-std::uint8_t EndingHabitsOf(std::u32string_view from,
-                            std::u32string_view to) {
+std::uint8_t EndingHabitsOf(std::u32string_view from, std::u32string_view to) {
   const auto ending = [](std::u32string_view word) {
     if (word.ends_with(U"ий")) return kHabitIj;
     if (word.ends_with(U"ый")) return kHabitYj;
@@ -84,8 +83,7 @@ std::uint8_t EndingHabitsOf(std::u32string_view from,
 std::uint16_t TextHabits::Evidence(std::u32string_view written,
                                    std::u32string_view reading,
                                    std::uint8_t readHabits) {
-  const std::uint8_t readWith =
-      reading.empty() ? 0 : readHabits & kAllHabits;
+  const std::uint8_t readWith = reading.empty() ? 0 : readHabits & kAllHabits;
   // The letters of each habit in the word, in one pass; the rules write э
   // themselves where a word starts (eto: это), so that one is not counted.
   const auto count = [](std::u32string_view text) {

@@ -17,16 +17,16 @@ enum TextHabit : std::uint8_t {
   kHabitSigns = 1,  // a soft or hard sign (or a mark for one) added or dropped
   kHabitE = 2,      // э for е (or for йе)
   kHabitShch = 4,   // щ for ш, ш for щ
-  kHabitTs = 8,     // ц for тс (and "tsa" read as тся), and the other letters
-                    // that a writer of "ts" spells so that the rules read
-                    // them apart or as other letters: х for кх, щ for щх,
-                    // я and ю for иа and иу, й for и
-  kHabitIj = 16,    // й added to or dropped from the ending -ий
-  kHabitYj = 32,    // й added to or dropped from the ending -ый
+  kHabitTs = 8,  // ц for тс (and "tsa" read as тся), and the other letters
+                 // that a writer of "ts" spells so that the rules read
+                 // them apart or as other letters: х for кх, щ for щх,
+                 // я and ю for иа and иу, й for и
+  kHabitIj = 16,       // й added to or dropped from the ending -ий
+  kHabitYj = 32,       // й added to or dropped from the ending -ый
   kHabitLetters = 64,  // a guess of the letter model that is not sure,
                        // against a writer of one letter for one (ISO 9's
                        // č š ž ŝ â û ʹ ʺ)
-  kHabitNoE = 128,  // е for э: decided by the evidence of kHabitE
+  kHabitNoE = 128,     // е for э: decided by the evidence of kHabitE
 };
 inline constexpr std::size_t kTextHabits = 7;
 inline constexpr std::uint8_t kAllHabits = 127;  // those that evidence counts
