@@ -297,25 +297,37 @@ bool DropsWrittenSign(const ReadingRule& rule, std::u32string_view word,
          std::u32string_view::npos;
 }
 
-// Adds rule r, which stands at `at` in the word, to a path's weight, rules
-// and habits.
-void TakeRule(int r, std::u32string_view word, std::size_t at, int& weight,
-              UsedRules& used, std::uint8_t& habits) {
-  const ReadingRule& rule = ReadingRules()[static_cast<std::size_t>(r)];
-  weight += used.Use(r, rule.weight, rule.schemes);
-  // The rules write э themselves where a word starts (eto: это): what a
-  // reading does with it there tells nothing of the writer.
-  habits |= at == 0 ? rule.habits & ~(kHabitE | kHabitNoE) : rule.habits;
-  if (DropsWrittenSign(rule, word, at)) habits |= kHabitSigns;
-  // What it makes of the endings -ий and -ый: the last two letters of the
-  // word before the rule and what it writes.
+// The habits of rule r at `at` in the word that its place tells: a sign it
+// drops, and what it makes of the endings -ий and -ый (the last two
+// letters of the word before the rule and of what it writes).
+[[gnu::noinline]] std::uint8_t PlaceHabits(const ReadingRule& rule,
+                                           std::u32string_view word,
+                                           std::size_t at) {
+  std::uint8_t habits = DropsWrittenSign(rule, word, at) ? kHabitSigns : 0;
   if (at + rule.from.size() == word.size()) {
     std::array<char32_t, 2> tail{};
     std::size_t size = std::min<std::size_t>(rule.to.size(), 2);
     std::copy(rule.to.end() - size, rule.to.end(), tail.end() - size);
-    for (std::size_t k = at; size < 2 && k > 0; --k)
+    for (std::size_t k = at; size < 2 && k > 0; --k) {
       tail[1 - size++] = word[k - 1];
+    }
     habits |= EndingHabitsOf(word, {tail.data() + 2 - size, size});
+  }
+  return habits;
+}
+
+// Adds rule r, which stands at `at` in the word, to a path's weight, rules
+// and habits.
+inline void TakeRule(const std::vector<ReadingRule>& rules, int r,
+                     std::u32string_view word, std::size_t at, int& weight,
+                     UsedRules& used, std::uint8_t& habits) {
+  const ReadingRule& rule = rules[static_cast<std::size_t>(r)];
+  weight += used.Use(r, rule.weight, rule.schemes);
+  // The rules write э themselves where a word starts (eto: это): what a
+  // reading does with it there tells nothing of the writer.
+  habits |= at == 0 ? rule.habits & ~(kHabitE | kHabitNoE) : rule.habits;
+  if (rule.droppedSign >= 0 || at + rule.from.size() == word.size()) {
+    habits |= PlaceHabits(rule, word, at);
   }
 }
 
@@ -389,8 +401,8 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     next.used = from.used;
     next.habits = from.habits;
     if (rule >= 0) {
-      TakeRule(rule, lower, p - rules[rule].from.size(), next.weight, next.used,
-               next.habits);
+      TakeRule(rules, rule, lower, p - rules[rule].from.size(), next.weight,
+               next.used, next.habits);
     }
     if (next.weight > maxWeight) return;
     next.word = from.word;
@@ -472,18 +484,21 @@ constexpr std::size_t kMaxGuess = 48;
 struct GuessPath {
   // The reading in place: paths are copied at every step, and a copy of a
   // fixed array allocates nothing.
+  // The fields are kept to 256 bytes, which the compiler copies fast.
   std::array<char32_t, kMaxGuess> letters{};
-  std::size_t size = 0;
+  UsedRules used;
+  std::uint32_t history = kLetterStart;
   int weight = 0;
   float cost = 0;
-  std::size_t history = kLetterStart;
-  UsedRules used;
+  float score = 0;  // cost and weight together
+  std::uint8_t size = 0;
   std::uint8_t habits = 0;
   bool inserted = false;
-  float score = 0;  // cost and weight together
 
   std::u32string_view Word() const { return {letters.data(), size}; }
 };
+static_assert(sizeof(GuessPath) <= 256);
+static_assert(kMaxGuess < 256 && kLetterHistories <= UINT32_MAX);
 
 }  // namespace
 
@@ -504,19 +519,20 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
     GuessPath next = from;
     next.inserted = false;
     if (rule >= 0) {
-      TakeRule(rule, lower, p - rules[rule].from.size(), next.weight, next.used,
-               next.habits);
+      TakeRule(rules, rule, lower, p - rules[rule].from.size(), next.weight,
+               next.used, next.habits);
     }
     if (next.weight > maxWeight) return;
     for (const char32_t c : to) {
       const std::size_t s = LetterSymbol(c);
       if (s == kLetterSymbols) return;
       next.cost += model.Cost(next.history, s, name);
-      next.history = NextLetterHistory(next.history, s);
+      next.history =
+          static_cast<std::uint32_t>(NextLetterHistory(next.history, s));
     }
     if (next.size + to.size() > kMaxGuess) return;
     std::copy(to.begin(), to.end(), next.letters.begin() + next.size);
-    next.size += to.size();
+    next.size = static_cast<std::uint8_t>(next.size + to.size());
     next.score = next.cost + kWeightCost * next.weight / 10.0f;
     at[p].push_back(std::move(next));
   };
@@ -535,9 +551,13 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
           next.weight +=
               next.used.Use(static_cast<int>(r), kSignWeight, rules[r].schemes);
           next.habits |= rules[r].habits;
-          if (next.weight > maxWeight || next.size + 1 > kMaxGuess) continue;
+          if (next.weight > maxWeight ||
+              std::size_t{next.size} + 1 > kMaxGuess) {
+            continue;
+          }
           next.cost += model.Cost(next.history, LetterSymbol(U'ь'), name);
-          next.history = NextLetterHistory(next.history, LetterSymbol(U'ь'));
+          next.history = static_cast<std::uint32_t>(
+              NextLetterHistory(next.history, LetterSymbol(U'ь')));
           next.letters[next.size++] = U'ь';
           next.inserted = true;
           next.score = next.cost + kWeightCost * next.weight / 10.0f;
