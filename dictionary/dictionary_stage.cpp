@@ -249,8 +249,9 @@ Answer CitedName(const Vocabulary& words, std::u32string_view word,
 
 // For a word in lowercase or capitals that the lexicon does not know: the
 // letter model's reading, kept for a text that shows the writer spells
-// letters so that the rules misread them (ts, kh, ia, i for й), when that
-// is all the reading puts right; else nothing.
+// letters so that the rules misread them (ts, kh, ia, i for й), when the
+// reading reads one of them so (the rest it changes, a sign added, the
+// text's habits weigh as in any reading); else nothing.
 Answer GuessedReading(const Vocabulary& words, std::u32string_view lower,
                       Case shape) {
   // One letter alone, spelled with two (the х of "4-kh"): that letter.
@@ -287,7 +288,7 @@ Answer GuessedReading(const Vocabulary& words, std::u32string_view lower,
   const std::u32string guess =
       ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10,
                   shape == Case::kUpper, &habits, &margin);
-  if (guess.empty() || habits != kHabitTs) return {};
+  if (guess.empty() || (habits & kHabitTs) == 0) return {};
   if (margin < kSureMargin) habits |= kHabitLetters;
   Answer answer;
   answer.readings.push_back({WithCase(guess, shape), kMaxWeight, habits, true});
