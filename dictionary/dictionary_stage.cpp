@@ -335,6 +335,11 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     }
     if (answer.word.empty()) answer.word = plain;
     KeepFallback(answer, plain);
+    if (answer.word.empty() &&
+        word.find_first_of(U"čšžŝâûČŠŽŜÂÛ") != std::u32string_view::npos &&
+        std::all_of(reading.begin(), reading.end(), IsRussianLetter)) {
+      answer.readings.push_back({reading, kMaxWeight, 0, false, true});
+    }
     return answer;
   }
   const Case shape = CaseOf(word);
@@ -456,6 +461,7 @@ std::optional<Answer> WithHabits(const Answer& answer,
   int nextWeight = 0;
   for (const Reading& reading : answer.readings) {
     if (reading.guess && (reading.habits & habits.Misread()) == 0) continue;
+    if (reading.marks && (habits.Written() & kHabitLetters) == 0) continue;
     const int weight = habits.Weigh(reading.weight, reading.habits);
     if (weight < 0) continue;
     if (best == nullptr || weight < bestWeight) {

@@ -62,6 +62,10 @@ struct Reading {
   // word form): taken only where the text shows the spellings of its
   // rules (TextHabits::Misread).
   bool guess = false;
+  // The word with its ISO 9 letters read where they stand at its edge
+  // (Šостаковиč), as another language's word may have them: taken only
+  // where the text writes ISO 9.
+  bool marks = false;
 };
 
 // The cheapest readings of the rules' lowercase word, at most `count`, the

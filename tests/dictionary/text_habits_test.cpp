@@ -150,6 +150,8 @@ TEST_F(TextHabitsStage, WordsReadAsTheTextWrites) {
        U"пэнис", U"пенис", U"пэнис"},
       {"-ий written: the ending stays", Repeated(U"синий", times), U"зависаний",
        U"зависании", U"зависаний"},
+      {"ISO 9 written: its letters read at a word's edge",
+       Repeated(U"šапка", times), U"Šостаковиč", U"Šостаковиč", U"Шостакович"},
       {"э written: none taken away", Repeated(U"поэт дуэль", times), U"Моэм",
        U"Моем", U"Моэм"},
       {"щ written: ш stays", Repeated(U"щука", times), U"Лешины", U"Лещины",
