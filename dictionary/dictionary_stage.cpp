@@ -248,50 +248,16 @@ Answer CitedName(const Vocabulary& words, std::u32string_view word,
 }
 
 // For a word in lowercase or capitals that the lexicon does not know: the
-// letter model's reading, kept for a text that shows the writer spells
-// letters so that the rules misread them (ts, kh, ia, i for й), when the
-// reading reads one of them so (the rest it changes, a sign added, the
-// text's habits weigh as in any reading); else nothing.
+// reading that a text of a writer of ts may take (GuessForHabits), else
+// nothing.
 Answer GuessedReading(const Vocabulary& words, std::u32string_view lower,
                       Case shape) {
-  // One letter alone, spelled with two (the х of "4-kh"): that letter.
-  for (const ReadingRule& rule : ReadingRules()) {
-    if (lower.size() != 2) break;
-    if (rule.from == lower && rule.to.size() == 1 && rule.habits == kHabitTs) {
-      Answer answer;
-      answer.readings.push_back(
-          {WithCase(rule.to, shape), kMaxWeight, kHabitTs, true});
-      return answer;
-    }
-  }
-  constexpr std::u32string_view kTwoLetters[] = {U"тс", U"тз", U"кх",
-                                                 U"щх", U"иа", U"иу"};
-  const auto iAfterVowel = [&] {
-    for (std::size_t i = 1; i < lower.size(); ++i) {
-      if (lower[i] == U'и' &&
-          std::u32string_view(U"аеёиоуыэюя").find(lower[i - 1]) !=
-              std::u32string_view::npos) {
-        return true;
-      }
-    }
-    return false;
-  };
-  if (std::none_of(std::begin(kTwoLetters), std::end(kTwoLetters),
-                   [&](std::u32string_view two) {
-                     return lower.find(two) != std::u32string_view::npos;
-                   }) &&
-      !iAfterVowel()) {
-    return {};
-  }
-  std::uint8_t habits = 0;
-  float margin = 0;
-  const std::u32string guess =
-      ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10,
-                  shape == Case::kUpper, &habits, &margin);
-  if (guess.empty() || (habits & kHabitTs) == 0) return {};
-  if (margin < kSureMargin) habits |= kHabitLetters;
+  std::optional<Reading> guess = GuessForHabits(
+      words.lexicon.LetterModel(), lower, shape == Case::kUpper, kMaxCost * 10);
+  if (!guess) return {};
+  guess->word = WithCase(guess->word, shape);
   Answer answer;
-  answer.readings.push_back({WithCase(guess, shape), kMaxWeight, habits, true});
+  answer.readings.push_back(std::move(*guess));
   return answer;
 }
 

@@ -625,4 +625,39 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
   return std::u32string(best->Word());
 }
 
+std::optional<Reading> GuessForHabits(const LetterModel& model,
+                                      std::u32string_view lower, bool name,
+                                      int maxWeight) {
+  if (lower.size() == 2) {
+    for (const ReadingRule& rule : ReadingRules()) {
+      if (rule.from == lower && rule.to.size() == 1 &&
+          rule.habits == kHabitTs) {
+        return Reading{rule.to, maxWeight, kHabitTs, true};
+      }
+    }
+    return std::nullopt;
+  }
+  // Only a word that holds one of those spellings: the others cost nothing.
+  constexpr std::u32string_view kTwoLetters[] = {U"тс", U"тз", U"кх",
+                                                 U"щх", U"иа", U"иу"};
+  bool spelled =
+      std::any_of(std::begin(kTwoLetters), std::end(kTwoLetters),
+                  [&](std::u32string_view two) {
+                    return lower.find(two) != std::u32string_view::npos;
+                  });
+  for (std::size_t i = 1; i < lower.size() && !spelled; ++i) {
+    spelled = lower[i] == U'и' &&
+              std::u32string_view(U"аеёиоуыэюя").find(lower[i - 1]) !=
+                  std::u32string_view::npos;
+  }
+  if (!spelled) return std::nullopt;
+  std::uint8_t habits = 0;
+  float margin = 0;
+  std::u32string guess =
+      ReadUnknown(model, lower, maxWeight, name, &habits, &margin);
+  if (guess.empty() || (habits & kHabitTs) == 0) return std::nullopt;
+  if (margin < kSureMargin) habits |= kHabitLetters;
+  return Reading{std::move(guess), maxWeight, habits, true};
+}
+
 }  // namespace lirno

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -90,6 +91,18 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
                            int maxWeight, bool name = true,
                            std::uint8_t* habits = nullptr,
                            float* margin = nullptr);
+
+// For a word the lexicon does not know, in lowercase or capitals: the
+// reading (a guess, Reading::guess) that a text whose writer spells
+// letters so that the rules misread them (ts, kh, ia, i for й; kHabitTs)
+// may take: the letter alone that a word of two letters spells (кх, the х
+// of "4-kh"), or the letter model's reading through rules of at most
+// maxWeight when it reads one of those letters so (what else it changes, a
+// sign added, the text's habits weigh as in any reading; one the model is
+// not sure of bears kHabitLetters). Else nothing.
+std::optional<Reading> GuessForHabits(const LetterModel& model,
+                                      std::u32string_view lower, bool name,
+                                      int maxWeight);
 
 // The margin by which a reading of the letter model beats the rules' word
 // when the model is sure of it: where the text writes one letter for one

@@ -158,5 +158,34 @@ TEST(LetterModelReading, PicksTheMostRussianLookingReading) {
   }
 }
 
+// What a text of a writer of ts may take for a word the lexicon lacks:
+// the letter model's reading through such a spelling, or the letter that
+// a word of two letters spells; nothing for a word without one.
+TEST(LetterModelReading, GuessesForAWriterOfTs) {
+  Lexicon lexicon;
+  std::string error;
+  ASSERT_TRUE(
+      lexicon.Open(kFixtures / "letters.aff", kFixtures / "letters.dic", error))
+      << error;
+  const struct {
+    std::u32string_view ruled;
+    std::u32string_view expected;  // "": nothing
+  } rows[] = {
+      {U"тсветаева", U"цветаева"},
+      {U"кх", U"х"},
+      {U"цветковскы", U""},  // -y for -ий: no spelling of a writer of ts
+      {U"мостева", U""},
+  };
+  for (const auto& row : rows) {
+    const std::optional<Reading> guess =
+        GuessForHabits(lexicon.LetterModel(), row.ruled, false, 30);
+    EXPECT_EQ(guess ? U8(guess->word) : "", U8(row.expected)) << U8(row.ruled);
+    if (guess) {
+      EXPECT_TRUE(guess->guess);
+      EXPECT_NE(guess->habits & kHabitTs, 0);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lirno
