@@ -86,8 +86,11 @@ std::uint16_t TextHabits::Evidence(std::u32string_view written,
   const std::uint8_t readWith = reading.empty() ? 0 : readHabits & kAllHabits;
   // The letters of each habit in the word, in one pass; the rules write э
   // themselves where a word starts (eto: это), so that one is not counted.
+  // Past the habits' letters: ш, ч, ж, щ, я and ю, which a writer of ISO 9
+  // spells with its own letters.
+  constexpr std::size_t kPlain = kTextHabits;
   const auto count = [](std::u32string_view text) {
-    std::array<std::uint8_t, kTextHabits> letters{};
+    std::array<std::uint8_t, kTextHabits + 1> letters{};
     for (std::size_t i = 0; i < text.size(); ++i) {
       switch (text[i]) {
         case U'ь':
@@ -128,10 +131,24 @@ std::uint16_t TextHabits::Evidence(std::u32string_view written,
         case U'ŝ':
         case U'Ŝ':
           ++letters[6];
-          [[fallthrough]];
+          ++letters[2];
+          break;
         case U'щ':
         case U'Щ':
           ++letters[2];
+          ++letters[kPlain];
+          break;
+        case U'ш':
+        case U'Ш':
+        case U'ч':
+        case U'Ч':
+        case U'ж':
+        case U'Ж':
+        case U'я':
+        case U'Я':
+        case U'ю':
+        case U'Ю':
+          ++letters[kPlain];
           break;
         case U'ц':
         case U'Ц':
@@ -149,16 +166,13 @@ std::uint16_t TextHabits::Evidence(std::u32string_view written,
     }
     return letters;
   };
-  const std::array<std::uint8_t, kTextHabits> letters = count(written);
+  const std::array<std::uint8_t, kTextHabits + 1> letters = count(written);
   // A word with ш, ч, ж, щ, я or ю that the rules read from plain Latin
   // letters (sh, ch, ya) shows a writer who does not write one for one.
   std::uint8_t read = readWith;
-  if (letters[6] == 0 &&
-      written.find_first_of(U"шчжщяюШЧЖЩЯЮ") != std::u32string_view::npos) {
-    read |= kHabitLetters;
-  }
+  if (letters[6] == 0 && letters[kPlain] != 0) read |= kHabitLetters;
   std::uint8_t shown = 0;
-  std::array<std::uint8_t, kTextHabits> kept{};
+  std::array<std::uint8_t, kTextHabits + 1> kept{};
   bool keptCounted = false;
   for (std::size_t h = 0; h < kTextHabits; ++h) {
     const std::uint8_t bit = static_cast<std::uint8_t>(1u << h);
