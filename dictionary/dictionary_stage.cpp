@@ -172,6 +172,10 @@ struct Answer {
 
 // The readings of the lattice that an answer keeps for the text's habits.
 constexpr std::size_t kKeptReadings = 3;
+// The habits through which a text may rule out a word's only reading.
+constexpr std::uint8_t kRuledOutHabits = kHabitSigns | kHabitE | kHabitNoE |
+                                         kHabitShch | kHabitIj | kHabitYj |
+                                         kHabitLetters;
 
 // For a word with a Latin x between Russian letters (Алеxандер), the
 // reading with х or the one with кс for it, whichever the letter model
@@ -243,6 +247,29 @@ Answer CitedName(const Vocabulary& words, std::u32string_view word,
   return Answer{WithCase(cited, shape), std::u32string(word), 0, {}};
 }
 
+// For a word in lowercase or capitals that the lexicon does not know: the
+// reading that a text of a writer of ts may take (GuessForHabits), else
+// nothing.
+Answer GuessedReading(const Vocabulary& words, std::u32string_view lower,
+                      Case shape) {
+  std::optional<Reading> guess = GuessForHabits(
+      words.lexicon.LetterModel(), lower, shape == Case::kUpper, kMaxCost * 10);
+  if (!guess) return {};
+  guess->word = WithCase(guess->word, shape);
+  Answer answer;
+  answer.readings.push_back(std::move(*guess));
+  return answer;
+}
+
+// Where the text's habits may rule out every reading of an answer, the
+// word it takes then: heavier than any reading, through no habit.
+void KeepFallback(Answer& answer, const std::u32string& word) {
+  constexpr int kFallbackWeight = 1000;
+  if (!word.empty() && !answer.readings.empty()) {
+    answer.readings.push_back({word, kFallbackWeight, 0});
+  }
+}
+
 // The word the search puts in place of one word, or an empty text when it
 // stays, and the reading that came next (empty: none). The search goes by the
 // cost of the confusions: the first cost at which the dictionary knows some
@@ -264,14 +291,20 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
       }
     }
     // No ISO 9 letter stays inside a Cyrillic word: the marks read, at
-    // least.
-    if (answer.word.empty() && HasRomanizedMarksInside(word)) {
-      answer.word = reading;
+    // least. Nor a Latin x: х as the GOST writes it, or кс as English
+    // texts do, whichever looks more Russian.
+    std::u32string plain;
+    if (HasRomanizedMarksInside(word)) {
+      plain = reading;
+    } else if (words.lexicon.IsOpen()) {
+      plain = ReadInnerX(words.lexicon.LetterModel(), word, reading);
     }
-    // Nor a Latin x: х as the GOST writes it, or кс as English texts do,
-    // whichever looks more Russian.
-    if (answer.word.empty() && words.lexicon.IsOpen()) {
-      answer.word = ReadInnerX(words.lexicon.LetterModel(), word, reading);
+    if (answer.word.empty()) answer.word = plain;
+    KeepFallback(answer, plain);
+    if (answer.word.empty() &&
+        word.find_first_of(U"čšžŝâûČŠŽŜÂÛ") != std::u32string_view::npos &&
+        std::all_of(reading.begin(), reading.end(), IsRussianLetter)) {
+      answer.readings.push_back({reading, kMaxWeight, 0, false, true});
     }
     return answer;
   }
@@ -281,21 +314,34 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
   if (word.size() < 2 && words.lexicon.IsOpen()) return {};
   if (Known(words, word)) return CitedName(words, word, shape);
   const std::u32string lower = ToLower(word);
-  // A word of capitals with a sign the rules wrote in lowercase.
+  // A word of capitals with a sign the rules wrote in lowercase: the sign
+  // in capitals, whatever else the search reads.
   if (const std::u32string cased = WithCase(lower, shape);
-      cased != word && Known(words, cased)) {
-    return Answer{cased, {}, 0, {}};
+      shape == Case::kUpper && cased != word) {
+    Answer answer = Search(words, cased);
+    if (answer.word.empty()) answer.word = cased;
+    KeepFallback(answer, cased);
+    return answer;
   }
   if (words.lexicon.IsOpen()) {
     std::vector<Reading> readings = ReadLattice(
         words.lexicon, lower, LexiconCasesOf(shape), kMaxWeight, kKeptReadings);
     // A name the lexicon does not know: the most Russian-looking reading.
     if (readings.empty()) {
-      if (shape != Case::kCapital) return {};
+      if (shape != Case::kCapital) return GuessedReading(words, lower, shape);
+      std::uint8_t habits = 0;
+      float margin = 0;
       const std::u32string guess =
-          ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10);
+          ReadUnknown(words.lexicon.LetterModel(), lower, kMaxCost * 10, true,
+                      &habits, &margin);
       if (guess.empty()) return {};
-      return Answer{WithCase(guess, shape), std::u32string(word), 0, {}};
+      if (margin < kSureMargin) habits |= kHabitLetters;
+      Answer answer{WithCase(guess, shape), std::u32string(word), 0, {}};
+      // A text that writes those letters itself keeps the word as it is.
+      if ((habits & kRuledOutHabits) != 0) {
+        answer.readings.push_back({answer.word, kMaxWeight, habits});
+      }
+      return answer;
     }
     for (Reading& reading : readings) {
       reading.word = WithCase(reading.word, shape);
@@ -325,8 +371,7 @@ Answer Search(const Vocabulary& words, std::u32string_view word) {
     const bool weighed =
         std::any_of(readings.begin(), readings.end(),
                     [](const Reading& reading) { return reading.habits != 0; });
-    const bool ruledOut =
-        (readings[0].habits & (kHabitE | kHabitNoE | kHabitShch)) != 0;
+    const bool ruledOut = (readings[0].habits & kRuledOutHabits) != 0;
     if (weighed && (readings.size() > 1 || ruledOut)) {
       answer.readings = std::move(readings);
     }
@@ -381,6 +426,8 @@ std::optional<Answer> WithHabits(const Answer& answer,
   int bestWeight = 0;
   int nextWeight = 0;
   for (const Reading& reading : answer.readings) {
+    if (reading.guess && (reading.habits & habits.Misread()) == 0) continue;
+    if (reading.marks && (habits.Written() & kHabitLetters) == 0) continue;
     const int weight = habits.Weigh(reading.weight, reading.habits);
     if (weight < 0) continue;
     if (best == nullptr || weight < bestWeight) {
@@ -1100,7 +1147,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
                                          PieceWork& work) {
   const std::size_t count = work.Count();
   work.withHabits.resize(count);
-  std::vector<std::vector<std::uint8_t>> evidence(count);
+  std::vector<std::vector<std::uint16_t>> evidence(count);
   std::vector<TextHabits> before(count + 1);
   // Each part's words: what they show (once the habits are settled, only
   // which of them keep readings), and their counts from zero.
@@ -1118,7 +1165,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
       const std::u32string_view reading =
           word.changes ? std::u32string_view(work.AnswerOf(k, word).word)
                        : std::u32string_view();
-      const std::uint8_t shown = TextHabits::Evidence(
+      const std::uint16_t shown = TextHabits::Evidence(
           text.substr(word.span.start, word.span.length), reading, word.habits);
       evidence[k].push_back(shown);
       before[k + 1].Count(shown);
@@ -1132,7 +1179,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
     if (!next.Settles(before[k + 1])) {
       next.Add(before[k + 1]);
     } else {
-      for (const std::uint8_t shown : evidence[k]) next.Count(shown);
+      for (const std::uint16_t shown : evidence[k]) next.Count(shown);
     }
     before[k + 1] = next;
   }

@@ -65,6 +65,9 @@ constexpr Convention kConventions[] = {
 // than its parts: a writer's one slip is likelier than two in one place.
 constexpr int kMaxComposedWeight = 35;
 constexpr int kComposedExtra = 5;
+// What a rule of the scheme that the word's earlier rules came from weighs,
+// in tenths of its weight.
+constexpr int kSameSchemeShare = 5;
 
 bool IsRussianLower(char32_t c) { return RussianLetterIndex(c) >= 0; }
 
@@ -95,6 +98,7 @@ class RuleSet {
           known.place == rule.place && known.confusion == rule.confusion &&
           known.letters == rule.letters) {
         known.weight = std::min(known.weight, rule.weight);
+        known.schemes |= rule.schemes;
         return;
       }
     }
@@ -110,12 +114,19 @@ class RuleSet {
 // a context row together with each neighbour it names (so that what the
 // chain makes of the two spellings side by side is read), and the endings.
 void AddSchemeRules(const RuleTable& table, RuleSet& rules) {
-  for (const LatinScheme* scheme : LatinSchemes()) {
+  const std::span<const LatinScheme* const> schemes = LatinSchemes();
+  for (std::size_t s = 0; s < schemes.size(); ++s) {
+    const LatinScheme* scheme = schemes[s];
+    const auto bit = static_cast<std::uint16_t>(1u << (s % 16));
+    const auto add = [&](ReadingRule rule) {
+      rule.schemes = bit;
+      rules.Add(std::move(rule));
+    };
     for (const LetterRow& row : scheme->letters) {
       if (row.latin.empty()) continue;
       const std::u32string read = ChainReading(table, row.latin);
       if (read.empty()) continue;
-      rules.Add({read, std::u32string(1, row.cyrillic)});
+      add({read, std::u32string(1, row.cyrillic)});
     }
     for (const ContextRow& row : scheme->contexts) {
       if (row.context == Context::kWordStart) {
@@ -123,7 +134,7 @@ void AddSchemeRules(const RuleTable& table, RuleSet& rules) {
         if (read.empty()) continue;
         ReadingRule rule{read, std::u32string(1, row.cyrillic)};
         rule.confusion = kStart;
-        rules.Add(std::move(rule));
+        add(std::move(rule));
         continue;
       }
       for (const char32_t other : row.letters) {
@@ -136,7 +147,7 @@ void AddSchemeRules(const RuleTable& table, RuleSet& rules) {
         std::u32string to;
         to += before ? row.cyrillic : other;
         to += before ? other : row.cyrillic;
-        rules.Add({read, to});
+        add({read, to});
       }
     }
     for (const EndingRow& row : scheme->endings) {
@@ -144,7 +155,7 @@ void AddSchemeRules(const RuleTable& table, RuleSet& rules) {
       if (read.empty()) continue;
       ReadingRule rule{read, std::u32string(row.cyrillic)};
       rule.place = ReadingPlace::kEnd;
-      rules.Add(std::move(rule));
+      add(std::move(rule));
     }
   }
 }
@@ -191,7 +202,18 @@ std::vector<ReadingRule> MakeRules() {
     }
   }
   std::vector<ReadingRule> made = rules.Take();
-  for (ReadingRule& rule : made) rule.habits = HabitsOf(rule.from, rule.to);
+  const auto isSign = [](char32_t c) {
+    return c == U'ь' || c == U'ъ' || IsSignMark(c);
+  };
+  for (ReadingRule& rule : made) {
+    rule.habits = HabitsOf(rule.from, rule.to);
+    if (std::count_if(rule.from.begin(), rule.from.end(), isSign) >
+        std::count_if(rule.to.begin(), rule.to.end(), isSign)) {
+      rule.droppedSign = static_cast<std::int8_t>(
+          std::find_if(rule.from.begin(), rule.from.end(), isSign) -
+          rule.from.begin());
+    }
+  }
   return made;
 }
 
@@ -238,20 +260,76 @@ const RuleIndex& Index() {
 }
 
 // The rules a path used so far: a rule used again in the same word costs
-// nothing more, as a writer keeps to one spelling. Rules beyond the first
-// 256 share their marks with earlier ones.
+// nothing more, as a writer keeps to one spelling, and a rule of the
+// romanization that the earlier rules of the word came from costs less, as
+// a writer keeps to one scheme. Rules beyond the first 256 share their
+// marks with earlier ones.
 struct UsedRules {
   std::array<std::uint64_t, 4> bits{};
+  std::uint16_t schemes = 0;  // those all its scheme rules so far agree on
 
   // Marks rule r used; returns the weight that its use adds.
-  int Use(int r, int weight) {
+  int Use(int r, int weight, std::uint16_t ruleSchemes) {
     std::uint64_t& word = bits[(r / 64) % bits.size()];
     const std::uint64_t bit = std::uint64_t{1} << (r % 64);
-    const bool fresh = (word & bit) == 0;
+    if ((word & bit) != 0) return 0;
     word |= bit;
-    return fresh ? weight : 0;
+    if (ruleSchemes == 0) return weight;
+    const std::uint16_t shared = schemes & ruleSchemes;
+    if (shared == 0) {
+      if (schemes == 0) schemes = ruleSchemes;
+      return weight;
+    }
+    schemes = shared;
+    return weight * kSameSchemeShare / 10;
   }
 };
+
+// True when the rule, at `at` in the word, drops a sign that the rules did
+// not add themselves: they write ь after a hushing letter at the end
+// (дервишь), and nowhere else one the writer did not write.
+bool DropsWrittenSign(const ReadingRule& rule, std::u32string_view word,
+                      std::size_t at) {
+  if (rule.droppedSign < 0) return false;
+  const std::size_t before = at + static_cast<std::size_t>(rule.droppedSign);
+  if (before == 0) return false;
+  return std::u32string_view(U"жшчщ").find(word[before - 1]) ==
+         std::u32string_view::npos;
+}
+
+// The habits of rule r at `at` in the word that its place tells: a sign it
+// drops, and what it makes of the endings -ий and -ый (the last two
+// letters of the word before the rule and of what it writes).
+[[gnu::noinline]] std::uint8_t PlaceHabits(const ReadingRule& rule,
+                                           std::u32string_view word,
+                                           std::size_t at) {
+  std::uint8_t habits = DropsWrittenSign(rule, word, at) ? kHabitSigns : 0;
+  if (at + rule.from.size() == word.size()) {
+    std::array<char32_t, 2> tail{};
+    std::size_t size = std::min<std::size_t>(rule.to.size(), 2);
+    std::copy(rule.to.end() - size, rule.to.end(), tail.end() - size);
+    for (std::size_t k = at; size < 2 && k > 0; --k) {
+      tail[1 - size++] = word[k - 1];
+    }
+    habits |= EndingHabitsOf(word, {tail.data() + 2 - size, size});
+  }
+  return habits;
+}
+
+// Adds rule r, which stands at `at` in the word, to a path's weight, rules
+// and habits.
+inline void TakeRule(const std::vector<ReadingRule>& rules, int r,
+                     std::u32string_view word, std::size_t at, int& weight,
+                     UsedRules& used, std::uint8_t& habits) {
+  const ReadingRule& rule = rules[static_cast<std::size_t>(r)];
+  weight += used.Use(r, rule.weight, rule.schemes);
+  // The rules write э themselves where a word starts (eto: это): what a
+  // reading does with it there tells nothing of the writer.
+  habits |= at == 0 ? rule.habits & ~(kHabitE | kHabitNoE) : rule.habits;
+  if (rule.droppedSign >= 0 || at + rule.from.size() == word.size()) {
+    habits |= PlaceHabits(rule, word, at);
+  }
+}
 
 // The rules that fit at position p of the word, into `fitting`.
 void FittingRules(std::u32string_view lower, std::size_t p,
@@ -323,12 +401,8 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
     next.used = from.used;
     next.habits = from.habits;
     if (rule >= 0) {
-      next.weight += next.used.Use(rule, rules[rule].weight);
-      // The rules write э themselves where a word starts (eto: это): what
-      // a reading does with it there tells nothing of the writer.
-      const bool start = p == rules[rule].from.size();
-      next.habits |= start ? rules[rule].habits & ~(kHabitE | kHabitNoE)
-                           : rules[rule].habits;
+      TakeRule(rules, rule, lower, p - rules[rule].from.size(), next.weight,
+               next.used, next.habits);
     }
     if (next.weight > maxWeight) return;
     next.word = from.word;
@@ -400,8 +474,6 @@ constexpr float kMargin = 2.0f;
 // writer left signs out (Tiraspol, Kurilsk), the letters tell.
 constexpr int kSignWeight = 10;
 constexpr std::size_t kUnknownBeam = 6;
-// The words read so are capitalised: names, scored by the names' table.
-constexpr bool kAsName = true;
 // Shorter words (initials, abbreviations) stay as the rules wrote them; a
 // reading grows to at most kMaxGuess letters.
 constexpr std::size_t kMinUnknown = 3;
@@ -412,24 +484,29 @@ constexpr std::size_t kMaxGuess = 48;
 struct GuessPath {
   // The reading in place: paths are copied at every step, and a copy of a
   // fixed array allocates nothing.
+  // The fields are kept to 256 bytes, which the compiler copies fast.
   std::array<char32_t, kMaxGuess> letters{};
-  std::size_t size = 0;
+  UsedRules used;
+  std::uint32_t history = kLetterStart;
   int weight = 0;
   float cost = 0;
-  std::size_t history = kLetterStart;
-  UsedRules used;
-  bool inserted = false;
   float score = 0;  // cost and weight together
+  std::uint8_t size = 0;
+  std::uint8_t habits = 0;
+  bool inserted = false;
 
   std::u32string_view Word() const { return {letters.data(), size}; }
 };
+static_assert(sizeof(GuessPath) <= 256);
+static_assert(kMaxGuess < 256 && kLetterHistories <= UINT32_MAX);
 
 }  // namespace
 
 std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
-                           int maxWeight) {
+                           int maxWeight, bool name, std::uint8_t* habits,
+                           float* margin) {
   if (!model.IsOpen() || lower.size() < kMinUnknown) return {};
-  const float plain = model.WordCost(lower, kAsName);
+  const float plain = model.WordCost(lower, name);
   if (plain < 0) return {};
   const std::vector<ReadingRule>& rules = ReadingRules();
   const std::size_t n = lower.size();
@@ -441,17 +518,21 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
                           std::size_t p, int rule) {
     GuessPath next = from;
     next.inserted = false;
-    if (rule >= 0) next.weight += next.used.Use(rule, rules[rule].weight);
+    if (rule >= 0) {
+      TakeRule(rules, rule, lower, p - rules[rule].from.size(), next.weight,
+               next.used, next.habits);
+    }
     if (next.weight > maxWeight) return;
     for (const char32_t c : to) {
       const std::size_t s = LetterSymbol(c);
       if (s == kLetterSymbols) return;
-      next.cost += model.Cost(next.history, s, kAsName);
-      next.history = NextLetterHistory(next.history, s);
+      next.cost += model.Cost(next.history, s, name);
+      next.history =
+          static_cast<std::uint32_t>(NextLetterHistory(next.history, s));
     }
     if (next.size + to.size() > kMaxGuess) return;
     std::copy(to.begin(), to.end(), next.letters.begin() + next.size);
-    next.size += to.size();
+    next.size = static_cast<std::uint8_t>(next.size + to.size());
     next.score = next.cost + kWeightCost * next.weight / 10.0f;
     at[p].push_back(std::move(next));
   };
@@ -467,10 +548,16 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
         for (std::size_t k = 0; k < size; ++k) {
           if (here[k].inserted) continue;
           GuessPath next = here[k];
-          next.weight += next.used.Use(static_cast<int>(r), kSignWeight);
-          if (next.weight > maxWeight || next.size + 1 > kMaxGuess) continue;
-          next.cost += model.Cost(next.history, LetterSymbol(U'ь'), kAsName);
-          next.history = NextLetterHistory(next.history, LetterSymbol(U'ь'));
+          next.weight +=
+              next.used.Use(static_cast<int>(r), kSignWeight, rules[r].schemes);
+          next.habits |= rules[r].habits;
+          if (next.weight > maxWeight ||
+              std::size_t{next.size} + 1 > kMaxGuess) {
+            continue;
+          }
+          next.cost += model.Cost(next.history, LetterSymbol(U'ь'), name);
+          next.history = static_cast<std::uint32_t>(
+              NextLetterHistory(next.history, LetterSymbol(U'ь')));
           next.letters[next.size++] = U'ь';
           next.inserted = true;
           next.score = next.cost + kWeightCost * next.weight / 10.0f;
@@ -526,14 +613,51 @@ std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
   for (const GuessPath& path : at[n]) {
     if (path.Word() == lower) continue;
     const float score =
-        path.score + model.Cost(path.history, kLetterEdge, kAsName);
+        path.score + model.Cost(path.history, kLetterEdge, name);
     if (best == nullptr || score < bestScore) {
       best = &path;
       bestScore = score;
     }
   }
   if (best == nullptr || bestScore + kMargin > plain) return {};
+  if (habits != nullptr) *habits = best->habits;
+  if (margin != nullptr) *margin = plain - bestScore;
   return std::u32string(best->Word());
+}
+
+std::optional<Reading> GuessForHabits(const LetterModel& model,
+                                      std::u32string_view lower, bool name,
+                                      int maxWeight) {
+  if (lower.size() == 2) {
+    for (const ReadingRule& rule : ReadingRules()) {
+      if (rule.from == lower && rule.to.size() == 1 &&
+          rule.habits == kHabitTs) {
+        return Reading{rule.to, maxWeight, kHabitTs, true};
+      }
+    }
+    return std::nullopt;
+  }
+  // Only a word that holds one of those spellings: the others cost nothing.
+  constexpr std::u32string_view kTwoLetters[] = {U"тс", U"тз", U"кх",
+                                                 U"щх", U"иа", U"иу"};
+  bool spelled =
+      std::any_of(std::begin(kTwoLetters), std::end(kTwoLetters),
+                  [&](std::u32string_view two) {
+                    return lower.find(two) != std::u32string_view::npos;
+                  });
+  for (std::size_t i = 1; i < lower.size() && !spelled; ++i) {
+    spelled = lower[i] == U'и' &&
+              std::u32string_view(U"аеёиоуыэюя").find(lower[i - 1]) !=
+                  std::u32string_view::npos;
+  }
+  if (!spelled) return std::nullopt;
+  std::uint8_t habits = 0;
+  float margin = 0;
+  std::u32string guess =
+      ReadUnknown(model, lower, maxWeight, name, &habits, &margin);
+  if (guess.empty() || (habits & kHabitTs) == 0) return std::nullopt;
+  if (margin < kSureMargin) habits |= kHabitLetters;
+  return Reading{std::move(guess), maxWeight, habits, true};
 }
 
 }  // namespace lirno

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -37,6 +38,13 @@ struct ReadingRule {
   RussianLetterSet letters = 0;  // for kAfter and kBefore
   int weight = 10;
   std::uint8_t habits = 0;  // what it changes of the writer's (text_habits.h)
+  // The romanizations whose tables give the rule, as bits by their place in
+  // LatinSchemes(): a word that one of them wrote takes its other rules at
+  // a lower weight, as a writer keeps to one scheme.
+  std::uint16_t schemes = 0;
+  // Where in `from` a sign (or a mark for one) stands that `to` drops, or
+  // -1.
+  std::int8_t droppedSign = -1;
 };
 
 // Every rule of the lattice: the translit confusions, then what the rule
@@ -51,6 +59,14 @@ struct Reading {
   std::u32string word;
   int weight = 0;
   std::uint8_t habits = 0;  // of the rules it went through
+  // The letter model's reading of a word the lexicon does not know (no
+  // word form): taken only where the text shows the spellings of its
+  // rules (TextHabits::Misread).
+  bool guess = false;
+  // The word with its ISO 9 letters read where they stand at its edge
+  // (Šостаковиč), as another language's word may have them: taken only
+  // where the text writes ISO 9.
+  bool marks = false;
 };
 
 // The cheapest readings of the rules' lowercase word, at most `count`, the
@@ -67,8 +83,30 @@ std::vector<Reading> ReadLattice(const Lexicon& lexicon,
 // lexicon) that the letter model (dictionary/letter_model.h) and the rules'
 // weights together find cheapest, when it beats the word as the rules wrote
 // it by a clear margin; else an empty text. At each position only the
-// `beam` cheapest paths go on.
+// `beam` cheapest paths go on. A name is scored by the names' table, any
+// other word by that of all forms; habits, when given, takes those of the
+// rules the reading went through, and margin by how much (in nats) it
+// beats the word as the rules wrote it.
 std::u32string ReadUnknown(const LetterModel& model, std::u32string_view lower,
-                           int maxWeight);
+                           int maxWeight, bool name = true,
+                           std::uint8_t* habits = nullptr,
+                           float* margin = nullptr);
+
+// For a word the lexicon does not know, in lowercase or capitals: the
+// reading (a guess, Reading::guess) that a text whose writer spells
+// letters so that the rules misread them (ts, kh, ia, i for й; kHabitTs)
+// may take: the letter alone that a word of two letters spells (кх, the х
+// of "4-kh"), or the letter model's reading through rules of at most
+// maxWeight when it reads one of those letters so (what else it changes, a
+// sign added, the text's habits weigh as in any reading; one the model is
+// not sure of bears kHabitLetters). Else nothing.
+std::optional<Reading> GuessForHabits(const LetterModel& model,
+                                      std::u32string_view lower, bool name,
+                                      int maxWeight);
+
+// The margin by which a reading of the letter model beats the rules' word
+// when the model is sure of it: where the text writes one letter for one
+// (ISO 9), only such a reading goes against the rules.
+inline constexpr float kSureMargin = 6.0f;
 
 }  // namespace lirno

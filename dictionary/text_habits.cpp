@@ -56,17 +56,41 @@ std::uint8_t HabitsOf(std::u32string_view from, std::u32string_view to) {
   }
   const bool ts = from.starts_with(U"тс") || from.starts_with(U"тз");
   if (ts && LettersOf(3, to) > LettersOf(3, from)) habits |= kHabitTs;
+  // The same writer's kh, shch, ia and iu, which the rules read as two
+  // letters, and i for й: the text's ц written as ts tells of them too.
+  static constexpr std::u32string_view kTwoForOne[][2] = {
+      {U"кх", U"х"}, {U"щх", U"щ"}, {U"иа", U"я"}, {U"иу", U"ю"}, {U"и", U"й"}};
+  for (const auto& [two, one] : kTwoForOne) {
+    if (from.starts_with(two) && to.starts_with(one) &&
+        from.size() - to.size() == two.size() - one.size()) {
+      habits |= kHabitTs;
+    }
+  }
   return habits;
 }
 
-std::uint8_t TextHabits::Evidence(std::u32string_view written,
-                                  std::u32string_view reading,
-                                  std::uint8_t readHabits) {
-  const std::uint8_t read = reading.empty() ? 0 : readHabits & kAllHabits;
+std::uint8_t EndingHabitsOf(std::u32string_view from, std::u32string_view to) {
+  const auto ending = [](std::u32string_view word) {
+    if (word.ends_with(U"ий")) return kHabitIj;
+    if (word.ends_with(U"ый")) return kHabitYj;
+    return TextHabit{};
+  };
+  const std::uint8_t before = ending(from);
+  const std::uint8_t after = ending(to);
+  return before == after ? 0 : static_cast<std::uint8_t>(before | after);
+}
+
+std::uint16_t TextHabits::Evidence(std::u32string_view written,
+                                   std::u32string_view reading,
+                                   std::uint8_t readHabits) {
+  const std::uint8_t readWith = reading.empty() ? 0 : readHabits & kAllHabits;
   // The letters of each habit in the word, in one pass; the rules write э
   // themselves where a word starts (eto: это), so that one is not counted.
+  // Past the habits' letters: ш, ч, ж, щ, я and ю, which a writer of ISO 9
+  // spells with its own letters.
+  constexpr std::size_t kPlain = kTextHabits;
   const auto count = [](std::u32string_view text) {
-    std::array<std::uint8_t, kTextHabits> letters{};
+    std::array<std::uint8_t, kTextHabits + 1> letters{};
     for (std::size_t i = 0; i < text.size(); ++i) {
       switch (text[i]) {
         case U'ь':
@@ -78,9 +102,25 @@ std::uint8_t TextHabits::Evidence(std::u32string_view written,
         case U'`':
         case U'’':  // the standard romanizations' signs and letters
         case U'”':
+          ++letters[0];
+          break;
+        // ISO 9's letters and signs, which no other writer uses.
         case U'ʹ':
         case U'ʺ':
           ++letters[0];
+          ++letters[6];
+          break;
+        case U'č':
+        case U'Č':
+        case U'š':
+        case U'Š':
+        case U'ž':
+        case U'Ž':
+        case U'â':
+        case U'Â':
+        case U'û':
+        case U'Û':
+          ++letters[6];
           break;
         case U'э':
         case U'Э':
@@ -88,11 +128,27 @@ std::uint8_t TextHabits::Evidence(std::u32string_view written,
         case U'È':
           if (i > 0) ++letters[1];
           break;
-        case U'щ':
-        case U'Щ':
         case U'ŝ':
         case U'Ŝ':
+          ++letters[6];
           ++letters[2];
+          break;
+        case U'щ':
+        case U'Щ':
+          ++letters[2];
+          ++letters[kPlain];
+          break;
+        case U'ш':
+        case U'Ш':
+        case U'ч':
+        case U'Ч':
+        case U'ж':
+        case U'Ж':
+        case U'я':
+        case U'Я':
+        case U'ю':
+        case U'Ю':
+          ++letters[kPlain];
           break;
         case U'ц':
         case U'Ц':
@@ -102,11 +158,21 @@ std::uint8_t TextHabits::Evidence(std::u32string_view written,
           break;
       }
     }
+    // The endings -ий and -ый.
+    if (text.size() >= 2 && ToLower(text.back()) == U'й') {
+      const char32_t before = ToLower(text[text.size() - 2]);
+      if (before == U'и') ++letters[4];
+      if (before == U'ы') ++letters[5];
+    }
     return letters;
   };
-  const std::array<std::uint8_t, kTextHabits> letters = count(written);
+  const std::array<std::uint8_t, kTextHabits + 1> letters = count(written);
+  // A word with ш, ч, ж, щ, я or ю that the rules read from plain Latin
+  // letters (sh, ch, ya) shows a writer who does not write one for one.
+  std::uint8_t read = readWith;
+  if (letters[6] == 0 && letters[kPlain] != 0) read |= kHabitLetters;
   std::uint8_t shown = 0;
-  std::array<std::uint8_t, kTextHabits> kept{};
+  std::array<std::uint8_t, kTextHabits + 1> kept{};
   bool keptCounted = false;
   for (std::size_t h = 0; h < kTextHabits; ++h) {
     const std::uint8_t bit = static_cast<std::uint8_t>(1u << h);
@@ -115,12 +181,16 @@ std::uint8_t TextHabits::Evidence(std::u32string_view written,
       kept = count(reading);
       keptCounted = true;
     }
-    if (reading.empty() || kept[h] >= letters[h]) shown |= bit;
+    // A reading in Russian letters keeps none of ISO 9's: they are shown
+    // as written whatever it is.
+    if (reading.empty() || kept[h] >= letters[h] || bit == kHabitLetters) {
+      shown |= bit;
+    }
   }
-  return static_cast<std::uint8_t>(read | (shown << kTextHabits));
+  return static_cast<std::uint16_t>(read | (shown << kTextHabits));
 }
 
-void TextHabits::Count(std::uint8_t evidence) {
+void TextHabits::Count(std::uint16_t evidence) {
   if (Settled()) return;
   ++m_words;
   for (std::size_t h = 0; h < kTextHabits; ++h) {
@@ -145,7 +215,8 @@ void TextHabits::Add(const TextHabits& other) {
 std::uint8_t TextHabits::Written() const {
   std::uint8_t habits = 0;
   for (std::size_t h = 0; h < kTextHabits; ++h) {
-    if (m_written[h] >= kMinEvidence && m_written[h] >= kPerOther * m_read[h]) {
+    const std::size_t least = h == 1 ? kMinEEvidence : kMinEvidence;
+    if (m_written[h] >= least && m_written[h] >= kPerOther * m_read[h]) {
       habits |= static_cast<std::uint8_t>(1u << h);
     }
   }
@@ -167,11 +238,18 @@ std::uint8_t TextHabits::Misread() const {
 }
 
 int TextHabits::Weigh(int weight, std::uint8_t habits) const {
-  const std::uint8_t against = habits & Written();
+  const std::uint8_t written = Written();
+  const std::uint8_t against = habits & written;
   if ((against & ~kHabitSigns) != 0) return -1;
-  // A writer who writes signs may still leave one out, or stop writing
-  // them: a sign added weighs more, and is taken where nothing else reads.
-  if (against != 0) weight += kSignAdded;
+  if (against != 0) {
+    // A writer who writes signs may still leave one out, or stop writing
+    // them: a sign added or dropped weighs more, and is taken where nothing
+    // else reads; unless the text spells its endings -ий and -ый in full
+    // too: such a writer spells every letter, and a sign that differs from
+    // the rules' word is no slip of theirs.
+    if ((written & (kHabitIj | kHabitYj)) != 0) return -1;
+    weight += kSignAdded;
+  }
   if ((habits & Misread()) != 0) return std::max(0, weight - kLeaning);
   return weight;
 }

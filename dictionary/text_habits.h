@@ -17,11 +17,23 @@ enum TextHabit : std::uint8_t {
   kHabitSigns = 1,  // a soft or hard sign (or a mark for one) added or dropped
   kHabitE = 2,      // э for е (or for йе)
   kHabitShch = 4,   // щ for ш, ш for щ
-  kHabitTs = 8,     // ц for тс (and "tsa" read as тся)
-  kHabitNoE = 16,   // е for э: decided by the evidence of kHabitE
+  kHabitTs = 8,  // ц for тс (and "tsa" read as тся), and the other letters
+                 // that a writer of "ts" spells so that the rules read
+                 // them apart or as other letters: х for кх, щ for щх,
+                 // я and ю for иа and иу, й for и
+  kHabitIj = 16,       // й added to or dropped from the ending -ий
+  kHabitYj = 32,       // й added to or dropped from the ending -ый
+  kHabitLetters = 64,  // a guess of the letter model that is not sure,
+                       // against a writer of one letter for one (ISO 9's
+                       // č š ž ŝ â û ʹ ʺ)
+  kHabitNoE = 128,     // е for э: decided by the evidence of kHabitE
 };
-inline constexpr std::size_t kTextHabits = 4;
-inline constexpr std::uint8_t kAllHabits = 15;  // those that evidence counts
+inline constexpr std::size_t kTextHabits = 7;
+inline constexpr std::uint8_t kAllHabits = 127;  // those that evidence counts
+
+// The habits of a reading's ending: those of kHabitIj and kHabitYj that
+// reading the rules' lowercase word `from` as `to` changes.
+std::uint8_t EndingHabitsOf(std::u32string_view from, std::u32string_view to);
 
 // The habits that reading `from` (the rules' lowercase text) as `to` goes
 // against, or leans on.
@@ -35,6 +47,9 @@ class TextHabits {
   // A habit is decided once this many words show it, and at least this
   // many times as many as show the other way.
   static constexpr std::size_t kMinEvidence = 20;
+  // э inside a word is rare, and only a writer who spells it (e` è ])
+  // writes it there: fewer words show that it is written.
+  static constexpr std::size_t kMinEEvidence = 5;
   static constexpr std::size_t kPerOther = 4;
   // What a reading that leans on a spelling the text shows weighs less.
   static constexpr int kLeaning = 5;
@@ -51,10 +66,10 @@ class TextHabits {
 
   // What one word shows, as Count takes it: the habits it was read through
   // in the low bits, those it shows written above them.
-  static std::uint8_t Evidence(std::u32string_view written,
-                               std::u32string_view reading,
-                               std::uint8_t readHabits);
-  void Count(std::uint8_t evidence);
+  static std::uint16_t Evidence(std::u32string_view written,
+                                std::u32string_view reading,
+                                std::uint8_t readHabits);
+  void Count(std::uint16_t evidence);
 
   // Adds the words that other counted, as if they followed these; other
   // must not take these past kSettled words (see Settles).
@@ -69,8 +84,8 @@ class TextHabits {
   }
 
   // The habits the text goes against: it writes those letters itself, so a
-  // reading that changes them is no reading of it (a sign added only weighs
-  // more: it may be one left out).
+  // reading that changes them is no reading of it (a sign added or dropped
+  // only weighs more, unless the text spells every letter: see Weigh).
   std::uint8_t Written() const;
 
   // The habits the text leans on: it spells those letters so that the

@@ -85,6 +85,7 @@
 #include "dictionary/lexicon.h"
 #include "dictionary/reading_lattice.h"
 #include "dictionary/scheme_readings.h"
+#include "dictionary/text_habits.h"
 #include "romanize/romanize.h"
 #include "translation/other_readings.h"
 #include "translation/pipeline.h"
@@ -520,6 +521,13 @@ std::pair<double, double> ScoreUnknown(
   std::size_t ruledRight = 0;
   std::size_t modelRight = 0;
   std::size_t count = 0;
+  // What the list shows of its writer, as the stage weighs a text: one who
+  // writes one letter for one takes only the guesses the model is sure of.
+  lirno::TextHabits habits;
+  for (const std::u32string_view line : latin) {
+    habits.Count(lirno::Translate(rules, line, true), {}, 0);
+  }
+  const bool oneForOne = (habits.Written() & lirno::kHabitLetters) != 0;
   for (std::size_t i = 0; i < list.size() && i < latin.size(); ++i) {
     if (list[i].empty() || !model.names.contains(std::u32string(list[i]))) {
       continue;
@@ -533,7 +541,10 @@ std::pair<double, double> ScoreUnknown(
     }
     const std::vector<std::u32string> got = Words(ruled);
     if (got.size() == 1 && got[0] == expected) ++ruledRight;
-    const std::u32string guess = lirno::ReadUnknown(model.model, ruled, 30);
+    float margin = 0;
+    std::u32string guess =
+        lirno::ReadUnknown(model.model, ruled, 30, true, nullptr, &margin);
+    if (oneForOne && margin < lirno::kSureMargin) guess.clear();
     const std::vector<std::u32string> read =
         Words(guess.empty() ? ruled : guess);
     if (read.size() == 1 && read[0] == expected) {

@@ -482,6 +482,8 @@ TEST(RussianDictionary, ResolvesCommonSlips) {
       // written as they stand is read again (тс for ц).
       {U"Л. Ш. Кащеев", U"Л. Ш. Кащеев"},
       {U"Тсветаева", U"Цветаева"},
+      // A name in capitals the lexicon lacks: its sign in capitals too.
+      {U"ГРЕЛьБА", U"ГРЕЛЬБА"},
       // A name as English texts cite it, which the rules read as another
       // of its forms (Andrei, Sergei); a word known in lowercase stays.
       {U"Андреи и Сергеи", U"Андрей и Сергей"},

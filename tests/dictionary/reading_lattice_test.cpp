@@ -10,6 +10,7 @@
 #include "core/text.h"
 #include "corrector/translate.h"
 #include "dictionary/scheme_readings.h"
+#include "dictionary/text_habits.h"
 #include "romanize/romanize.h"
 #include "tests/support/test_text.h"
 
@@ -72,6 +73,9 @@ TEST_F(NamesLattice, ReadsEnglishStyleSpellings) {
       {U"щхукин", U"щукин"},
       {U"тсветаева", U"цветаева"},
       {U"елка", U"ёлка"},
+      // One scheme's spellings throughout (ICAO's ia, iu, shch and i for
+      // й): a writer keeps to one scheme, so its rules weigh less together.
+      {U"выделиаиущхии", U"выделяющий"},
       // No reading: a word the lexicon holds, or one it holds no path to.
       {U"эти", U""},
       {U"тсщхкхтсщхкхтсщхкх", U""},
@@ -133,6 +137,53 @@ TEST(LetterModelReading, PicksTheMostRussianLookingReading) {
     EXPECT_EQ(U8(ReadUnknown(lexicon.LetterModel(), row.ruled, 30)),
               U8(row.expected))
         << U8(row.ruled);
+  }
+  // What the reading went through, for the text's habits to weigh.
+  const struct {
+    std::u32string_view ruled;
+    std::uint8_t habits;
+  } habitRows[] = {
+      {U"тсветаева", kHabitTs},
+      {U"кхатамост", kHabitTs},
+      {U"мостопол", kHabitSigns},
+      {U"цветковскы", kHabitIj},
+  };
+  for (const auto& row : habitRows) {
+    std::uint8_t habits = 0xff;
+    EXPECT_FALSE(
+        ReadUnknown(lexicon.LetterModel(), row.ruled, 30, false, &habits)
+            .empty())
+        << U8(row.ruled);
+    EXPECT_EQ(habits, row.habits) << U8(row.ruled);
+  }
+}
+
+// What a text of a writer of ts may take for a word the lexicon lacks:
+// the letter model's reading through such a spelling, or the letter that
+// a word of two letters spells; nothing for a word without one.
+TEST(LetterModelReading, GuessesForAWriterOfTs) {
+  Lexicon lexicon;
+  std::string error;
+  ASSERT_TRUE(
+      lexicon.Open(kFixtures / "letters.aff", kFixtures / "letters.dic", error))
+      << error;
+  const struct {
+    std::u32string_view ruled;
+    std::u32string_view expected;  // "": nothing
+  } rows[] = {
+      {U"тсветаева", U"цветаева"},
+      {U"кх", U"х"},
+      {U"цветковскы", U""},  // -y for -ий: no spelling of a writer of ts
+      {U"мостева", U""},
+  };
+  for (const auto& row : rows) {
+    const std::optional<Reading> guess =
+        GuessForHabits(lexicon.LetterModel(), row.ruled, false, 30);
+    EXPECT_EQ(guess ? U8(guess->word) : "", U8(row.expected)) << U8(row.ruled);
+    if (guess) {
+      EXPECT_TRUE(guess->guess);
+      EXPECT_NE(guess->habits & kHabitTs, 0);
+    }
   }
 }
 

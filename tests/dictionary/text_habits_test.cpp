@@ -13,25 +13,45 @@ namespace {
 
 using test::U8;
 
+struct HabitRow {
+  std::u32string_view from;
+  std::u32string_view to;
+  std::uint8_t habits;
+};
+
 // What a reading rule changes of the writer's letters: a sign added (not
 // one dropped: the rules add some themselves), э either way, щ for ш (not
-// ш for щ, nor щ spelled with two letters), ц for тс.
+// ш for щ, nor щ spelled сч), ц for тс and the other letters of a writer
+// of "ts" that the rules read as two (kh, shch, ia, iu) and i for й; and
+// what a reading makes of the endings -ий and -ый: й added or dropped.
 TEST(TextHabits, HabitsOfRules) {
-  const struct {
-    std::u32string_view from;
-    std::u32string_view to;
-    std::uint8_t habits;
-  } rows[] = {
+  const HabitRow rules[] = {
       {U"", U"ь", kHabitSigns}, {U"чу", U"чью", kHabitSigns},
       {U"ь", U"", 0},           {U"'", U"ь", 0},
       {U"е", U"э", kHabitE},    {U"э", U"е", kHabitNoE},
       {U"йе", U"э", kHabitE},   {U"ш", U"щ", kHabitShch},
       {U"щ", U"ш", 0},          {U"сч", U"щ", 0},
       {U"тс", U"ц", kHabitTs},  {U"тся", U"ца", kHabitTs},
-      {U"ц", U"тс", 0},         {U"кх", U"х", 0},
+      {U"ц", U"тс", 0},         {U"кх", U"х", kHabitTs},
+      {U"щх", U"щ", kHabitTs},  {U"иа", U"я", kHabitTs},
+      {U"иу", U"ю", kHabitTs},  {U"х", U"кх", 0},
+      {U"и", U"й", kHabitTs},   {U"й", U"и", 0},
   };
-  for (const auto& row : rows) {
+  const HabitRow endings[] = {
+      {U"зависаний", U"зависании", kHabitIj},
+      {U"бесчестии", U"бесчестий", kHabitIj},
+      {U"всеядны", U"всеядный", kHabitYj},
+      {U"нарезаный", U"нарезании", kHabitYj},
+      {U"красныи", U"красный", kHabitYj},
+      {U"синий", U"синий", 0},
+      {U"мой", U"мои", 0},
+  };
+  for (const HabitRow& row : rules) {
     EXPECT_EQ(HabitsOf(row.from, row.to), row.habits)
+        << U8(row.from) << " -> " << U8(row.to);
+  }
+  for (const HabitRow& row : endings) {
+    EXPECT_EQ(EndingHabitsOf(row.from, row.to), row.habits)
         << U8(row.from) << " -> " << U8(row.to);
   }
 }
@@ -56,6 +76,11 @@ TEST(TextHabits, EvidenceDecides) {
   const TextHabits signs = Counted(kMin, 0, 0, U"день", {});
   EXPECT_EQ(signs.Written(), kHabitSigns);
   EXPECT_GT(signs.Weigh(10, kHabitSigns), 10);
+  // With the endings -ий and -ый spelled in full too, a sign that differs
+  // from the rules' word is no slip.
+  TextHabits every = signs;
+  for (std::size_t i = 0; i < kMin; ++i) every.Count(U"синий", {}, 0);
+  EXPECT_EQ(every.Weigh(10, kHabitSigns), -1);
   EXPECT_EQ(signs.Weigh(10, kHabitE), 10);
   EXPECT_EQ(signs.Weigh(10, kHabitTs), 10);
   EXPECT_TRUE(Counted(kMin - 1, 0, 0, U"день", {}).Neutral());
@@ -65,12 +90,25 @@ TEST(TextHabits, EvidenceDecides) {
   // э at the start of a word is the rules' own (это), not the writer's.
   EXPECT_TRUE(Counted(kMin, 0, 0, U"это", {}).Neutral());
   EXPECT_EQ(Counted(kMin, 0, 0, U"поэт", {}).Written(), kHabitE | kHabitNoE);
+  // э inside a word is rare: fewer words show it written.
+  constexpr std::size_t kMinE = TextHabits::kMinEEvidence;
+  EXPECT_EQ(Counted(kMinE, 0, 0, U"поэт", {}).Written(), kHabitE | kHabitNoE);
+  EXPECT_TRUE(Counted(kMinE - 1, 0, 0, U"поэт", {}).Neutral());
 
   const TextHabits ts = Counted(0, kMin, kHabitTs, U"отетс", U"отец");
   EXPECT_EQ(ts.Misread(), kHabitTs);
   EXPECT_EQ(ts.Weigh(10, kHabitTs), 10 - TextHabits::kLeaning);
   // A sign left out is the reader's guess, never a spelling it leans on.
   EXPECT_EQ(Counted(0, kMin, kHabitSigns, U"ден", U"день").Misread(), 0);
+
+  // ISO 9's letters show a writer of one letter for one, who takes no
+  // guess the letter model is unsure of; ш or я read from plain Latin
+  // (sh, ya) shows another writer, even among words with ISO 9's letters.
+  TextHabits iso = Counted(kMin, 0, 0, U"šапка", U"шапка");
+  EXPECT_EQ(iso.Written(), kHabitLetters);
+  EXPECT_EQ(iso.Weigh(10, kHabitLetters), -1);
+  for (std::size_t i = 0; i < kMin; ++i) iso.Count(U"шапка", {}, 0);
+  EXPECT_EQ(iso.Written() & kHabitLetters, 0);
 }
 
 std::u32string Repeated(std::u32string_view words, std::size_t times) {
@@ -104,12 +142,26 @@ TEST_F(TextHabitsStage, WordsReadAsTheTextWrites) {
   } rows[] = {
       {"signs written: the reading without an added sign",
        Repeated(U"день тень", times), U"лится", U"лится", U"лица"},
+      {"signs written: one added where nothing else reads",
+       Repeated(U"день тень", times), U"Делми", U"Дельми", U"Дельми"},
+      {"signs and endings written: none added", Repeated(U"день синий", times),
+       U"Делми", U"Дельми", U"Делми"},
+      {"э written in a few words", Repeated(U"поэт", TextHabits::kMinEEvidence),
+       U"пэнис", U"пенис", U"пэнис"},
+      {"-ий written: the ending stays", Repeated(U"синий", times), U"зависаний",
+       U"зависании", U"зависаний"},
+      {"ISO 9 written: its letters read at a word's edge",
+       Repeated(U"šапка", times), U"Šостаковиč", U"Šостаковиč", U"Шостакович"},
       {"э written: none taken away", Repeated(U"поэт дуэль", times), U"Моэм",
        U"Моем", U"Моэм"},
       {"щ written: ш stays", Repeated(U"щука", times), U"Лешины", U"Лещины",
        U"Лешины"},
       {"ts for ц: тс read as ц", Repeated(U"отетс", times), U"лится", U"лится",
        U"лица"},
+      {"ts for ц: a letter alone spelled with two", Repeated(U"отетс", times),
+       U"в 4-кх", U"в 4-кх", U"в 4-х"},
+      {"ts for ц: the letter model's reading of a word the lexicon lacks",
+       Repeated(U"отетс", times), U"кхавчик", U"кхавчик", U"хавчик"},
       // Long enough for parts and for the habits to settle within one: the
       // words after that count no more.
       {"settled habits stay",
