@@ -466,6 +466,23 @@ void CountAsWritten(SignHabit& habit, std::u32string_view word,
   }
 }
 
+// What a word counts for the soft-sign habit (SignHabit::Evidence, the low
+// two bits) and for the и-for-й habit (ShortIHabit::Evidence, the next two),
+// read with its own answer: the same for every time the word comes, so the
+// cache keeps it beside the answer.
+std::uint8_t TallyOf(std::u32string_view word, bool schemeMarks,
+                     const Answer& answer) {
+  std::u32string read;
+  if (schemeMarks) read = ReadSchemeMarks(word);
+  const std::u32string_view written = schemeMarks ? read : word;
+  const std::u32string_view form =
+      answer.word.empty() ? word : std::u32string_view(answer.word);
+  return static_cast<std::uint8_t>(SignHabit::Evidence(written, answer.word) |
+                                   ShortIHabit::Evidence(written, form) << 2);
+}
+
+constexpr std::uint8_t kSignTally = 3;
+
 // Whether the file holds a control character that no text holds (a NUL
 // among them): random bytes or another program's data named .aff or .dic,
 // which Nuspell reads without complaint as a dictionary of no words.
@@ -746,23 +763,27 @@ class AnswerCache {
   }
 
   // What it remembers of a word: its answer (nullptr: the word is new),
-  // and whether it holds the marks of a standard romanization.
+  // whether it holds the marks of a standard romanization, and what it
+  // counts for the habits with that answer (TallyOf).
   struct Word {
     const Answer* answer = nullptr;
     bool schemeMarks = false;
+    std::uint8_t tally = 0;
   };
 
   Word Find(std::u32string_view word, std::uint64_t hash) const {
     const std::uint32_t* kept = m_words.Find(word, hash);
     if (kept == nullptr) return {};
-    const std::uint32_t answer = *kept >> 1;
-    return {answer == 0 ? &kStays : &m_answers[answer - 1], (*kept & 1) != 0};
+    const std::uint32_t answer = *kept >> 5;
+    return {answer == 0 ? &kStays : &m_answers[answer - 1], (*kept & 1) != 0,
+            static_cast<std::uint8_t>(*kept >> 1 & 15)};
   }
 
-  // Remembers the answers for the words, up to kMaxCached words in all; a
-  // word it has keeps its answer.
+  // Remembers the answers for the words, with their tallies, up to
+  // kMaxCached words in all; a word it has keeps its answer.
   void Add(const std::vector<std::u32string_view>& words,
-           const std::vector<Answer>& answers) {
+           const std::vector<Answer>& answers,
+           const std::vector<std::uint8_t>& tallies) {
     std::lock_guard gate(m_gate);
     std::unique_lock lock(m_mutex);
     for (std::size_t k = 0; k < words.size() && !Full(); ++k) {
@@ -773,7 +794,7 @@ class AnswerCache {
       // processor's cache for the phases that read it for every word.
       // Each word takes four bytes beside its characters, so that the
       // table stays small in the processor's cache: the number of its
-      // answer (0: kStays) and the marks' bit.
+      // answer (0: kStays), its tally and the marks' bit.
       const Answer& answer = answers[k];
       std::uint32_t kept = 0;
       // (An answer shares kStays only when it holds nothing at all.)
@@ -782,7 +803,9 @@ class AnswerCache {
         m_answers.push_back(answer);
         kept = static_cast<std::uint32_t>(m_answers.size());
       }
-      m_words.Insert(word, hash, kept << 1 | (HasSchemeMarks(word) ? 1 : 0));
+      m_words.Insert(word, hash,
+                     kept << 5 | std::uint32_t{tallies[k]} << 1 |
+                         (HasSchemeMarks(word) ? 1 : 0));
       m_size = m_words.Size();
     }
   }
@@ -828,6 +851,9 @@ struct PieceWork {
     // Whether the words before it show a writer who leaves out soft signs.
     bool leavesOut = false;
     bool schemeMarks = false;  // HasSchemeMarks of the word
+    // TallyOf the word with its own answer, while it has that answer.
+    bool tallied = false;
+    std::uint8_t tally = 0;
   };
 
   std::size_t threads = 1;        // that go through the words
@@ -840,6 +866,7 @@ struct PieceWork {
   std::vector<std::u32string_view> misses;
   std::vector<std::vector<std::size_t>> global;
   std::vector<Answer> answers;
+  std::vector<std::uint8_t> tallies;
   // The known words that took the soft signs of the text's habit, those
   // that its spelling read otherwise, and those that took the twin their
   // neighbours tell.
@@ -1035,7 +1062,7 @@ void DictionaryStage::State::LookUpCached(std::u32string_view text,
         const Answer& answer = *hit.answer;
         words.push_back({span, hit.answer, 0, answer.habits,
                          !answer.word.empty(), !answer.readings.empty(), false,
-                         hit.schemeMarks});
+                         hit.schemeMarks, true, hit.tally});
         continue;
       }
       const auto [fresh, added] = local.Insert(
@@ -1073,6 +1100,7 @@ bool DictionaryStage::State::ResolveMisses(PieceWork& work,
                                            const std::atomic<bool>* cancel) {
   const std::vector<std::u32string_view>& misses = work.misses;
   work.answers.resize(misses.size());
+  work.tallies.resize(misses.size());
   if (misses.empty()) return !Cancelled(cancel);
   std::atomic<std::size_t> next{0};
   RunParallel(
@@ -1082,12 +1110,14 @@ bool DictionaryStage::State::ResolveMisses(PieceWork& work,
         for (std::size_t k; (k = next++) < misses.size();) {
           if (Cancelled(cancel)) break;
           work.answers[k] = Search(words, misses[k]);
+          work.tallies[k] =
+              TallyOf(misses[k], HasSchemeMarks(misses[k]), work.answers[k]);
         }
       });
   if (Cancelled(cancel)) return false;
   // The cache takes new words up to its bound, and forgets them all at the
   // next piece once it is full.
-  cache.Add(misses, work.answers);
+  cache.Add(misses, work.answers, work.tallies);
   return true;
 }
 
@@ -1113,6 +1143,8 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
         word.habits = answer.habits;
         word.changes = !answer.word.empty();
         word.weighed = !answer.readings.empty();
+        word.tallied = true;
+        word.tally = work.tallies[work.global[k][word.fresh]];
       }
       if (settled) continue;
       const std::u32string_view reading =
@@ -1145,6 +1177,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
         if (std::optional<Answer> decided =
                 WithHabits(work.AnswerOf(k, word), habits)) {
           word.answer = &work.withHabits[k].emplace_back(std::move(*decided));
+          word.tallied = false;
         }
       }
       if (!settled) habits.Count(evidence[k][i]);
@@ -1166,6 +1199,10 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
     // One part: the second pass counts its words as it goes.
     if (count == 1) return;
     for (const PieceWork::Word& word : work.words[k]) {
+      if (word.tallied) {
+        before[k + 1].Count(word.tally & kSignTally);
+        continue;
+      }
       CountAsWritten(before[k + 1],
                      text.substr(word.span.start, word.span.length),
                      word.schemeMarks, work.AnswerOf(k, word).word);
@@ -1183,6 +1220,7 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
       const std::u32string_view w =
           text.substr(word.span.start, word.span.length);
       const std::u32string& answer = work.AnswerOf(k, word).word;
+      const bool tallied = word.tallied;
       word.leavesOut = habit.LeavesOut();
       if (word.leavesOut) {
         std::u32string sign = WithHabitSigns(w, answer);
@@ -1192,9 +1230,14 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
                      answer.empty() ? std::u32string(w) : answer,
                      0,
                      {}});
+          word.tallied = false;
         }
       }
-      CountAsWritten(habit, w, word.schemeMarks, answer);
+      if (tallied) {
+        habit.Count(word.tally & kSignTally);
+      } else {
+        CountAsWritten(habit, w, word.schemeMarks, answer);
+      }
     }
     if (count == 1) before[1] = habit;
   });
@@ -1279,6 +1322,7 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
     const auto& [k, word] = all[i];
     const std::u32string_view w =
         text.substr(word->span.start, word->span.length);
+    const bool tallied = word->tallied;
     if (word->leavesOut) {
       std::u32string_view left;
       if (i > 0) {
@@ -1311,9 +1355,12 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
           word->answer = &work.twins[k].emplace_back(
               Answer{std::move(twin), std::u32string(forms[i]), 0, {}});
         }
+        word->tallied = false;
       }
     }
-    if (word->schemeMarks) {
+    if (tallied) {
+      context.shortI.Count(static_cast<std::uint8_t>(word->tally >> 2));
+    } else if (word->schemeMarks) {
       context.shortI.Count(ReadSchemeMarks(w), forms[i]);
     } else {
       context.shortI.Count(w, forms[i]);
