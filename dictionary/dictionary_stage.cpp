@@ -546,6 +546,10 @@ bool IsRunChar(char32_t c) {
 // romanizations' letters, with sign marks between letters and the
 // romanizations' signs where a word may hold them.
 std::size_t RunEnd(std::u32string_view text, std::size_t i) {
+  // Most words are Russian letters up to a character that goes on no run.
+  std::size_t end = i;
+  while (end < text.size() && IsRussianLetter(text[end])) ++end;
+  if (end == text.size() || !IsRunChar(text[end])) return end;
   return SchemeWordEnd(text, i, text.size());
 }
 
@@ -640,7 +644,7 @@ void FindWords(std::u32string_view text, std::size_t from, std::size_t to,
   }
   while (i < to) {
     const char32_t c = text[i];
-    if (!IsRussianLetter(c) && !IsSchemeLetter(c) && !IsChatLetter(c)) {
+    if (!IsRussianLetter(c) && !IsChatLetter(c) && !IsSchemeLetter(c)) {
       if (c < 0x80) {
         if (markers && IsMarkerSign(c)) {
           part.special = true;
@@ -1409,6 +1413,18 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
         return;
       }
       for (std::size_t i = a; i < b; ++i) {
+        // The characters that are neither a marker's nor a mark go as they
+        // are, in one go while no "&" or "%" waits for its pair.
+        if (held == 0) {
+          std::size_t j = i;
+          while (j < b && text[j] != mark &&
+                 !(markers && IsMarkerSign(text[j]))) {
+            ++j;
+          }
+          result.append(text.substr(i, j - i));
+          i = j;
+          if (i == b) break;
+        }
         const char32_t c = text[i];
         if (markers) {
           if (IsAngle(c)) continue;
