@@ -877,12 +877,45 @@ struct PieceWork {
   std::vector<std::deque<Answer>> withSigns;
   std::vector<std::deque<Answer>> withHabits;
   std::vector<std::deque<Answer>> twins;
-  // Each part's output and changes, and the "&" or "%" it ends holding.
+  // Each part's output and changes, and the "&" or "%" it ends holding
+  // (a piece of one part writes its output straight to the stage's).
   std::vector<std::u32string> results;
   std::vector<std::vector<DictionaryChange>> partChanges;
   std::vector<char32_t> heldAt;
+  // Every word of the piece in order, and the forms they read as, for the
+  // twins.
+  std::vector<std::pair<std::size_t, Word*>> all;
+  std::vector<std::u32string_view> forms;
 
   std::size_t Count() const { return cuts.size() - 1; }
+
+  // Forgets the piece, keeping the memory for the next one.
+  void Clear() {
+    cuts.clear();
+    for (PartScan& part : scans) {
+      PartScan empty;
+      empty.words.swap(part.words);
+      empty.words.clear();
+      part = std::move(empty);
+    }
+    const auto clearEach = [](auto& lists) {
+      for (auto& list : lists) list.clear();
+    };
+    clearEach(words);
+    clearEach(partMisses);
+    clearEach(global);
+    clearEach(withSigns);
+    clearEach(withHabits);
+    clearEach(twins);
+    clearEach(results);
+    clearEach(partChanges);
+    misses.clear();
+    answers.clear();
+    tallies.clear();
+    heldAt.clear();
+    all.clear();
+    forms.clear();
+  }
 
   const Answer& AnswerOf(std::size_t k, const Word& word) const {
     return word.answer != nullptr ? *word.answer
@@ -945,8 +978,54 @@ struct DictionaryStage::State {
                                 const std::u32string& answer) const;
   void WriteParts(std::u32string_view text, bool markers, char32_t mark,
                   bool withChanges, SpanQueue* spans,
-                  DictionaryPieces::Scan& scan, PieceWork& work) const;
+                  DictionaryPieces::Scan& scan, PieceWork& work,
+                  std::u32string& out) const;
 };
+
+namespace {
+
+// The pieces of a text on one thread each reuse the memory of the one
+// before; a piece larger than this gives it back when it is done.
+constexpr std::size_t kKeptPiece = std::size_t{1} << 17;
+
+// The work of the piece that the thread decides, reused from piece to piece
+// (a new one for a piece decided while another one is).
+class PieceWorkHold {
+ public:
+  PieceWorkHold() {
+    if (t_busy) {
+      m_own.emplace();
+      m_work = &*m_own;
+    } else {
+      t_busy = true;
+      m_work = &t_work;
+      m_work->Clear();
+    }
+  }
+  ~PieceWorkHold() {
+    if (!m_own) t_busy = false;
+  }
+  PieceWorkHold(const PieceWorkHold&) = delete;
+  PieceWorkHold& operator=(const PieceWorkHold&) = delete;
+
+  PieceWork& Work() { return *m_work; }
+
+  // The piece was large: its memory goes.
+  void Release() {
+    if (!m_own) t_work = PieceWork();
+  }
+
+ private:
+  static thread_local PieceWork t_work;
+  static thread_local bool t_busy;
+  std::optional<PieceWork> m_own;
+  PieceWork* m_work;
+};
+
+thread_local PieceWork PieceWorkHold::t_work;
+thread_local bool PieceWorkHold::t_busy = false;
+
+}  // namespace
 
 // Why a text decided in pieces gives the result of the whole text at once.
 // A piece is cut by DictionaryPieces where no word goes on across the cut
@@ -983,7 +1062,8 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
     lock.lock();
   }
   const char32_t mark = input.mark != 0 ? input.mark : kNoMark;
-  PieceWork work;
+  PieceWorkHold hold;
+  PieceWork& work = hold.Work();
   work.threads = wordThreads;
   FindPartWords(text, from, to, input.markers, mark, scan, work);
   if (words.Loaded()) LookUpCached(text, work);
@@ -994,7 +1074,9 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
     RestoreSigns(text, scan, work);
     ReadTwins(text, from, to, input, mark, scan, work);
   }
-  WriteParts(text, input.markers, mark, changes != nullptr, spans, scan, work);
+  const std::size_t before = out.size();
+  WriteParts(text, input.markers, mark, changes != nullptr, spans, scan, work,
+             out);
   for (std::size_t k = 0; k < work.Count(); ++k) {
     if (changes) {
       for (DictionaryChange& change : work.partChanges[k]) {
@@ -1002,9 +1084,14 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
         changes->push_back(std::move(change));
       }
     }
-    scan.written += work.results[k].size();
-    out.append(work.results[k]);
+    if (work.Count() == 1) {
+      scan.written += out.size() - before;
+    } else {
+      scan.written += work.results[k].size();
+      out.append(work.results[k]);
+    }
   }
+  if (to - from > kKeptPiece) hold.Release();
 }
 
 // A long piece goes in parts cut after white space, shared out among the
@@ -1076,12 +1163,19 @@ void DictionaryStage::State::LookUpCached(std::u32string_view text,
           {span, nullptr, *fresh, 0, false, false, false, HasSchemeMarks(w)});
     }
     lock.unlock();
-    work.scans[k].words = {};
+    work.scans[k].words.clear();
   });
 }
 
 // The new words of all parts, each once.
 void DictionaryStage::State::CollectMisses(PieceWork& work) {
+  if (work.Count() == 1) {
+    // The part's misses are each once already.
+    work.misses = work.partMisses[0];
+    work.global[0].resize(work.misses.size());
+    for (std::size_t m = 0; m < work.misses.size(); ++m) work.global[0][m] = m;
+    return;
+  }
   std::size_t total = 0;
   for (const auto& part : work.partMisses) total += part.size();
   std::unordered_map<std::u32string_view, std::size_t> all;
@@ -1279,7 +1373,7 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
   work.twins.resize(count);
   PairContext& context = scan.pairs;
   // Every word of the piece in order, as it reads so far.
-  std::vector<std::pair<std::size_t, PieceWork::Word*>> all;
+  std::vector<std::pair<std::size_t, PieceWork::Word*>>& all = work.all;
   for (std::size_t k = 0; k < count; ++k) {
     for (PieceWork::Word& word : work.words[k]) all.emplace_back(k, &word);
   }
@@ -1318,7 +1412,7 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
     }
   }
   // The forms before any word changes, so that the choices do not chain.
-  std::vector<std::u32string_view> forms;
+  std::vector<std::u32string_view>& forms = work.forms;
   forms.reserve(all.size());
   for (const auto& [k, word] : all) forms.push_back(form(k, *word));
   static const Answer kStays;
@@ -1389,7 +1483,8 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
                                         char32_t mark, bool withChanges,
                                         SpanQueue* spans,
                                         DictionaryPieces::Scan& scan,
-                                        PieceWork& work) const {
+                                        PieceWork& work,
+                                        std::u32string& out) const {
   const std::size_t count = work.Count();
   std::vector<std::size_t> firstMark(count + 1, 0);
   for (std::size_t k = 0; k < count; ++k) {
@@ -1399,8 +1494,9 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
   work.partChanges.resize(count);
   work.heldAt.assign(count, 0);
   RunParallel(work.threads, count, [&](std::size_t k) {
-    std::u32string& result = work.results[k];
-    result.reserve(work.cuts[k + 1] - work.cuts[k]);
+    std::u32string& result = count == 1 ? out : work.results[k];
+    const std::size_t base = result.size();
+    result.reserve(base + work.cuts[k + 1] - work.cuts[k]);
     char32_t held = k == 0 ? scan.held : 0;
     std::size_t nextSpan = firstMark[k];
     // Copies text[a, b): a mark becomes its span, and with markers every
@@ -1463,7 +1559,7 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
       }
       if (withChanges) {
         work.partChanges[k].push_back(
-            {result.size(), answer.size(),
+            {result.size() - base, answer.size(),
              std::u32string(text.substr(word.span.start, word.span.length)),
              found.runnerUp});
       }
