@@ -775,6 +775,10 @@ class AnswerCache {
     std::uint8_t tally = 0;
   };
 
+  // Asks for the memory where the word's lookup starts (under Read).
+  void Prefetch(std::uint64_t hash) const { m_words.Prefetch(hash); }
+  void PrefetchWord(std::uint64_t hash) const { m_words.PrefetchWord(hash); }
+
   Word Find(std::u32string_view word, std::uint64_t hash) const {
     const std::uint32_t* kept = m_words.Find(word, hash);
     if (kept == nullptr) return {};
@@ -1138,16 +1142,30 @@ void DictionaryStage::State::LookUpCached(std::u32string_view text,
     local.Reset();
     std::vector<PieceWork::Word>& words = work.words[k];
     words.reserve(work.scans[k].words.size());
+    const std::vector<TextSpan>& spans = work.scans[k].words;
+    // The words go in groups whose slots are asked for before the first
+    // is looked up, so that their loads from memory overlap.
+    constexpr std::size_t kGroup = 16;
+    static_assert(AnswerCache::kBatch % kGroup == 0);
+    std::array<std::uint64_t, kGroup> hashes{};
     std::shared_lock lock = cache.Read();
-    std::size_t batch = 0;
-    for (const TextSpan& span : work.scans[k].words) {
-      if (++batch == AnswerCache::kBatch) {
-        batch = 0;
-        lock.unlock();
-        lock = cache.Read();
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+      const TextSpan& span = spans[i];
+      if (i % kGroup == 0) {
+        if (i != 0 && i % AnswerCache::kBatch == 0) {
+          lock.unlock();
+          lock = cache.Read();
+        }
+        const std::size_t group = std::min(kGroup, spans.size() - i);
+        for (std::size_t g = 0; g < group; ++g) {
+          const TextSpan& next = spans[i + g];
+          hashes[g] = WordTableHash(text.substr(next.start, next.length));
+          cache.Prefetch(hashes[g]);
+        }
+        for (std::size_t g = 0; g < group; ++g) cache.PrefetchWord(hashes[g]);
       }
       const std::u32string_view w = text.substr(span.start, span.length);
-      const std::uint64_t hash = WordTableHash(w);
+      const std::uint64_t hash = hashes[i % kGroup];
       if (const AnswerCache::Word hit = cache.Find(w, hash);
           hit.answer != nullptr) {
         const Answer& answer = *hit.answer;
