@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -709,9 +710,106 @@ bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load();
 }
 
-// Runs job(0) .. job(count - 1) on up to `threads` threads, each thread
-// taking the next job as it finishes one, so that a core that another
-// thread of the program shares holds back no more than its own jobs.
+// Threads kept for the stage's work from its first use on, one a core but
+// the caller's, so that a piece does not start and end threads of its own
+// for each of its phases. They wait on a condition while there is nothing
+// to do.
+class Helpers {
+ public:
+  static Helpers& Shared() {
+    static Helpers helpers;
+    return helpers;
+  }
+
+  ~Helpers() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads) thread.join();
+  }
+
+  // Calls work() on up to `extra` of the threads and on the caller's, and
+  // returns once every call has returned. A call that no thread has taken
+  // by the time the caller's returns is not made: work() takes its jobs
+  // from a shared count, so the calls that run do them all. work() must
+  // not throw.
+  void Run(std::size_t extra, const std::function<void()>& work) {
+    Batch batch;
+    std::size_t queued = 0;
+    {
+      std::lock_guard lock(m_mutex);
+      Start(extra);
+      queued = std::min(extra, m_threads.size());
+      for (std::size_t k = 0; k < queued; ++k)
+        m_tasks.push_back({&work, &batch});
+      batch.pending = queued;
+    }
+    if (queued == 1) m_wake.notify_one();
+    if (queued > 1) m_wake.notify_all();
+    work();
+    std::unique_lock lock(m_mutex);
+    // The calls not taken yet are not needed.
+    const auto untaken =
+        std::remove_if(m_tasks.begin(), m_tasks.end(),
+                       [&](const Task& task) { return task.batch == &batch; });
+    batch.pending -= static_cast<std::size_t>(m_tasks.end() - untaken);
+    m_tasks.erase(untaken, m_tasks.end());
+    batch.done.wait(lock, [&] { return batch.pending == 0; });
+  }
+
+ private:
+  struct Batch {
+    std::size_t pending = 0;
+    std::condition_variable done;
+  };
+  struct Task {
+    const std::function<void()>* work;
+    Batch* batch;
+  };
+
+  Helpers() = default;
+
+  // Starts threads up to `wanted`, one a core but the caller's at most;
+  // where the system gives fewer (a limit on memory or processes), those
+  // there are do the work. Called under m_mutex.
+  void Start(std::size_t wanted) {
+    wanted = std::min(wanted, Cores() - 1);
+    try {
+      while (m_threads.size() < wanted) {
+        m_threads.emplace_back([this] { Serve(); });
+      }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  void Serve() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [&] { return m_stopping || !m_tasks.empty(); });
+      if (m_tasks.empty()) return;
+      const Task task = m_tasks.front();
+      m_tasks.pop_front();
+      lock.unlock();
+      (*task.work)();
+      lock.lock();
+      if (--task.batch->pending == 0) task.batch->done.notify_all();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<Task> m_tasks;
+  std::vector<std::thread> m_threads;
+  bool m_stopping = false;
+};
+
+// Runs job(0) .. job(count - 1) on up to `threads` threads (the caller's
+// and the stage's Helpers), each thread taking the next job as it finishes
+// one, so that a core that another thread of the program shares holds back
+// no more than its own jobs.
 //
 // A job that fails (memory that cannot be had) stops the others from taking
 // more; once all have stopped, its exception goes on from here, as if the
@@ -730,18 +828,12 @@ void RunParallel(std::size_t threads, std::size_t count, const Job& job) {
       if (!failure) failure = std::current_exception();
     }
   };
-  std::vector<std::thread> pool;
-  // Where the system gives fewer threads (a limit on memory or processes),
-  // the ones there are take all the jobs.
-  try {
-    for (std::size_t t = 1; t < std::min(count, threads); ++t) {
-      pool.emplace_back(work);
-    }
-  } catch (const std::system_error&) {
-  } catch (const std::bad_alloc&) {
+  const std::size_t extra = std::min(count, threads);
+  if (extra <= 1) {
+    work();
+  } else {
+    Helpers::Shared().Run(extra - 1, work);
   }
-  work();
-  for (std::thread& thread : pool) thread.join();
   if (failure) std::rethrow_exception(failure);
 }
 
