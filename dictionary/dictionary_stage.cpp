@@ -543,6 +543,33 @@ bool IsRunChar(char32_t c) {
          IsSchemeSign(c);
 }
 
+// IsRunChar and IsSchemeLetter of the ASCII characters, asked once: the
+// scan of a text asks them of every space and sign.
+class AsciiRuns {
+ public:
+  static bool RunChar(char32_t c) {
+    return c < 0x80 ? (Table()[c] & kRun) != 0 : IsRunChar(c);
+  }
+  static bool SchemeLetter(char32_t c) {
+    return c < 0x80 ? (Table()[c] & kScheme) != 0 : IsSchemeLetter(c);
+  }
+
+ private:
+  static constexpr std::uint8_t kRun = 1;
+  static constexpr std::uint8_t kScheme = 2;
+  static const std::array<std::uint8_t, 0x80>& Table() {
+    static const std::array<std::uint8_t, 0x80> table = [] {
+      std::array<std::uint8_t, 0x80> bits{};
+      for (char32_t c = 0; c < 0x80; ++c) {
+        bits[c] = static_cast<std::uint8_t>((IsRunChar(c) ? kRun : 0) |
+                                            (IsSchemeLetter(c) ? kScheme : 0));
+      }
+      return bits;
+    }();
+    return table;
+  }
+};
+
 // Where the run of letters that goes on at i ends: Russian letters and the
 // romanizations' letters, with sign marks between letters and the
 // romanizations' signs where a word may hold them.
@@ -550,7 +577,7 @@ std::size_t RunEnd(std::u32string_view text, std::size_t i) {
   // Most words are Russian letters up to a character that goes on no run.
   std::size_t end = i;
   while (end < text.size() && IsRussianLetter(text[end])) ++end;
-  if (end == text.size() || !IsRunChar(text[end])) return end;
+  if (end == text.size() || !AsciiRuns::RunChar(text[end])) return end;
   return SchemeWordEnd(text, i, text.size());
 }
 
@@ -561,12 +588,14 @@ bool IsChatLetter(char32_t c) {
 }
 
 // Where the run of letters that goes on at i ends, with chat's digits and
-// letters among the letters.
-std::size_t ChatRunEnd(std::u32string_view text, std::size_t i) {
+// letters among the letters; *chat tells whether it holds one of those.
+std::size_t ChatRunEnd(std::u32string_view text, std::size_t i,
+                       bool* chat = nullptr) {
   while (i < text.size()) {
     if (IsChatLetter(text[i])) {
+      if (chat != nullptr) *chat = true;
       ++i;
-    } else if (IsRussianLetter(text[i]) || IsSchemeLetter(text[i])) {
+    } else if (IsRussianLetter(text[i]) || AsciiRuns::SchemeLetter(text[i])) {
       i = RunEnd(text, i);
     } else {
       break;
@@ -645,7 +674,8 @@ void FindWords(std::u32string_view text, std::size_t from, std::size_t to,
   }
   while (i < to) {
     const char32_t c = text[i];
-    if (!IsRussianLetter(c) && !IsChatLetter(c) && !IsSchemeLetter(c)) {
+    if (!IsRussianLetter(c) && !IsChatLetter(c) &&
+        !AsciiRuns::SchemeLetter(c)) {
       if (c < 0x80) {
         if (markers && IsMarkerSign(c)) {
           part.special = true;
@@ -664,12 +694,15 @@ void FindWords(std::u32string_view text, std::size_t from, std::size_t to,
       continue;
     }
     const std::size_t start = i;
-    i = ChatRunEnd(text, i);
+    bool chat = false;
+    i = ChatRunEnd(text, i, &chat);
     if (i > to) {
       part.inRun = true;  // a run that long stays
       return;
     }
-    if (i - start > kMaxWord || !MayBeWord(text.substr(start, i - start))) {
+    // (A run without chat's letters starts with none: it may be a word.)
+    if (i - start > kMaxWord ||
+        (chat && !MayBeWord(text.substr(start, i - start)))) {
       continue;
     }
     if (start > 0 && IsOtherWordChar(text[start - 1])) continue;
@@ -1235,29 +1268,37 @@ void DictionaryStage::State::LookUpCached(std::u32string_view text,
     std::vector<PieceWork::Word>& words = work.words[k];
     words.reserve(work.scans[k].words.size());
     const std::vector<TextSpan>& spans = work.scans[k].words;
-    // The words go in groups whose slots are asked for before the first
-    // is looked up, so that their loads from memory overlap.
-    constexpr std::size_t kGroup = 16;
-    static_assert(AnswerCache::kBatch % kGroup == 0);
-    std::array<std::uint64_t, kGroup> hashes{};
+    // The lookups go as a pipeline, so that their loads from memory
+    // overlap: the slot of the word kAhead words on is asked for, then the
+    // characters that the slot of the word kAhead / 2 on points at, then
+    // this word is looked up.
+    constexpr std::size_t kAhead = 16;
+    static_assert(AnswerCache::kBatch % kAhead == 0);
+    std::array<std::uint64_t, kAhead> hashes{};
+    const auto hashOf = [&](std::size_t at) {
+      const TextSpan& next = spans[at];
+      return WordTableHash(text.substr(next.start, next.length));
+    };
     std::shared_lock lock = cache.Read();
+    for (std::size_t i = 0; i < std::min(kAhead, spans.size()); ++i) {
+      hashes[i] = hashOf(i);
+      cache.Prefetch(hashes[i]);
+    }
     for (std::size_t i = 0; i < spans.size(); ++i) {
       const TextSpan& span = spans[i];
-      if (i % kGroup == 0) {
-        if (i != 0 && i % AnswerCache::kBatch == 0) {
-          lock.unlock();
-          lock = cache.Read();
-        }
-        const std::size_t group = std::min(kGroup, spans.size() - i);
-        for (std::size_t g = 0; g < group; ++g) {
-          const TextSpan& next = spans[i + g];
-          hashes[g] = WordTableHash(text.substr(next.start, next.length));
-          cache.Prefetch(hashes[g]);
-        }
-        for (std::size_t g = 0; g < group; ++g) cache.PrefetchWord(hashes[g]);
+      if (i != 0 && i % AnswerCache::kBatch == 0) {
+        lock.unlock();
+        lock = cache.Read();
+      }
+      const std::uint64_t hash = hashes[i % kAhead];
+      if (i + kAhead < spans.size()) {
+        hashes[i % kAhead] = hashOf(i + kAhead);
+        cache.Prefetch(hashes[i % kAhead]);
+      }
+      if (i + kAhead / 2 < spans.size()) {
+        cache.PrefetchWord(hashes[(i + kAhead / 2) % kAhead]);
       }
       const std::u32string_view w = text.substr(span.start, span.length);
-      const std::uint64_t hash = hashes[i % kGroup];
       if (const AnswerCache::Word hit = cache.Find(w, hash);
           hit.answer != nullptr) {
         const Answer& answer = *hit.answer;
