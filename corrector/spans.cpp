@@ -226,11 +226,11 @@ constexpr std::u32string_view kEmoticons[] = {
 // The length of the emoticon, or of the identifier (letters and digits
 // with an underscore, letters and then digits, or digits and then one
 // capital), that starts here, or 0.
-// It stands apart: no letter or digit touches it. A word with a capital
-// inside (WhatsApp) is not taken: Russian wordplay writes those too
-// (КотТедж, вЗАГСос); its length goes to *word, for the options'
-// innerCapitals to decide. Without Keep Lone Brackets every "<" is the
-// rules' escape marker, that of <3 too.
+// It stands apart: no letter or digit touches it. A word of letters with
+// a capital right after a small letter (WhatsApp) is not taken: Russian
+// wordplay writes those too (КотТедж, вЗАГСос); its length goes to *word,
+// for the options' innerCapitals to decide. Without Keep Lone Brackets every
+// "<" is the rules' escape marker, that of <3 too.
 std::size_t ForeignLength(const Reader& r, char32_t before,
                           bool keepLoneBrackets, std::size_t* word) {
   if (IsWordChar(before)) return 0;
@@ -252,9 +252,13 @@ std::size_t ForeignLength(const Reader& r, char32_t before,
   bool underscore = false;
   bool digitsAfterLetters = false;
   bool lettersAfterDigits = false;
-  for (; k < r.Size(); ++k) {
+  bool capitalAfterSmall = false;
+  for (char32_t before = kNoChar; k < r.Size(); ++k) {
     const char32_t c = r.At(k);
     if (!IsWordChar(c)) break;
+    capitalAfterSmall = capitalAfterSmall || (c >= U'A' && c <= U'Z' &&
+                                              before >= U'a' && before <= U'z');
+    before = c;
     if (c == U'_') {
       underscore = true;
     } else if (IsAsciiLetter(c)) {
@@ -266,7 +270,10 @@ std::size_t ForeignLength(const Reader& r, char32_t before,
   }
   // A letter of another script right after: a mixed word, left to the rules.
   if (k == 0 || !letters || (r.At(k) > 0x7F && r.At(k) != kNoChar)) return 0;
-  if (!underscore && !digitsAfterLetters && IsAsciiLetter(r.At(0))) *word = k;
+  if (!underscore && !digitsAfterLetters && capitalAfterSmall &&
+      IsAsciiLetter(r.At(0))) {
+    *word = k;
+  }
   // Digits and one capital (4G, 3D) name a thing; digits and a unit (5kg)
   // and chat's digits in a word (4to) are Russian.
   const bool digitsAndCapital = k >= 2 && IsAsciiDigit(r.At(0)) &&
