@@ -641,6 +641,29 @@ bool IsGap(std::u32string_view text, std::size_t from, std::size_t to) {
                      text.begin() + static_cast<std::ptrdiff_t>(to), IsGapChar);
 }
 
+// Where the run of text[from, to) that goes out as it is ends: at the first
+// mark, or with markers at the first marker sign. Sixteen characters are
+// tested at a time without a branch, so that the compiler takes several
+// at once.
+std::size_t CopiedRunEnd(std::u32string_view text, std::size_t from,
+                         std::size_t to, bool markers, char32_t mark) {
+  const auto stops = [&](char32_t c) {
+    const bool sign = c == U'&' || c == U'%' || (c | 2) == U'>';
+    return static_cast<unsigned>(c == mark) |
+           static_cast<unsigned>(markers && sign);
+  };
+  constexpr std::size_t kStride = 16;
+  std::size_t end = from;
+  while (to - end >= kStride) {
+    unsigned any = 0;
+    for (std::size_t k = 0; k < kStride; ++k) any |= stops(text[end + k]);
+    if (any != 0) break;
+    end += kStride;
+  }
+  while (end < to && stops(text[end]) == 0) ++end;
+  return end;
+}
+
 // What the scan of one part of a text found: its words (runs of Russian
 // letters, with sign marks between letters, of at most kMaxWord letters,
 // that touch no other letter or digit and, with markers, lie in no passage
@@ -1663,11 +1686,7 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
         // The characters that are neither a marker's nor a mark go as they
         // are, in one go while no "&" or "%" waits for its pair.
         if (held == 0) {
-          std::size_t j = i;
-          while (j < b && text[j] != mark &&
-                 !(markers && IsMarkerSign(text[j]))) {
-            ++j;
-          }
+          const std::size_t j = CopiedRunEnd(text, i, b, markers, mark);
           result.append(text.substr(i, j - i));
           i = j;
           if (i == b) break;
