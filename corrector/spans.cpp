@@ -18,7 +18,8 @@ constexpr bool IsCyrillicLetter(char32_t c) {
 }
 
 constexpr bool IsAsciiLetter(char32_t c) {
-  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  // Either case: a capital with bit 5 set is its small letter.
+  return ((c | 0x20u) - U'a') < 26u;
 }
 
 constexpr bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
@@ -248,12 +249,19 @@ std::size_t ForeignLength(const Reader& r, char32_t before,
     if (same == face.size() && !IsWordChar(r.At(same))) return same;
   }
   std::size_t k = 0;
-  bool letters = false;
   bool underscore = false;
   bool digitsAfterLetters = false;
   bool lettersAfterDigits = false;
   bool capitalAfterSmall = false;
-  for (char32_t before = kNoChar; k < r.Size(); ++k) {
+  // Most words are letters alone: those first, then what follows them.
+  for (bool small = false; k < r.Size(); ++k) {
+    const char32_t c = r.At(k);
+    if (!IsAsciiLetter(c)) break;
+    capitalAfterSmall = capitalAfterSmall || (small && (c & 0x20u) == 0);
+    small = (c & 0x20u) != 0;
+  }
+  bool letters = k > 0;
+  for (char32_t before = letters ? r.At(k - 1) : kNoChar; k < r.Size(); ++k) {
     const char32_t c = r.At(k);
     if (!IsWordChar(c)) break;
     capitalAfterSmall = capitalAfterSmall || (c >= U'A' && c <= U'Z' &&
