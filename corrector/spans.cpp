@@ -1,6 +1,7 @@
 #include "corrector/spans.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/text.h"
 #include "romanize/romanize.h"
@@ -252,14 +253,17 @@ std::size_t ForeignLength(const Reader& r, char32_t before,
   bool underscore = false;
   bool digitsAfterLetters = false;
   bool lettersAfterDigits = false;
-  bool capitalAfterSmall = false;
   // Most words are letters alone: those first, then what follows them.
-  for (bool small = false; k < r.Size(); ++k) {
+  // Bit 5 tells a small letter from a capital.
+  std::uint32_t small = 0;
+  std::uint32_t afterSmall = 0;
+  for (; k < r.Size(); ++k) {
     const char32_t c = r.At(k);
     if (!IsAsciiLetter(c)) break;
-    capitalAfterSmall = capitalAfterSmall || (small && (c & 0x20u) == 0);
-    small = (c & 0x20u) != 0;
+    afterSmall |= small & ~c;
+    small = c;
   }
+  bool capitalAfterSmall = (afterSmall & 0x20u) != 0;
   bool letters = k > 0;
   for (char32_t before = letters ? r.At(k - 1) : kNoChar; k < r.Size(); ++k) {
     const char32_t c = r.At(k);
