@@ -59,7 +59,9 @@ constexpr std::size_t kWordsPerThread = 48;
 constexpr std::size_t kPartSize = 32768;
 
 bool IsRussianLetter(char32_t c) {
-  return (c >= U'А' && c <= U'я') || c == U'ё' || c == U'Ё';
+  // А..я, then ё and Ё: the only values that bits 4 and 6 make U+0451 of,
+  // but for б and с.
+  return c - U'А' <= U'я' - U'А' || (c | 0x50u) == U'ё';
 }
 
 // A letter or digit of any other kind: a Cyrillic run that touches one is
@@ -647,15 +649,17 @@ bool IsGap(std::u32string_view text, std::size_t from, std::size_t to) {
 // at once.
 std::size_t CopiedRunEnd(std::u32string_view text, std::size_t from,
                          std::size_t to, bool markers, char32_t mark) {
-  const auto stops = [&](char32_t c) {
-    const bool sign = c == U'&' || c == U'%' || (c | 2) == U'>';
-    return static_cast<unsigned>(c == mark) |
-           static_cast<unsigned>(markers && sign);
+  const std::uint32_t signs = markers ? ~0u : 0u;
+  const auto stops = [signs, mark](char32_t c) {
+    const std::uint32_t sign = static_cast<std::uint32_t>(c == U'&') |
+                               static_cast<std::uint32_t>(c == U'%') |
+                               static_cast<std::uint32_t>((c | 2u) == U'>');
+    return static_cast<std::uint32_t>(c == mark) | (signs & sign);
   };
   constexpr std::size_t kStride = 16;
   std::size_t end = from;
   while (to - end >= kStride) {
-    unsigned any = 0;
+    std::uint32_t any = 0;
     for (std::size_t k = 0; k < kStride; ++k) any |= stops(text[end + k]);
     if (any != 0) break;
     end += kStride;
