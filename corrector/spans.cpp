@@ -1,6 +1,7 @@
 #include "corrector/spans.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "core/text.h"
 #include "romanize/romanize.h"
@@ -18,10 +19,15 @@ constexpr bool IsCyrillicLetter(char32_t c) {
 }
 
 constexpr bool IsAsciiLetter(char32_t c) {
-  return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z');
+  // Either case: a capital with bit 5 set is its small letter.
+  return ((c | 0x20u) - U'a') < 26u;
 }
 
 constexpr bool IsAsciiDigit(char32_t c) { return c >= U'0' && c <= U'9'; }
+
+constexpr bool IsAsciiAlnum(char32_t c) {
+  return IsAsciiLetter(c) || IsAsciiDigit(c);
+}
 
 constexpr bool IsMarkerSign(char32_t c) {
   return c == U'<' || c == U'>' || c == U'&' || c == U'%';
@@ -108,10 +114,8 @@ constexpr bool IsDomainChar(char32_t c) {
 class Reader {
  public:
   Reader(std::u32string_view s, std::size_t i, std::size_t limit)
-      : m_s(s), m_i(i), m_end(std::min(s.size(), i + limit)) {}
-  char32_t At(std::size_t k) const {
-    return m_i + k < m_end ? m_s[m_i + k] : kNoChar;
-  }
+      : m_p(s.data() + i), m_size(std::min(s.size() - i, limit)) {}
+  char32_t At(std::size_t k) const { return k < m_size ? m_p[k] : kNoChar; }
   char32_t LowerAt(std::size_t k) const { return ToLower(At(k)); }
   bool StartsWith(std::u32string_view lower) const {
     for (std::size_t k = 0; k < lower.size(); ++k) {
@@ -119,12 +123,11 @@ class Reader {
     }
     return true;
   }
-  std::size_t Size() const { return m_end - m_i; }
+  std::size_t Size() const { return m_size; }
 
  private:
-  std::u32string_view m_s;
-  std::size_t m_i;
-  std::size_t m_end;
+  const char32_t* m_p;
+  std::size_t m_size;
 };
 
 // The length of the body from k on: link characters up to the limit.
@@ -178,8 +181,15 @@ std::size_t EmailLength(const Reader& r) {
 
 // The length of the link that starts here, or 0.
 std::size_t LinkLength(const Reader& r) {
-  for (const std::u32string_view scheme :
-       {U"http://", U"https://", U"ftp://"}) {
+  // Every link starts with a character of an e-mail address's name, a "/"
+  // or a "~".
+  if (const char32_t first = r.At(0);
+      !IsLocalChar(first) && first != U'/' && first != U'~') {
+    return 0;
+  }
+  static constexpr std::u32string_view kSchemes[] = {U"http://", U"https://",
+                                                     U"ftp://"};
+  for (const std::u32string_view scheme : kSchemes) {
     if (r.StartsWith(scheme)) {
       return Trimmed(r, BodyEnd(r, scheme.size()), scheme.size());
     }
@@ -218,27 +228,49 @@ constexpr std::u32string_view kEmoticons[] = {
 // The length of the emoticon, or of the identifier (letters and digits
 // with an underscore, letters and then digits, or digits and then one
 // capital), that starts here, or 0.
-// It stands apart: no letter or digit touches it. A word with a capital
-// inside (WhatsApp) is not taken: Russian wordplay writes those too
-// (КотТедж, вЗАГСос); its length goes to *word, for the options'
-// innerCapitals to decide. Without Keep Lone Brackets every "<" is the
-// rules' escape marker, that of <3 too.
+// It stands apart: no letter or digit touches it. A word of letters with
+// a capital right after a small letter (WhatsApp) is not taken: Russian
+// wordplay writes those too (КотТедж, вЗАГСос); its length goes to *word,
+// for the options' innerCapitals to decide. Without Keep Lone Brackets every
+// "<" is the rules' escape marker, that of <3 too.
 std::size_t ForeignLength(const Reader& r, char32_t before,
                           bool keepLoneBrackets, std::size_t* word) {
   if (IsWordChar(before)) return 0;
-  for (const std::u32string_view emoticon : kEmoticons) {
-    if (emoticon.front() == U'<' && !keepLoneBrackets) continue;
+  const char32_t first = r.At(0);
+  const bool emoticon = first == U':' || first == U';' || first == U'^' ||
+                        first == U'<' || first == U'X' || first == U'x';
+  // Nothing else starts with a space or a sign.
+  if (!emoticon && !IsWordChar(first)) return 0;
+  for (const std::u32string_view face : kEmoticons) {
+    if (!emoticon) break;
+    if (face.front() != first) continue;
+    if (face.front() == U'<' && !keepLoneBrackets) continue;
     std::size_t same = 0;
-    while (same < emoticon.size() && r.At(same) == emoticon[same]) ++same;
-    if (same == emoticon.size() && !IsWordChar(r.At(same))) return same;
+    while (same < face.size() && r.At(same) == face[same]) ++same;
+    if (same == face.size() && !IsWordChar(r.At(same))) return same;
   }
   std::size_t k = 0;
-  bool letters = false;
   bool underscore = false;
   bool digitsAfterLetters = false;
   bool lettersAfterDigits = false;
-  for (; k < r.Size() && IsWordChar(r.At(k)); ++k) {
+  // Most words are letters alone: those first, then what follows them.
+  // Bit 5 tells a small letter from a capital.
+  std::uint32_t small = 0;
+  std::uint32_t afterSmall = 0;
+  for (; k < r.Size(); ++k) {
     const char32_t c = r.At(k);
+    if (!IsAsciiLetter(c)) break;
+    afterSmall |= small & ~c;
+    small = c;
+  }
+  bool capitalAfterSmall = (afterSmall & 0x20u) != 0;
+  bool letters = k > 0;
+  for (char32_t before = letters ? r.At(k - 1) : kNoChar; k < r.Size(); ++k) {
+    const char32_t c = r.At(k);
+    if (!IsWordChar(c)) break;
+    capitalAfterSmall = capitalAfterSmall || (c >= U'A' && c <= U'Z' &&
+                                              before >= U'a' && before <= U'z');
+    before = c;
     if (c == U'_') {
       underscore = true;
     } else if (IsAsciiLetter(c)) {
@@ -250,7 +282,10 @@ std::size_t ForeignLength(const Reader& r, char32_t before,
   }
   // A letter of another script right after: a mixed word, left to the rules.
   if (k == 0 || !letters || (r.At(k) > 0x7F && r.At(k) != kNoChar)) return 0;
-  if (!underscore && !digitsAfterLetters && IsAsciiLetter(r.At(0))) *word = k;
+  if (!underscore && !digitsAfterLetters && capitalAfterSmall &&
+      IsAsciiLetter(r.At(0))) {
+    *word = k;
+  }
   // Digits and one capital (4G, 3D) name a thing; digits and a unit (5kg)
   // and chat's digits in a word (4to) are Russian.
   const bool digitsAndCapital = k >= 2 && IsAsciiDigit(r.At(0)) &&
@@ -437,8 +472,22 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
   std::size_t i = m_context;
   // A position is decided with kMaxSpan characters after it in view, the
   // most that any span reads.
-  while (i < n && (last || n - i > kMaxSpan)) {
+  const std::size_t decided = last ? n : (n > kMaxSpan ? n - kMaxSpan : 0);
+  // Within a run of ASCII letters and digits no span starts: a link, a
+  // foreign word and a word of WordSpans start only where no letter or
+  // digit stands before them, and the runs of Cyrillic letters and of To
+  // Latin's kept characters only at a character that is neither. Such a
+  // run after its first character is copied whole.
+  const bool skipsWords = direction != Direction::kToLatin;
+  while (i < decided) {
     const char32_t c = s[i];
+    if (skipsWords && i > 0 && IsAsciiAlnum(c) && IsAsciiAlnum(s[i - 1])) {
+      std::size_t j = i + 1;
+      while (j < decided && IsAsciiAlnum(s[j])) ++j;
+      out.append(s.substr(i, j - i));
+      i = j;
+      continue;
+    }
     if (c >= kBeyondUnicode) {
       span(i, 1);
       ++i;

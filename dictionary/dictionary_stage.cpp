@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -58,7 +59,9 @@ constexpr std::size_t kWordsPerThread = 48;
 constexpr std::size_t kPartSize = 32768;
 
 bool IsRussianLetter(char32_t c) {
-  return (c >= U'А' && c <= U'я') || c == U'ё' || c == U'Ё';
+  // А..я, then ё and Ё: the only values that bits 4 and 6 make U+0451 of,
+  // but for б and с.
+  return c - U'А' <= U'я' - U'А' || (c | 0x50u) == U'ё';
 }
 
 // A letter or digit of any other kind: a Cyrillic run that touches one is
@@ -513,6 +516,23 @@ void CountAsWritten(SignHabit& habit, std::u32string_view word,
   }
 }
 
+// What a word counts for the soft-sign habit (SignHabit::Evidence, the low
+// two bits) and for the и-for-й habit (ShortIHabit::Evidence, the next two),
+// read with its own answer: the same for every time the word comes, so the
+// cache keeps it beside the answer.
+std::uint8_t TallyOf(std::u32string_view word, bool schemeMarks,
+                     const Answer& answer) {
+  std::u32string read;
+  if (schemeMarks) read = ReadSchemeMarks(word);
+  const std::u32string_view written = schemeMarks ? read : word;
+  const std::u32string_view form =
+      answer.word.empty() ? word : std::u32string_view(answer.word);
+  return static_cast<std::uint8_t>(SignHabit::Evidence(written, answer.word) |
+                                   ShortIHabit::Evidence(written, form) << 2);
+}
+
+constexpr std::uint8_t kSignTally = 3;
+
 // Whether the file holds a control character that no text holds (a NUL
 // among them): random bytes or another program's data named .aff or .dic,
 // which Nuspell reads without complaint as a dictionary of no words.
@@ -572,10 +592,41 @@ bool IsRunChar(char32_t c) {
          IsSchemeSign(c);
 }
 
+// IsRunChar and IsSchemeLetter of the ASCII characters, asked once: the
+// scan of a text asks them of every space and sign.
+class AsciiRuns {
+ public:
+  static bool RunChar(char32_t c) {
+    return c < 0x80 ? (Table()[c] & kRun) != 0 : IsRunChar(c);
+  }
+  static bool SchemeLetter(char32_t c) {
+    return c < 0x80 ? (Table()[c] & kScheme) != 0 : IsSchemeLetter(c);
+  }
+
+ private:
+  static constexpr std::uint8_t kRun = 1;
+  static constexpr std::uint8_t kScheme = 2;
+  static const std::array<std::uint8_t, 0x80>& Table() {
+    static const std::array<std::uint8_t, 0x80> table = [] {
+      std::array<std::uint8_t, 0x80> bits{};
+      for (char32_t c = 0; c < 0x80; ++c) {
+        bits[c] = static_cast<std::uint8_t>((IsRunChar(c) ? kRun : 0) |
+                                            (IsSchemeLetter(c) ? kScheme : 0));
+      }
+      return bits;
+    }();
+    return table;
+  }
+};
+
 // Where the run of letters that goes on at i ends: Russian letters and the
 // romanizations' letters, with sign marks between letters and the
 // romanizations' signs where a word may hold them.
 std::size_t RunEnd(std::u32string_view text, std::size_t i) {
+  // Most words are Russian letters up to a character that goes on no run.
+  std::size_t end = i;
+  while (end < text.size() && IsRussianLetter(text[end])) ++end;
+  if (end == text.size() || !AsciiRuns::RunChar(text[end])) return end;
   return SchemeWordEnd(text, i, text.size());
 }
 
@@ -586,12 +637,14 @@ bool IsChatLetter(char32_t c) {
 }
 
 // Where the run of letters that goes on at i ends, with chat's digits and
-// letters among the letters.
-std::size_t ChatRunEnd(std::u32string_view text, std::size_t i) {
+// letters among the letters; *chat tells whether it holds one of those.
+std::size_t ChatRunEnd(std::u32string_view text, std::size_t i,
+                       bool* chat = nullptr) {
   while (i < text.size()) {
     if (IsChatLetter(text[i])) {
+      if (chat != nullptr) *chat = true;
       ++i;
-    } else if (IsRussianLetter(text[i]) || IsSchemeLetter(text[i])) {
+    } else if (IsRussianLetter(text[i]) || AsciiRuns::SchemeLetter(text[i])) {
       i = RunEnd(text, i);
     } else {
       break;
@@ -637,6 +690,31 @@ bool IsGap(std::u32string_view text, std::size_t from, std::size_t to) {
                      text.begin() + static_cast<std::ptrdiff_t>(to), IsGapChar);
 }
 
+// Where the run of text[from, to) that goes out as it is ends: at the first
+// mark, or with markers at the first marker sign. Sixteen characters are
+// tested at a time without a branch, so that the compiler takes several
+// at once.
+std::size_t CopiedRunEnd(std::u32string_view text, std::size_t from,
+                         std::size_t to, bool markers, char32_t mark) {
+  const std::uint32_t signs = markers ? ~0u : 0u;
+  const auto stops = [signs, mark](char32_t c) {
+    const std::uint32_t sign = static_cast<std::uint32_t>(c == U'&') |
+                               static_cast<std::uint32_t>(c == U'%') |
+                               static_cast<std::uint32_t>((c | 2u) == U'>');
+    return static_cast<std::uint32_t>(c == mark) | (signs & sign);
+  };
+  constexpr std::size_t kStride = 16;
+  std::size_t end = from;
+  while (to - end >= kStride) {
+    std::uint32_t any = 0;
+    for (std::size_t k = 0; k < kStride; ++k) any |= stops(text[end + k]);
+    if (any != 0) break;
+    end += kStride;
+  }
+  while (end < to && stops(text[end]) == 0) ++end;
+  return end;
+}
+
 // What the scan of one part of a text found: its words (runs of Russian
 // letters, with sign marks between letters, of at most kMaxWord letters,
 // that touch no other letter or digit and, with markers, lie in no passage
@@ -670,7 +748,8 @@ void FindWords(std::u32string_view text, std::size_t from, std::size_t to,
   }
   while (i < to) {
     const char32_t c = text[i];
-    if (!IsRussianLetter(c) && !IsSchemeLetter(c) && !IsChatLetter(c)) {
+    if (!IsRussianLetter(c) && !IsChatLetter(c) &&
+        !AsciiRuns::SchemeLetter(c)) {
       if (c < 0x80) {
         if (markers && IsMarkerSign(c)) {
           part.special = true;
@@ -689,12 +768,15 @@ void FindWords(std::u32string_view text, std::size_t from, std::size_t to,
       continue;
     }
     const std::size_t start = i;
-    i = ChatRunEnd(text, i);
+    bool chat = false;
+    i = ChatRunEnd(text, i, &chat);
     if (i > to) {
       part.inRun = true;  // a run that long stays
       return;
     }
-    if (i - start > kMaxWord || !MayBeWord(text.substr(start, i - start))) {
+    // (A run without chat's letters starts with none: it may be a word.)
+    if (i - start > kMaxWord ||
+        (chat && !MayBeWord(text.substr(start, i - start)))) {
       continue;
     }
     if (start > 0 && IsOtherWordChar(text[start - 1])) continue;
@@ -735,9 +817,106 @@ bool Cancelled(const std::atomic<bool>* cancel) {
   return cancel != nullptr && cancel->load();
 }
 
-// Runs job(0) .. job(count - 1) on up to `threads` threads, each thread
-// taking the next job as it finishes one, so that a core that another
-// thread of the program shares holds back no more than its own jobs.
+// Threads kept for the stage's work from its first use on, one a core but
+// the caller's, so that a piece does not start and end threads of its own
+// for each of its phases. They wait on a condition while there is nothing
+// to do.
+class Helpers {
+ public:
+  static Helpers& Shared() {
+    static Helpers helpers;
+    return helpers;
+  }
+
+  ~Helpers() {
+    {
+      std::lock_guard lock(m_mutex);
+      m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread& thread : m_threads) thread.join();
+  }
+
+  // Calls work() on up to `extra` of the threads and on the caller's, and
+  // returns once every call has returned. A call that no thread has taken
+  // by the time the caller's returns is not made: work() takes its jobs
+  // from a shared count, so the calls that run do them all. work() must
+  // not throw.
+  void Run(std::size_t extra, const std::function<void()>& work) {
+    Batch batch;
+    std::size_t queued = 0;
+    {
+      std::lock_guard lock(m_mutex);
+      Start(extra);
+      queued = std::min(extra, m_threads.size());
+      for (std::size_t k = 0; k < queued; ++k)
+        m_tasks.push_back({&work, &batch});
+      batch.pending = queued;
+    }
+    if (queued == 1) m_wake.notify_one();
+    if (queued > 1) m_wake.notify_all();
+    work();
+    std::unique_lock lock(m_mutex);
+    // The calls not taken yet are not needed.
+    const auto untaken =
+        std::remove_if(m_tasks.begin(), m_tasks.end(),
+                       [&](const Task& task) { return task.batch == &batch; });
+    batch.pending -= static_cast<std::size_t>(m_tasks.end() - untaken);
+    m_tasks.erase(untaken, m_tasks.end());
+    batch.done.wait(lock, [&] { return batch.pending == 0; });
+  }
+
+ private:
+  struct Batch {
+    std::size_t pending = 0;
+    std::condition_variable done;
+  };
+  struct Task {
+    const std::function<void()>* work;
+    Batch* batch;
+  };
+
+  Helpers() = default;
+
+  // Starts threads up to `wanted`, one a core but the caller's at most;
+  // where the system gives fewer (a limit on memory or processes), those
+  // there are do the work. Called under m_mutex.
+  void Start(std::size_t wanted) {
+    wanted = std::min(wanted, Cores() - 1);
+    try {
+      while (m_threads.size() < wanted) {
+        m_threads.emplace_back([this] { Serve(); });
+      }
+    } catch (const std::system_error&) {
+    } catch (const std::bad_alloc&) {
+    }
+  }
+
+  void Serve() {
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [&] { return m_stopping || !m_tasks.empty(); });
+      if (m_tasks.empty()) return;
+      const Task task = m_tasks.front();
+      m_tasks.pop_front();
+      lock.unlock();
+      (*task.work)();
+      lock.lock();
+      if (--task.batch->pending == 0) task.batch->done.notify_all();
+    }
+  }
+
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::deque<Task> m_tasks;
+  std::vector<std::thread> m_threads;
+  bool m_stopping = false;
+};
+
+// Runs job(0) .. job(count - 1) on up to `threads` threads (the caller's
+// and the stage's Helpers), each thread taking the next job as it finishes
+// one, so that a core that another thread of the program shares holds back
+// no more than its own jobs.
 //
 // A job that fails (memory that cannot be had) stops the others from taking
 // more; once all have stopped, its exception goes on from here, as if the
@@ -756,18 +935,12 @@ void RunParallel(std::size_t threads, std::size_t count, const Job& job) {
       if (!failure) failure = std::current_exception();
     }
   };
-  std::vector<std::thread> pool;
-  // Where the system gives fewer threads (a limit on memory or processes),
-  // the ones there are take all the jobs.
-  try {
-    for (std::size_t t = 1; t < std::min(count, threads); ++t) {
-      pool.emplace_back(work);
-    }
-  } catch (const std::system_error&) {
-  } catch (const std::bad_alloc&) {
+  const std::size_t extra = std::min(count, threads);
+  if (extra <= 1) {
+    work();
+  } else {
+    Helpers::Shared().Run(extra - 1, work);
   }
-  work();
-  for (std::thread& thread : pool) thread.join();
   if (failure) std::rethrow_exception(failure);
 }
 
@@ -793,23 +966,31 @@ class AnswerCache {
   }
 
   // What it remembers of a word: its answer (nullptr: the word is new),
-  // and whether it holds the marks of a standard romanization.
+  // whether it holds the marks of a standard romanization, and what it
+  // counts for the habits with that answer (TallyOf).
   struct Word {
     const Answer* answer = nullptr;
     bool schemeMarks = false;
+    std::uint8_t tally = 0;
   };
+
+  // Asks for the memory where the word's lookup starts (under Read).
+  void Prefetch(std::uint64_t hash) const { m_words.Prefetch(hash); }
+  void PrefetchWord(std::uint64_t hash) const { m_words.PrefetchWord(hash); }
 
   Word Find(std::u32string_view word, std::uint64_t hash) const {
     const std::uint32_t* kept = m_words.Find(word, hash);
     if (kept == nullptr) return {};
-    const std::uint32_t answer = *kept >> 1;
-    return {answer == 0 ? &kStays : &m_answers[answer - 1], (*kept & 1) != 0};
+    const std::uint32_t answer = *kept >> 5;
+    return {answer == 0 ? &kStays : &m_answers[answer - 1], (*kept & 1) != 0,
+            static_cast<std::uint8_t>(*kept >> 1 & 15)};
   }
 
-  // Remembers the answers for the words, up to kMaxCached words in all; a
-  // word it has keeps its answer.
+  // Remembers the answers for the words, with their tallies, up to
+  // kMaxCached words in all; a word it has keeps its answer.
   void Add(const std::vector<std::u32string_view>& words,
-           const std::vector<Answer>& answers) {
+           const std::vector<Answer>& answers,
+           const std::vector<std::uint8_t>& tallies) {
     std::lock_guard gate(m_gate);
     std::unique_lock lock(m_mutex);
     for (std::size_t k = 0; k < words.size() && !Full(); ++k) {
@@ -820,7 +1001,7 @@ class AnswerCache {
       // processor's cache for the phases that read it for every word.
       // Each word takes four bytes beside its characters, so that the
       // table stays small in the processor's cache: the number of its
-      // answer (0: kStays) and the marks' bit.
+      // answer (0: kStays), its tally and the marks' bit.
       const Answer& answer = answers[k];
       std::uint32_t kept = 0;
       // (An answer shares kStays only when it holds nothing at all.)
@@ -829,7 +1010,9 @@ class AnswerCache {
         m_answers.push_back(answer);
         kept = static_cast<std::uint32_t>(m_answers.size());
       }
-      m_words.Insert(word, hash, kept << 1 | (HasSchemeMarks(word) ? 1 : 0));
+      m_words.Insert(word, hash,
+                     kept << 5 | std::uint32_t{tallies[k]} << 1 |
+                         (HasSchemeMarks(word) ? 1 : 0));
       m_size = m_words.Size();
     }
   }
@@ -875,6 +1058,9 @@ struct PieceWork {
     // Whether the words before it show a writer who leaves out soft signs.
     bool leavesOut = false;
     bool schemeMarks = false;  // HasSchemeMarks of the word
+    // TallyOf the word with its own answer, while it has that answer.
+    bool tallied = false;
+    std::uint8_t tally = 0;
   };
 
   std::size_t threads = 1;        // that go through the words
@@ -887,18 +1073,52 @@ struct PieceWork {
   std::vector<std::u32string_view> misses;
   std::vector<std::vector<std::size_t>> global;
   std::vector<Answer> answers;
+  std::vector<std::uint8_t> tallies;
   // The known words that took the soft signs of the text's habit, those
   // that its spelling read otherwise, and those that took the twin their
   // neighbours tell.
   std::vector<std::deque<Answer>> withSigns;
   std::vector<std::deque<Answer>> withHabits;
   std::vector<std::deque<Answer>> twins;
-  // Each part's output and changes, and the "&" or "%" it ends holding.
+  // Each part's output and changes, and the "&" or "%" it ends holding
+  // (a piece of one part writes its output straight to the stage's).
   std::vector<std::u32string> results;
   std::vector<std::vector<DictionaryChange>> partChanges;
   std::vector<char32_t> heldAt;
+  // Every word of the piece in order, and the forms they read as, for the
+  // twins.
+  std::vector<std::pair<std::size_t, Word*>> all;
+  std::vector<std::u32string_view> forms;
 
   std::size_t Count() const { return cuts.size() - 1; }
+
+  // Forgets the piece, keeping the memory for the next one.
+  void Clear() {
+    cuts.clear();
+    for (PartScan& part : scans) {
+      PartScan empty;
+      empty.words.swap(part.words);
+      empty.words.clear();
+      part = std::move(empty);
+    }
+    const auto clearEach = [](auto& lists) {
+      for (auto& list : lists) list.clear();
+    };
+    clearEach(words);
+    clearEach(partMisses);
+    clearEach(global);
+    clearEach(withSigns);
+    clearEach(withHabits);
+    clearEach(twins);
+    clearEach(results);
+    clearEach(partChanges);
+    misses.clear();
+    answers.clear();
+    tallies.clear();
+    heldAt.clear();
+    all.clear();
+    forms.clear();
+  }
 
   const Answer& AnswerOf(std::size_t k, const Word& word) const {
     return word.answer != nullptr ? *word.answer
@@ -961,8 +1181,54 @@ struct DictionaryStage::State {
                                 const std::u32string& answer) const;
   void WriteParts(std::u32string_view text, bool markers, char32_t mark,
                   bool withChanges, SpanQueue* spans,
-                  DictionaryPieces::Scan& scan, PieceWork& work) const;
+                  DictionaryPieces::Scan& scan, PieceWork& work,
+                  std::u32string& out) const;
 };
+
+namespace {
+
+// The pieces of a text on one thread each reuse the memory of the one
+// before; a piece larger than this gives it back when it is done.
+constexpr std::size_t kKeptPiece = std::size_t{1} << 17;
+
+// The work of the piece that the thread decides, reused from piece to piece
+// (a new one for a piece decided while another one is).
+class PieceWorkHold {
+ public:
+  PieceWorkHold() {
+    if (t_busy) {
+      m_own.emplace();
+      m_work = &*m_own;
+    } else {
+      t_busy = true;
+      m_work = &t_work;
+      m_work->Clear();
+    }
+  }
+  ~PieceWorkHold() {
+    if (!m_own) t_busy = false;
+  }
+  PieceWorkHold(const PieceWorkHold&) = delete;
+  PieceWorkHold& operator=(const PieceWorkHold&) = delete;
+
+  PieceWork& Work() { return *m_work; }
+
+  // The piece was large: its memory goes.
+  void Release() {
+    if (!m_own) t_work = PieceWork();
+  }
+
+ private:
+  static thread_local PieceWork t_work;
+  static thread_local bool t_busy;
+  std::optional<PieceWork> m_own;
+  PieceWork* m_work;
+};
+
+thread_local PieceWork PieceWorkHold::t_work;
+thread_local bool PieceWorkHold::t_busy = false;
+
+}  // namespace
 
 // Why a text decided in pieces gives the result of the whole text at once.
 // A piece is cut by DictionaryPieces where no word goes on across the cut
@@ -999,7 +1265,8 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
     lock.lock();
   }
   const char32_t mark = input.mark != 0 ? input.mark : kNoMark;
-  PieceWork work;
+  PieceWorkHold hold;
+  PieceWork& work = hold.Work();
   work.threads = wordThreads;
   FindPartWords(text, from, to, input.markers, mark, scan, work);
   if (words.Loaded()) LookUpCached(text, work);
@@ -1010,7 +1277,9 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
     RestoreSigns(text, scan, work);
     ReadTwins(text, from, to, input, mark, scan, work);
   }
-  WriteParts(text, input.markers, mark, changes != nullptr, spans, scan, work);
+  const std::size_t before = out.size();
+  WriteParts(text, input.markers, mark, changes != nullptr, spans, scan, work,
+             out);
   for (std::size_t k = 0; k < work.Count(); ++k) {
     if (changes) {
       for (DictionaryChange& change : work.partChanges[k]) {
@@ -1018,9 +1287,14 @@ void DictionaryStage::State::Piece(std::u32string_view text, std::size_t from,
         changes->push_back(std::move(change));
       }
     }
-    scan.written += work.results[k].size();
-    out.append(work.results[k]);
+    if (work.Count() == 1) {
+      scan.written += out.size() - before;
+    } else {
+      scan.written += work.results[k].size();
+      out.append(work.results[k]);
+    }
   }
+  if (to - from > kKeptPiece) hold.Release();
 }
 
 // A long piece goes in parts cut after white space, shared out among the
@@ -1067,22 +1341,44 @@ void DictionaryStage::State::LookUpCached(std::u32string_view text,
     local.Reset();
     std::vector<PieceWork::Word>& words = work.words[k];
     words.reserve(work.scans[k].words.size());
+    const std::vector<TextSpan>& spans = work.scans[k].words;
+    // The lookups go as a pipeline, so that their loads from memory
+    // overlap: the slot of the word kAhead words on is asked for, then the
+    // characters that the slot of the word kAhead / 2 on points at, then
+    // this word is looked up.
+    constexpr std::size_t kAhead = 16;
+    static_assert(AnswerCache::kBatch % kAhead == 0);
+    std::array<std::uint64_t, kAhead> hashes{};
+    const auto hashOf = [&](std::size_t at) {
+      const TextSpan& next = spans[at];
+      return WordTableHash(text.substr(next.start, next.length));
+    };
     std::shared_lock lock = cache.Read();
-    std::size_t batch = 0;
-    for (const TextSpan& span : work.scans[k].words) {
-      if (++batch == AnswerCache::kBatch) {
-        batch = 0;
+    for (std::size_t i = 0; i < std::min(kAhead, spans.size()); ++i) {
+      hashes[i] = hashOf(i);
+      cache.Prefetch(hashes[i]);
+    }
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+      const TextSpan& span = spans[i];
+      if (i != 0 && i % AnswerCache::kBatch == 0) {
         lock.unlock();
         lock = cache.Read();
       }
+      const std::uint64_t hash = hashes[i % kAhead];
+      if (i + kAhead < spans.size()) {
+        hashes[i % kAhead] = hashOf(i + kAhead);
+        cache.Prefetch(hashes[i % kAhead]);
+      }
+      if (i + kAhead / 2 < spans.size()) {
+        cache.PrefetchWord(hashes[(i + kAhead / 2) % kAhead]);
+      }
       const std::u32string_view w = text.substr(span.start, span.length);
-      const std::uint64_t hash = WordTableHash(w);
       if (const AnswerCache::Word hit = cache.Find(w, hash);
           hit.answer != nullptr) {
         const Answer& answer = *hit.answer;
         words.push_back({span, hit.answer, 0, answer.habits,
                          !answer.word.empty(), !answer.readings.empty(), false,
-                         hit.schemeMarks});
+                         hit.schemeMarks, true, hit.tally});
         continue;
       }
       const auto [fresh, added] = local.Insert(
@@ -1092,12 +1388,19 @@ void DictionaryStage::State::LookUpCached(std::u32string_view text,
           {span, nullptr, *fresh, 0, false, false, false, HasSchemeMarks(w)});
     }
     lock.unlock();
-    work.scans[k].words = {};
+    work.scans[k].words.clear();
   });
 }
 
 // The new words of all parts, each once.
 void DictionaryStage::State::CollectMisses(PieceWork& work) {
+  if (work.Count() == 1) {
+    // The part's misses are each once already.
+    work.misses = work.partMisses[0];
+    work.global[0].resize(work.misses.size());
+    for (std::size_t m = 0; m < work.misses.size(); ++m) work.global[0][m] = m;
+    return;
+  }
   std::size_t total = 0;
   for (const auto& part : work.partMisses) total += part.size();
   std::unordered_map<std::u32string_view, std::size_t> all;
@@ -1120,6 +1423,7 @@ bool DictionaryStage::State::ResolveMisses(PieceWork& work,
                                            const std::atomic<bool>* cancel) {
   const std::vector<std::u32string_view>& misses = work.misses;
   work.answers.resize(misses.size());
+  work.tallies.resize(misses.size());
   if (misses.empty()) return !Cancelled(cancel);
   std::atomic<std::size_t> next{0};
   RunParallel(
@@ -1129,12 +1433,14 @@ bool DictionaryStage::State::ResolveMisses(PieceWork& work,
         for (std::size_t k; (k = next++) < misses.size();) {
           if (Cancelled(cancel)) break;
           work.answers[k] = Search(words, misses[k]);
+          work.tallies[k] =
+              TallyOf(misses[k], HasSchemeMarks(misses[k]), work.answers[k]);
         }
       });
   if (Cancelled(cancel)) return false;
   // The cache takes new words up to its bound, and forgets them all at the
   // next piece once it is full.
-  cache.Add(misses, work.answers);
+  cache.Add(misses, work.answers, work.tallies);
   return true;
 }
 
@@ -1160,6 +1466,8 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
         word.habits = answer.habits;
         word.changes = !answer.word.empty();
         word.weighed = !answer.readings.empty();
+        word.tallied = true;
+        word.tally = work.tallies[work.global[k][word.fresh]];
       }
       if (settled) continue;
       const std::u32string_view reading =
@@ -1192,6 +1500,7 @@ void DictionaryStage::State::ApplyHabits(std::u32string_view text,
         if (std::optional<Answer> decided =
                 WithHabits(work.AnswerOf(k, word), habits)) {
           word.answer = &work.withHabits[k].emplace_back(std::move(*decided));
+          word.tallied = false;
         }
       }
       if (!settled) habits.Count(evidence[k][i]);
@@ -1213,6 +1522,10 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
     // One part: the second pass counts its words as it goes.
     if (count == 1) return;
     for (const PieceWork::Word& word : work.words[k]) {
+      if (word.tallied) {
+        before[k + 1].Count(word.tally & kSignTally);
+        continue;
+      }
       CountAsWritten(before[k + 1],
                      text.substr(word.span.start, word.span.length),
                      word.schemeMarks, work.AnswerOf(k, word).word);
@@ -1230,6 +1543,7 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
       const std::u32string_view w =
           text.substr(word.span.start, word.span.length);
       const std::u32string& answer = work.AnswerOf(k, word).word;
+      const bool tallied = word.tallied;
       word.leavesOut = habit.LeavesOut();
       if (word.leavesOut) {
         std::u32string sign = WithHabitSigns(w, answer);
@@ -1239,9 +1553,14 @@ void DictionaryStage::State::RestoreSigns(std::u32string_view text,
                      answer.empty() ? std::u32string(w) : answer,
                      0,
                      {}});
+          word.tallied = false;
         }
       }
-      CountAsWritten(habit, w, word.schemeMarks, answer);
+      if (tallied) {
+        habit.Count(word.tally & kSignTally);
+      } else {
+        CountAsWritten(habit, w, word.schemeMarks, answer);
+      }
     }
     if (count == 1) before[1] = habit;
   });
@@ -1279,7 +1598,7 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
   work.twins.resize(count);
   PairContext& context = scan.pairs;
   // Every word of the piece in order, as it reads so far.
-  std::vector<std::pair<std::size_t, PieceWork::Word*>> all;
+  std::vector<std::pair<std::size_t, PieceWork::Word*>>& all = work.all;
   for (std::size_t k = 0; k < count; ++k) {
     for (PieceWork::Word& word : work.words[k]) all.emplace_back(k, &word);
   }
@@ -1318,7 +1637,7 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
     }
   }
   // The forms before any word changes, so that the choices do not chain.
-  std::vector<std::u32string_view> forms;
+  std::vector<std::u32string_view>& forms = work.forms;
   forms.reserve(all.size());
   for (const auto& [k, word] : all) forms.push_back(form(k, *word));
   static const Answer kStays;
@@ -1326,6 +1645,7 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
     const auto& [k, word] = all[i];
     const std::u32string_view w =
         text.substr(word->span.start, word->span.length);
+    const bool tallied = word->tallied;
     if (word->leavesOut) {
       std::u32string_view left;
       if (i > 0) {
@@ -1358,9 +1678,12 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
           word->answer = &work.twins[k].emplace_back(
               Answer{std::move(twin), std::u32string(forms[i]), 0, {}});
         }
+        word->tallied = false;
       }
     }
-    if (word->schemeMarks) {
+    if (tallied) {
+      context.shortI.Count(static_cast<std::uint8_t>(word->tally >> 2));
+    } else if (word->schemeMarks) {
       context.shortI.Count(ReadSchemeMarks(w), forms[i]);
     } else {
       context.shortI.Count(w, forms[i]);
@@ -1385,7 +1708,8 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
                                         char32_t mark, bool withChanges,
                                         SpanQueue* spans,
                                         DictionaryPieces::Scan& scan,
-                                        PieceWork& work) const {
+                                        PieceWork& work,
+                                        std::u32string& out) const {
   const std::size_t count = work.Count();
   std::vector<std::size_t> firstMark(count + 1, 0);
   for (std::size_t k = 0; k < count; ++k) {
@@ -1395,8 +1719,9 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
   work.partChanges.resize(count);
   work.heldAt.assign(count, 0);
   RunParallel(work.threads, count, [&](std::size_t k) {
-    std::u32string& result = work.results[k];
-    result.reserve(work.cuts[k + 1] - work.cuts[k]);
+    std::u32string& result = count == 1 ? out : work.results[k];
+    const std::size_t base = result.size();
+    result.reserve(base + work.cuts[k + 1] - work.cuts[k]);
     char32_t held = k == 0 ? scan.held : 0;
     std::size_t nextSpan = firstMark[k];
     // Copies text[a, b): a mark becomes its span, and with markers every
@@ -1409,6 +1734,14 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
         return;
       }
       for (std::size_t i = a; i < b; ++i) {
+        // The characters that are neither a marker's nor a mark go as they
+        // are, in one go while no "&" or "%" waits for its pair.
+        if (held == 0) {
+          const std::size_t j = CopiedRunEnd(text, i, b, markers, mark);
+          result.append(text.substr(i, j - i));
+          i = j;
+          if (i == b) break;
+        }
         const char32_t c = text[i];
         if (markers) {
           if (IsAngle(c)) continue;
@@ -1447,7 +1780,7 @@ void DictionaryStage::State::WriteParts(std::u32string_view text, bool markers,
       }
       if (withChanges) {
         work.partChanges[k].push_back(
-            {result.size(), answer.size(),
+            {result.size() - base, answer.size(),
              std::u32string(text.substr(word.span.start, word.span.length)),
              found.runnerUp});
       }

@@ -70,9 +70,14 @@ std::u32string WithLeftOutSigns(std::u32string_view word) {
   return out;
 }
 
-void SignHabit::Count(std::u32string_view word, std::u32string_view answer) {
-  if (std::any_of(word.begin(), word.end(), IsSignOrMark)) ++m_written;
-  if (!answer.empty() && SoftSigns(answer) > SoftSigns(word)) ++m_repaired;
+std::uint8_t SignHabit::Evidence(std::u32string_view word,
+                                 std::u32string_view answer) {
+  std::uint8_t evidence = 0;
+  if (std::any_of(word.begin(), word.end(), IsSignOrMark)) evidence |= kWritten;
+  if (!answer.empty() && SoftSigns(answer) > SoftSigns(word)) {
+    evidence |= kRepaired;
+  }
+  return evidence;
 }
 
 }  // namespace lirno

@@ -58,7 +58,20 @@ class SignHabit {
 
   // Counts the next word of the text: word as the rules wrote it, answer
   // what the stage's search puts in its place (empty when it stays).
-  void Count(std::u32string_view word, std::u32string_view answer);
+  void Count(std::u32string_view word, std::u32string_view answer) {
+    Count(Evidence(word, answer));
+  }
+
+  // What one word shows, as Count takes it (kWritten, kRepaired), for a
+  // caller that counts the same word many times.
+  static constexpr std::uint8_t kWritten = 1;
+  static constexpr std::uint8_t kRepaired = 2;
+  static std::uint8_t Evidence(std::u32string_view word,
+                               std::u32string_view answer);
+  void Count(std::uint8_t evidence) {
+    m_written += evidence & kWritten;
+    m_repaired += (evidence & kRepaired) >> 1;
+  }
 
   // Adds the words that other counted, as if they followed these.
   void Add(const SignHabit& other) {

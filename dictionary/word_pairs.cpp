@@ -393,12 +393,14 @@ std::u32string TwinInContext(
   return best;
 }
 
-void ShortIHabit::Count(std::u32string_view word, std::u32string_view answer) {
+std::uint8_t ShortIHabit::Evidence(std::u32string_view word,
+                                   std::u32string_view answer) {
+  std::uint8_t evidence = 0;
   if (std::any_of(word.begin(), word.end(),
                   [](char32_t c) { return Fold(c) == U'й'; })) {
-    ++m_written;
+    evidence |= 1;
   }
-  if (answer.size() != word.size()) return;
+  if (answer.size() != word.size()) return evidence;
   bool repaired = false;
   for (std::size_t i = 0; i < word.size(); ++i) {
     const char32_t was = Fold(word[i]);
@@ -406,10 +408,14 @@ void ShortIHabit::Count(std::u32string_view word, std::u32string_view answer) {
     if (was == U'и' && now == U'й') {
       repaired = true;
     } else if (was != now) {
-      return;
+      return evidence;
     }
   }
-  if (repaired) ++m_repaired;
+  return repaired ? evidence | 2 : evidence;
+}
+
+void ShortIHabit::Count(std::u32string_view word, std::u32string_view answer) {
+  Count(Evidence(word, answer));
 }
 
 }  // namespace lirno

@@ -85,6 +85,15 @@ class ShortIHabit {
   // the word the stage reads for it.
   void Count(std::u32string_view word, std::u32string_view answer);
 
+  // The same in two steps, for a caller that counts one word many times:
+  // bit 0, the word holds a й; bit 1, the answer repairs it with one.
+  static std::uint8_t Evidence(std::u32string_view word,
+                               std::u32string_view answer);
+  void Count(std::uint8_t evidence) {
+    m_written += evidence & 1u;
+    m_repaired += evidence >> 1 & 1u;
+  }
+
  private:
   std::size_t m_repaired = 0;
   std::size_t m_written = 0;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -36,8 +37,23 @@ class WordTable {
     for (std::size_t at = hash & m_mask;; at = (at + 1) & m_mask) {
       const Slot& slot = m_slots[at];
       if (slot.length == 0) return nullptr;
-      if (slot.check == check && Word(slot) == word) return &slot.value;
+      if (slot.check == check && Holds(slot, word)) return &slot.value;
     }
+  }
+
+  // Asks the processor for the slot where the word's lookup starts, so
+  // that the lookups of a few words wait on memory together; then, with
+  // the slot at hand, for the characters of the word that it holds when
+  // its check is the word's.
+  void Prefetch(std::uint64_t hash) const {
+    if (!m_slots.empty()) __builtin_prefetch(&m_slots[hash & m_mask]);
+  }
+  void PrefetchWord(std::uint64_t hash) const {
+    if (m_slots.empty()) return;
+    const Slot& slot = m_slots[hash & m_mask];
+    if (slot.length != 0 &&
+        slot.check == static_cast<std::uint32_t>(hash >> 32))
+      __builtin_prefetch(m_chars.data() + slot.offset);
   }
 
   // Adds the word (not empty) with its value unless it is there; returns
@@ -54,8 +70,7 @@ class WordTable {
     for (;; at = (at + 1) & m_mask) {
       const Slot& slot = m_slots[at];
       if (slot.length == 0) break;
-      if (slot.check == check && Word(slot) == word)
-        return {&slot.value, false};
+      if (slot.check == check && Holds(slot, word)) return {&slot.value, false};
     }
     Slot& slot = m_slots[at];
     slot.check = check;
@@ -97,6 +112,15 @@ class WordTable {
     std::uint32_t offset = 0;  // of the word's characters in m_chars
     Value value{};
   };
+
+  // Whether the slot holds the word: its characters as one block of
+  // memory, which takes fewer branches than a comparison a character at a
+  // time.
+  bool Holds(const Slot& slot, std::u32string_view word) const {
+    return slot.length == word.size() &&
+           std::memcmp(m_chars.data() + slot.offset, word.data(),
+                       word.size() * sizeof(char32_t)) == 0;
+  }
 
   std::u32string_view Word(const Slot& slot) const {
     return std::u32string_view(m_chars).substr(slot.offset, slot.length);
