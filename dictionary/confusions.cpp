@@ -46,9 +46,12 @@ const Confusion kRows[] = {
     {U"'", U"ъ", kAnywhere},
     {U"`", U"ъ", kAnywhere},
     {U"`", U"ь", kAnywhere},
+    {U"\"", U"ъ", kAnywhere},
+    {U"\"", U"ь", kAnywhere},
     {U"#", U"", kAnywhere, 2},
     {U"'", U"", kAnywhere, 2},
     {U"`", U"", kAnywhere, 2},
+    {U"\"", U"", kAnywhere, 2},
     // е, э and "je"; и, ы and й.
     {U"е", U"э", kEeSlot},
     {U"э", U"е", kAnywhere},

@@ -48,9 +48,10 @@ void AddConfusions(std::u32string_view word, int cost,
                    std::vector<std::u32string>& out);
 
 // True when c is a character that translit writes inside words for a hard
-// or soft sign: '#', the apostrophe or the backquote.
+// or soft sign: '#', the apostrophe, the backquote or the double quote
+// (ob"yasnenie).
 constexpr bool IsSignMark(char32_t c) {
-  return c == U'#' || c == U'\'' || c == U'`';
+  return c == U'#' || c == U'\'' || c == U'`' || c == U'"';
 }
 
 }  // namespace lirno

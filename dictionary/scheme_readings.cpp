@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "dictionary/confusions.h"
 
 namespace lirno {
 namespace {
@@ -40,9 +41,7 @@ bool IsOpeningQuote(char32_t c) {
   return c == U'‘' || c == U'`' || c == U'\'' || c == U'‚' || c == U'‹';
 }
 
-bool IsInnerMark(char32_t c) {
-  return IsSchemeSign(c) || c == U'#' || c == U'\'' || c == U'`';
-}
+bool IsInnerMark(char32_t c) { return IsSchemeSign(c) || IsSignMark(c); }
 
 bool IsLetter(char32_t c) { return IsRussian(c) || IsSchemeLetter(c); }
 

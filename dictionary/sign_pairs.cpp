@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/text.h"
+#include "dictionary/confusions.h"
 
 namespace lirno {
 namespace {
@@ -14,9 +15,7 @@ constexpr SignPair kPairs[] = {
 bool IsSoftSign(char32_t c) { return c == U'ь' || c == U'Ь'; }
 
 // Soft signs, and the marks that translit writes for a sign.
-bool IsSignOrMark(char32_t c) {
-  return IsSoftSign(c) || c == U'\'' || c == U'`' || c == U'#';
-}
+bool IsSignOrMark(char32_t c) { return IsSoftSign(c) || IsSignMark(c); }
 
 // A letter as the pairs spell it: lowercase, е for ё.
 char32_t Fold(char32_t c) {

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/text.h"
+#include "dictionary/confusions.h"
 
 namespace lirno {
 namespace {
@@ -18,7 +19,7 @@ constexpr int kSignAdded = 15;
 
 bool IsSign(char32_t c) {
   const char32_t lower = ToLower(c);
-  return lower == U'ь' || lower == U'ъ' || c == U'\'' || c == U'#' || c == U'`';
+  return lower == U'ь' || lower == U'ъ' || IsSignMark(c);
 }
 
 // How many of the habit's letters the text holds.
@@ -100,6 +101,7 @@ std::uint16_t TextHabits::Evidence(std::u32string_view written,
         case U'\'':
         case U'#':
         case U'`':
+        case U'"':
         case U'’':  // the standard romanizations' signs and letters
         case U'”':
           ++letters[0];

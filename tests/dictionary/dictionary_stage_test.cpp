@@ -50,6 +50,7 @@ TEST_F(TinyDictionary, ResolvesConfusions) {
       // one; the cheaper confusion wins (ъ for ь before dropping it).
       {U"об#явление", U"объявление"},
       {U"об'явление", U"объявление"},
+      {U"об\"явление", U"объявление"},
       {U"обьявление", U"объявление"},
       {U"ден", U"день"},
       {U"сьел", U"съел"},
@@ -71,6 +72,8 @@ TEST_F(TinyDictionary, ResolvesConfusions) {
       // Words in a text.
       {U"ден и нащем.", U"день и нашем."},
       {U"(ден)\n«нащем»", U"(день)\n«нашем»"},
+      // A double quote is a sign only between letters.
+      {U"\"ден\" и \"об\"явление\"", U"\"день\" и \"объявление\""},
   };
   test::ExpectRows([this](auto text) { return m_stage.Correct(text); }, rows);
 }
