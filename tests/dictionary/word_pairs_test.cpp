@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,12 +29,23 @@ TEST(WordPairs, TableIsSortedAndWellFormed) {
     EXPECT_LT(words[i - 1].word, words[i].word);
     EXPECT_GT(words[i].count, 0u);
     EXPECT_EQ(words[i].word.find(U'ё'), std::u32string_view::npos);
-    if (words[i].word.starts_with(U"=")) {
+    // Endings (=), classes of twins (~) and coarse classes (^) are no
+    // words.
+    if (std::u32string_view(U"=~^").find(words[i].word.substr(0, 1)) !=
+        std::u32string_view::npos) {
       EXPECT_EQ(words[i].twin, 0);
     }
     twins += words[i].twin;
   }
   EXPECT_GT(twins, 500u);
+  // The classes that most twins fall in.
+  for (const std::u32string_view kind :
+       {U"~ит", U"~ть", U"~ой", U"~ои", U"^т", U"^ть", U"^й", U"^и"}) {
+    EXPECT_TRUE(std::binary_search(
+        words.begin(), words.end(), PairWord{kind},
+        [](const PairWord& a, const PairWord& b) { return a.word < b.word; }))
+        << U8(kind);
+  }
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     EXPECT_LT(pairs[i].left, words.size());
     EXPECT_LT(pairs[i].right, words.size());
@@ -68,6 +80,10 @@ TEST(WordPairs, TwinInContext) {
       // Twins the sample never saw, told apart by their endings.
       {U"он", U"гладить", U"", false, U"гладит"},
       {U"можно", U"гладит", U"", false, U"гладить"},
+      // A noun the sample holds seldom, told by the words that agree with
+      // it: the adjective before it, the verb after it.
+      {U"новый", U"поцелуи", U"", true, U"поцелуй"},
+      {U"", U"поцелуи", U"лучший", true, U"поцелуй"},
       // The start or end of a sentence leans only a little: in the sample
       // it stands as often beside a gloss or a menu's infinitive as in
       // prose.
