@@ -20,7 +20,7 @@ inline constexpr std::size_t kMaxGap = 16;
 
 // A word's twin is taken in its place when the neighbours make the twin at
 // least this many times as likely as the word.
-inline constexpr double kTwinCommoner = 4.0;
+inline constexpr double kTwinCommoner = 2.0;
 
 // A word of the sample, lowercase with е for ё (empty: the start or end of
 // a sentence), how often it occurs, and whether it has a twin.
