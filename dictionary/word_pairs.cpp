@@ -387,6 +387,25 @@ const WordInfo& Looked(std::u32string_view word) {
   return looked.emplace(std::u32string(word), Look(word)).first->second;
 }
 
+// Whether a word of the text shows that its writer types й: it has a й
+// that the corrector would not have written. The corrector reads a word
+// that no dictionary knows with й for и at its end after a vowel (новыи,
+// даи), whichever way the writer types й, so such a й shows it only where
+// the word with и is a word as well (мой beside мои).
+bool WrittenShortI(std::u32string_view folded) {
+  const std::size_t at = folded.find(U'й');
+  if (at == std::u32string_view::npos) return false;
+  if (at + 1 < folded.size() || at == 0 ||
+      std::u32string_view(U"аеиоуыэюя").find(folded[at - 1]) ==
+          std::u32string_view::npos) {
+    return true;
+  }
+  std::u32string withI(folded);
+  withI.back() = U'и';
+  const std::uint32_t twin = IndexOf(withI);
+  return twin != kNone && kWords[twin].twin != 0;
+}
+
 }  // namespace
 
 std::span<const PairWord> PairWords() { return kWords; }
@@ -438,10 +457,7 @@ std::u32string TwinInContext(
 }
 
 void ShortIHabit::Count(std::u32string_view word, std::u32string_view answer) {
-  if (std::any_of(word.begin(), word.end(),
-                  [](char32_t c) { return Fold(c) == U'й'; })) {
-    ++m_written;
-  }
+  if (WrittenShortI(Folded(word))) ++m_written;
   if (answer.size() != word.size()) return;
   bool repaired = false;
   for (std::size_t i = 0; i < word.size(); ++i) {

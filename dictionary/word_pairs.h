@@ -68,7 +68,8 @@ std::u32string TwinInContext(
 
 // What the words of a text read so far show of a writer who types и for
 // й: how many the dictionary stage repaired by reading an и as й, and how
-// many came with a й.
+// many came with a й that the writer typed (not one the corrector put in
+// for и at the end of a word, as in новый for новыи).
 class ShortIHabit {
  public:
   // Such a writer shows at least this many repairs, and at least this many

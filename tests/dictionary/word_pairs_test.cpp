@@ -138,9 +138,20 @@ TEST(WordPairs, ShortIHabit) {
     other.Count(U"мои", U"");
   }
   EXPECT_FALSE(other.WritesI());
-  // Words written with й count against it.
-  for (int i = 0; i < 11; ++i) habit.Count(U"мой", U"");
-  EXPECT_FALSE(habit.WritesI());
+  // Words written with й count against it, but not a й at the end that
+  // the corrector writes for и (новый for новыи, дай for даи), as it does
+  // for such a writer.
+  ShortIHabit corrected = habit;
+  for (int i = 0; i < 11; ++i) {
+    corrected.Count(U"Новый", U"");
+    corrected.Count(U"дай", U"");
+  }
+  EXPECT_TRUE(corrected.WritesI());
+  for (const std::u32string_view word : {U"мой", U"район", U"йод"}) {
+    ShortIHabit written = habit;
+    for (int i = 0; i < 11; ++i) written.Count(word, U"");
+    EXPECT_FALSE(written.WritesI()) << U8(word);
+  }
 }
 
 // Words that the stage repairs by adding a soft sign: the evidence of a
