@@ -438,9 +438,10 @@ std::u32string TwinInContext(
   if (upper > 1 && !capitals) return {};
   if (upper == 1 && !IsUpper(word[0])) return {};
 
-  // Looked last: a later look may empty what it keeps.
-  const Candidate before = Looked(left).self;
-  const Candidate after = Looked(right).self;
+  // Most words have no twin: their neighbours are never looked up.
+  if (Looked(word).twins.empty()) return {};
+  const Candidate before = Neighbour(left);
+  const Candidate after = Neighbour(right);
   const WordInfo& info = Looked(word);
   std::u32string best;
   double bestOdds = std::log(kTwinCommoner);
