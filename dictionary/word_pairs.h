@@ -15,7 +15,8 @@ namespace lirno {
 
 // Two words are neighbours when only white space stands between them, at
 // most this many characters of it; anything else between them (a sign, a
-// number, a word in other letters) ends a sentence for the model.
+// number, a word in other letters) ends a sentence for the model, and in
+// a text the stage reads so does the end of a line.
 inline constexpr std::size_t kMaxGap = 16;
 
 // A word's twin is taken in its place when the neighbours make the twin at

@@ -184,6 +184,16 @@ TEST_F(TwinsInText, SignLessTextsAlone) {
   const std::u32string leftOut = m_stage.Correct(Evidence(false) + sentence);
   EXPECT_TRUE(leftOut.ends_with(U"можно говорить, пусть будет.\n"))
       << U8(leftOut);
+  // The end of a line ends the sentence: a word on the line before or
+  // after is no neighbour, so the line reads as it does alone.
+  const std::u32string alone =
+      m_stage.Correct(Evidence(false) + U"гладить, пуст\n");
+  const std::u32string apart =
+      m_stage.Correct(Evidence(false) + U"он\nгладить, пуст\nбудет\n");
+  const std::size_t line = alone.rfind(U'\n', alone.size() - 2) + 1;
+  EXPECT_TRUE(alone.substr(line).starts_with(U"гладить,")) << U8(alone);
+  EXPECT_TRUE(apart.ends_with(U"он\n" + alone.substr(line) + U"будет\n"))
+      << U8(apart);
   // A text that writes its signs, and one too short to show a habit.
   for (const std::u32string& text :
        {Evidence(true) + sentence, std::u32string(kLeftOut) + sentence}) {
