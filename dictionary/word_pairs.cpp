@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "dictionary/word_table.h"
 
 namespace lirno {
 namespace {
@@ -75,23 +76,32 @@ std::u32string WithoutSigns(std::u32string_view folded) {
   return out;
 }
 
-// The words and the pairs by their text, found in one step each.
+// The words and the pairs by their text, found in one step each; a pair
+// by its two numbers as a text of two characters.
 struct Index {
-  std::unordered_map<std::u32string_view, std::uint32_t> words;
-  std::unordered_map<std::uint64_t, std::uint32_t> pairs;
+  WordTable<std::uint32_t> words;  // all but the empty word, kWords[0]
+  WordTable<std::uint32_t> pairs;
 };
+
+std::u32string_view PairKey(std::uint32_t left, std::uint32_t right,
+                            char32_t (&key)[2]) {
+  key[0] = static_cast<char32_t>(left);
+  key[1] = static_cast<char32_t>(right);
+  return std::u32string_view(key, 2);
+}
 
 const Index& TheIndex() {
   static const Index index = [] {
     Index made;
-    made.words.reserve(std::size(kWords));
-    for (std::uint32_t i = 0; i < std::size(kWords); ++i) {
-      made.words.emplace(kWords[i].word, i);
+    made.words.Reserve(std::size(kWords));
+    for (std::uint32_t i = 1; i < std::size(kWords); ++i) {
+      made.words.Insert(kWords[i].word, WordTableHash(kWords[i].word), i);
     }
-    made.pairs.reserve(std::size(kPairs));
+    made.pairs.Reserve(std::size(kPairs));
+    char32_t key[2];
     for (const WordPair& pair : kPairs) {
-      made.pairs.emplace(std::uint64_t{pair.left} << 32 | pair.right,
-                         pair.count);
+      const std::u32string_view text = PairKey(pair.left, pair.right, key);
+      made.pairs.Insert(text, WordTableHash(text), pair.count);
     }
     return made;
   }();
@@ -99,16 +109,18 @@ const Index& TheIndex() {
 }
 
 std::uint32_t IndexOf(std::u32string_view folded) {
-  const auto& words = TheIndex().words;
-  const auto found = words.find(folded);
-  return found == words.end() ? kNone : found->second;
+  if (folded.empty()) return 0;
+  const std::uint32_t* found =
+      TheIndex().words.Find(folded, WordTableHash(folded));
+  return found == nullptr ? kNone : *found;
 }
 
 std::uint32_t PairCount(std::uint32_t left, std::uint32_t right) {
   if (left == kNone || right == kNone) return 0;
-  const auto& pairs = TheIndex().pairs;
-  const auto found = pairs.find(std::uint64_t{left} << 32 | right);
-  return found == pairs.end() ? 0 : found->second;
+  char32_t key[2];
+  const std::u32string_view text = PairKey(left, right, key);
+  const std::uint32_t* found = TheIndex().pairs.Find(text, WordTableHash(text));
+  return found == nullptr ? 0 : *found;
 }
 
 // The words that have a twin, by what the twins share.
