@@ -255,7 +255,7 @@ double LogOdds(const Candidate& left, const Candidate& a, const Candidate& b,
     const auto step = [&](std::uint32_t n, const Form& form, double moved) {
       double withA = count(n, form.a);
       double withB = count(n, form.b);
-      Cap(withA, withB, kEndingEvidence);
+      Cap(withA, withB, edge ? kSentenceEvidence : kEndingEvidence);
       const double from = MovedShare(form.shareA, 1 - form.shareA, moved);
       return Moved(withA, withB, from, 1 - from);
     };
@@ -456,7 +456,10 @@ std::u32string TwinInContext(
   const Candidate after = Neighbour(right);
   const WordInfo& info = Looked(word);
   std::u32string best;
-  double bestOdds = std::log(kTwinCommoner);
+  // A word with no word beside it has only the start and end of its
+  // sentence to go by: its twin must be twice as clear.
+  double bestOdds = std::log(left.empty() && right.empty() ? 2 * kTwinCommoner
+                                                           : kTwinCommoner);
   for (const WordInfo::Twin& twin : info.twins) {
     if (twin.shortI && !shortIAsI) continue;
     const double odds = LogOdds(before, twin.candidate, info.self, after);
