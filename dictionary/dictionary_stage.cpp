@@ -715,6 +715,16 @@ std::size_t CopiedRunEnd(std::u32string_view text, std::size_t from,
   return end;
 }
 
+// Whether two words are neighbours for the word pairs: only white space
+// within a line stands between them (a line of a chat is a message of its
+// own, and an input method commits a line before the next is typed).
+bool IsLineGap(std::u32string_view text, std::size_t from, std::size_t to) {
+  return IsGap(text, from, to) &&
+         std::none_of(text.begin() + static_cast<std::ptrdiff_t>(from),
+                      text.begin() + static_cast<std::ptrdiff_t>(to),
+                      [](char32_t c) { return c == U'\n' || c == U'\r'; });
+}
+
 // What the scan of one part of a text found: its words (runs of Russian
 // letters, with sign marks between letters, of at most kMaxWord letters,
 // that touch no other letter or digit and, with markers, lie in no passage
@@ -1613,7 +1623,7 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
   if (!all.empty() && to < text.size()) {
     const TextSpan& last = all.back().second->span;
     PartScan next;
-    if (IsGap(text, last.start + last.length, to) && !scan.passage) {
+    if (IsLineGap(text, last.start + last.length, to) && !scan.passage) {
       FindWords(text, to, RunEnd(text, to), input.markers, mark, false, next);
     }
     if (!next.words.empty() && next.words[0].start == to) {
@@ -1650,20 +1660,20 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
       std::u32string_view left;
       if (i > 0) {
         const TextSpan& before = all[i - 1].second->span;
-        if (IsGap(text, before.start + before.length, word->span.start)) {
+        if (IsLineGap(text, before.start + before.length, word->span.start)) {
           left = forms[i - 1];
         }
-      } else if (IsGap(text, from, word->span.start) &&
+      } else if (IsLineGap(text, from, word->span.start) &&
                  context.gap + (word->span.start - from) <= kMaxGap) {
         left = context.last;
       }
       std::u32string_view right;
       if (i + 1 < all.size()) {
-        if (IsGap(text, word->span.start + word->span.length,
-                  all[i + 1].second->span.start)) {
+        if (IsLineGap(text, word->span.start + word->span.length,
+                      all[i + 1].second->span.start)) {
           right = forms[i + 1];
         }
-      } else if (IsGap(text, word->span.start + word->span.length, to)) {
+      } else if (IsLineGap(text, word->span.start + word->span.length, to)) {
         right = after;
       }
       std::u32string twin =
@@ -1693,10 +1703,10 @@ void DictionaryStage::State::ReadTwins(std::u32string_view text,
     const TextSpan& last = all.back().second->span;
     context.last = std::u32string(forms.back());
     const std::size_t end = last.start + last.length;
-    context.gap = IsGap(text, end, to) ? to - end : kMaxGap + 1;
+    context.gap = IsLineGap(text, end, to) ? to - end : kMaxGap + 1;
   } else {
     context.gap =
-        IsGap(text, from, to) ? context.gap + (to - from) : kMaxGap + 1;
+        IsLineGap(text, from, to) ? context.gap + (to - from) : kMaxGap + 1;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "dictionary/word_table.h"
 
 namespace lirno {
 namespace {
@@ -75,23 +76,32 @@ std::u32string WithoutSigns(std::u32string_view folded) {
   return out;
 }
 
-// The words and the pairs by their text, found in one step each.
+// The words and the pairs by their text, found in one step each; a pair
+// by its two numbers as a text of two characters.
 struct Index {
-  std::unordered_map<std::u32string_view, std::uint32_t> words;
-  std::unordered_map<std::uint64_t, std::uint32_t> pairs;
+  WordTable<std::uint32_t> words;  // all but the empty word, kWords[0]
+  WordTable<std::uint32_t> pairs;
 };
+
+std::u32string_view PairKey(std::uint32_t left, std::uint32_t right,
+                            char32_t (&key)[2]) {
+  key[0] = static_cast<char32_t>(left);
+  key[1] = static_cast<char32_t>(right);
+  return std::u32string_view(key, 2);
+}
 
 const Index& TheIndex() {
   static const Index index = [] {
     Index made;
-    made.words.reserve(std::size(kWords));
-    for (std::uint32_t i = 0; i < std::size(kWords); ++i) {
-      made.words.emplace(kWords[i].word, i);
+    made.words.Reserve(std::size(kWords));
+    for (std::uint32_t i = 1; i < std::size(kWords); ++i) {
+      made.words.Insert(kWords[i].word, WordTableHash(kWords[i].word), i);
     }
-    made.pairs.reserve(std::size(kPairs));
+    made.pairs.Reserve(std::size(kPairs));
+    char32_t key[2];
     for (const WordPair& pair : kPairs) {
-      made.pairs.emplace(std::uint64_t{pair.left} << 32 | pair.right,
-                         pair.count);
+      const std::u32string_view text = PairKey(pair.left, pair.right, key);
+      made.pairs.Insert(text, WordTableHash(text), pair.count);
     }
     return made;
   }();
@@ -99,16 +109,18 @@ const Index& TheIndex() {
 }
 
 std::uint32_t IndexOf(std::u32string_view folded) {
-  const auto& words = TheIndex().words;
-  const auto found = words.find(folded);
-  return found == words.end() ? kNone : found->second;
+  if (folded.empty()) return 0;
+  const std::uint32_t* found =
+      TheIndex().words.Find(folded, WordTableHash(folded));
+  return found == nullptr ? kNone : *found;
 }
 
 std::uint32_t PairCount(std::uint32_t left, std::uint32_t right) {
   if (left == kNone || right == kNone) return 0;
-  const auto& pairs = TheIndex().pairs;
-  const auto found = pairs.find(std::uint64_t{left} << 32 | right);
-  return found == pairs.end() ? 0 : found->second;
+  char32_t key[2];
+  const std::u32string_view text = PairKey(left, right, key);
+  const std::uint32_t* found = TheIndex().pairs.Find(text, WordTableHash(text));
+  return found == nullptr ? 0 : *found;
 }
 
 // The words that have a twin, by what the twins share.
@@ -125,28 +137,59 @@ TwinGroups() {
 }
 
 // The ending that tells a word's form, as the sample numbers it: its last
-// two letters, or four when it ends in ся or сь, after "=".
-std::uint32_t EndingOf(std::u32string_view folded) {
+// two letters, or four when it ends in ся or сь, after "=" (the ending of
+// any word) or "~" (the class of the words with that ending that have a
+// twin).
+std::uint32_t EndingOf(std::u32string_view folded, char32_t mark = U'=') {
   const bool reflexive = folded.size() >= 2 &&
                          folded[folded.size() - 2] == U'с' &&
                          (folded.back() == U'я' || folded.back() == U'ь');
   const std::size_t n = std::min<std::size_t>(folded.size(), reflexive ? 4 : 2);
-  char32_t ending[5] = {U'='};
+  char32_t ending[5] = {mark};
   std::copy(folded.end() - static_cast<std::ptrdiff_t>(n), folded.end(),
             ending + 1);
   return IndexOf(std::u32string_view(ending, n + 1));
+}
+
+// The class of a word of three letters or more (kNone for a shorter one,
+// which is a class of its own).
+std::uint32_t ClassOf(std::u32string_view folded) {
+  return folded.size() < 3 ? kNone : EndingOf(folded, U'~');
+}
+
+// Its coarse class: after "^", the letter that makes it a twin, with a
+// soft sign after it, and with ся or ься after that.
+std::uint32_t CoarseClassOf(std::u32string_view folded) {
+  if (folded.size() < 3) return kNone;
+  std::size_t n = 1;
+  if (folded.ends_with(U"ся"))
+    n = folded.ends_with(U"ься") ? 4 : 3;
+  else if (folded.back() == U'ь')
+    n = 2;
+  char32_t coarse[5] = {U'^'};
+  std::copy(folded.end() - static_cast<std::ptrdiff_t>(n), folded.end(),
+            coarse + 1);
+  return IndexOf(std::u32string_view(coarse, n + 1));
 }
 
 std::uint32_t CountOf(std::uint32_t word) {
   return word == kNone ? 0 : kWords[word].count;
 }
 
-// One candidate of a choice between two, as the sample knows it: the word
-// and its ending (kNone: unknown).
+// One candidate of a choice between two, as the sample knows it: the word,
+// its ending, its class and its coarse class (kNone: unknown).
 struct Candidate {
   std::uint32_t word = kNone;
   std::uint32_t ending = kNone;
+  std::uint32_t kind = kNone;
+  std::uint32_t coarse = kNone;
 };
+
+Candidate CandidateOf(std::u32string_view folded) {
+  if (folded.empty()) return {IndexOf(folded), kNone, kNone, kNone};
+  return {IndexOf(folded), EndingOf(folded), ClassOf(folded),
+          CoarseClassOf(folded)};
+}
 
 // Shares of two counts, each with half an occurrence more.
 std::pair<double, double> Shares(double a, double b) {
@@ -162,24 +205,42 @@ double Moved(double withA, double withB, double shareA, double shareB) {
          std::log(shareA / shareB);
 }
 
+// The shares of two once their odds are moved by `moved`: the first.
+double MovedShare(double a, double b, double moved) {
+  const double ratio = a / b * std::exp(moved);
+  return ratio / (1 + ratio);
+}
+
 // The log of how many times likelier the neighbours make a than b: the
-// twins' shares of their occurrences, then for each neighbour how the
-// counts of its ending with the twins' endings move those shares, how its
-// own counts with the endings move them further, and its counts with the
-// two words.
+// twins' shares of their occurrences, then for each neighbour how its
+// counts move them, from the most general to the most particular: its
+// ending's counts with the twins' coarse classes, its ending's and its
+// own counts with their classes (or, where the sample has no class of
+// both, with their endings), and its counts with the two words. Each step
+// starts from the shares the steps before it gave.
 double LogOdds(const Candidate& left, const Candidate& a, const Candidate& b,
                const Candidate& right) {
-  const std::pair<double, double> words =
-      Shares(CountOf(a.word), CountOf(b.word));
-  const std::pair<double, double> forms =
-      Shares(CountOf(a.ending), CountOf(b.ending));
-  const double shareA = words.first;
-  const double shareB = words.second;
-  const double endingA = forms.first;
-  const double endingB = forms.second;
-  const bool endings =
-      a.ending != kNone && b.ending != kNone && a.ending != b.ending;
-  double odds = std::log(shareA / shareB);
+  const auto differ = [](std::uint32_t x, std::uint32_t y) {
+    return x != kNone && y != kNone && x != y;
+  };
+  struct Form {
+    std::uint32_t a = kNone;
+    std::uint32_t b = kNone;
+    double shareA = 0.5;  // of the two, a's share of their occurrences
+  };
+  const auto formOf = [](std::uint32_t x, std::uint32_t y) {
+    return Form{x, y, Shares(CountOf(x), CountOf(y)).first};
+  };
+  Form forms[2];
+  std::size_t levels = 0;
+  if (differ(a.coarse, b.coarse)) forms[levels++] = formOf(a.coarse, b.coarse);
+  if (differ(a.kind, b.kind)) {
+    forms[levels++] = formOf(a.kind, b.kind);
+  } else if (differ(a.ending, b.ending)) {
+    forms[levels++] = formOf(a.ending, b.ending);
+  }
+  const double shareA = Shares(CountOf(a.word), CountOf(b.word)).first;
+  double odds = std::log(shareA / (1 - shareA));
   const auto side = [&](const Candidate& neighbour, bool before) {
     const auto count = [&](std::uint32_t n, std::uint32_t w) {
       return n == kNone || w == kNone
@@ -187,32 +248,27 @@ double LogOdds(const Candidate& left, const Candidate& a, const Candidate& b,
                  : static_cast<double>(before ? PairCount(n, w)
                                               : PairCount(w, n));
     };
-    // The shares of a and b once moved by `moved`.
-    const auto share = [](double a, double b, double moved) {
-      const double ratio = a / b * std::exp(moved);
-      return ratio / (1 + ratio);
-    };
-    // An ending stands for many words, and its counts for a tendency of
-    // them: they weigh as if they were at most kEndingEvidence.
-    const auto capped = [&](std::uint32_t n, double moved) {
-      double withA = count(n, a.ending);
-      double withB = count(n, b.ending);
-      Cap(withA, withB, kEndingEvidence);
-      const double movedA = share(endingA, endingB, moved);
-      return Moved(withA, withB, movedA, 1 - movedA);
+    const bool edge =
+        neighbour.word != kNone && kWords[neighbour.word].word.empty();
+    // An ending or a class stands for many words, and its counts for a
+    // tendency of them: they weigh as if they were at most kEndingEvidence.
+    const auto step = [&](std::uint32_t n, const Form& form, double moved) {
+      double withA = count(n, form.a);
+      double withB = count(n, form.b);
+      Cap(withA, withB, edge ? kSentenceEvidence : kEndingEvidence);
+      const double from = MovedShare(form.shareA, 1 - form.shareA, moved);
+      return Moved(withA, withB, from, 1 - from);
     };
     double moved = 0;
-    if (endings) {
-      moved = capped(neighbour.ending, 0);
-      moved += capped(neighbour.word, moved);
+    for (std::size_t i = 0; i < levels; ++i) {
+      moved += step(neighbour.ending, forms[i], moved);
+      if (i + 1 == levels) moved += step(neighbour.word, forms[i], moved);
     }
-    const double movedA = share(shareA, shareB, moved);
+    const double from = MovedShare(shareA, 1 - shareA, moved);
     double withA = count(neighbour.word, a.word);
     double withB = count(neighbour.word, b.word);
-    if (neighbour.word != kNone && kWords[neighbour.word].word.empty()) {
-      Cap(withA, withB, kSentenceEvidence);
-    }
-    moved += Moved(withA, withB, movedA, 1 - movedA);
+    if (edge) Cap(withA, withB, kSentenceEvidence);
+    moved += Moved(withA, withB, from, 1 - from);
     odds += moved;
   };
   side(left, true);
@@ -222,8 +278,7 @@ double LogOdds(const Candidate& left, const Candidate& a, const Candidate& b,
 
 // The neighbour as the sample numbers it: the empty word for none.
 Candidate Neighbour(std::u32string_view word) {
-  const std::u32string folded = Folded(word);
-  return {IndexOf(folded), folded.empty() ? kNone : EndingOf(folded)};
+  return CandidateOf(Folded(word));
 }
 
 // The twin spelled as the word is: its letters and their case, ё kept,
@@ -307,13 +362,15 @@ struct WordInfo {
 WordInfo Look(std::u32string_view word) {
   const std::u32string folded = Folded(word);
   WordInfo info;
-  info.self = {IndexOf(folded), folded.empty() ? kNone : EndingOf(folded)};
+  info.self = CandidateOf(folded);
   const std::u32string plain = WithoutSigns(folded);
   for (std::u32string& twin : Twins(folded, true)) {
-    const Candidate known{IndexOf(twin), EndingOf(twin)};
-    if (known.word == kNone &&
-        (known.ending == kNone || info.self.ending == kNone ||
-         known.ending == info.self.ending)) {
+    const Candidate known = CandidateOf(twin);
+    const auto differs = [](std::uint32_t a, std::uint32_t b) {
+      return a != kNone && b != kNone && a != b;
+    };
+    if (known.word == kNone && !differs(known.ending, info.self.ending) &&
+        !differs(known.kind, info.self.kind)) {
       continue;
     }
     const bool shortI = WithoutSigns(twin) != plain;
@@ -342,6 +399,25 @@ const WordInfo& Looked(std::u32string_view word) {
   return looked.emplace(std::u32string(word), Look(word)).first->second;
 }
 
+// Whether a word of the text shows that its writer types й: it has a й
+// that the corrector would not have written. The corrector reads a word
+// that no dictionary knows with й for и at its end after a vowel (новыи,
+// даи), whichever way the writer types й, so such a й shows it only where
+// the word with и is a word as well (мой beside мои).
+bool WrittenShortI(std::u32string_view folded) {
+  const std::size_t at = folded.find(U'й');
+  if (at == std::u32string_view::npos) return false;
+  if (at + 1 < folded.size() || at == 0 ||
+      std::u32string_view(U"аеиоуыэюя").find(folded[at - 1]) ==
+          std::u32string_view::npos) {
+    return true;
+  }
+  std::u32string withI(folded);
+  withI.back() = U'и';
+  const std::uint32_t twin = IndexOf(withI);
+  return twin != kNone && kWords[twin].twin != 0;
+}
+
 }  // namespace
 
 std::span<const PairWord> PairWords() { return kWords; }
@@ -353,9 +429,8 @@ double TwinOdds(std::u32string_view left, std::u32string_view word,
   const std::u32string folded = Folded(word);
   const std::u32string twinFolded = Folded(twin);
   if (folded == twinFolded || TwinKey(folded) != TwinKey(twinFolded)) return 0;
-  return std::exp(
-      LogOdds(Neighbour(left), {IndexOf(twinFolded), EndingOf(twinFolded)},
-              {IndexOf(folded), EndingOf(folded)}, Neighbour(right)));
+  return std::exp(LogOdds(Neighbour(left), CandidateOf(twinFolded),
+                          CandidateOf(folded), Neighbour(right)));
 }
 
 std::u32string TwinInContext(
@@ -375,12 +450,16 @@ std::u32string TwinInContext(
   if (upper > 1 && !capitals) return {};
   if (upper == 1 && !IsUpper(word[0])) return {};
 
-  // Looked last: a later look may empty what it keeps.
-  const Candidate before = Looked(left).self;
-  const Candidate after = Looked(right).self;
+  // Most words have no twin: their neighbours are never looked up.
+  if (Looked(word).twins.empty()) return {};
+  const Candidate before = Neighbour(left);
+  const Candidate after = Neighbour(right);
   const WordInfo& info = Looked(word);
   std::u32string best;
-  double bestOdds = std::log(kTwinCommoner);
+  // A word with no word beside it has only the start and end of its
+  // sentence to go by: its twin must be twice as clear.
+  double bestOdds = std::log(left.empty() && right.empty() ? 2 * kTwinCommoner
+                                                           : kTwinCommoner);
   for (const WordInfo::Twin& twin : info.twins) {
     if (twin.shortI && !shortIAsI) continue;
     const double odds = LogOdds(before, twin.candidate, info.self, after);
@@ -395,11 +474,7 @@ std::u32string TwinInContext(
 
 std::uint8_t ShortIHabit::Evidence(std::u32string_view word,
                                    std::u32string_view answer) {
-  std::uint8_t evidence = 0;
-  if (std::any_of(word.begin(), word.end(),
-                  [](char32_t c) { return Fold(c) == U'й'; })) {
-    evidence |= 1;
-  }
+  std::uint8_t evidence = WrittenShortI(Folded(word)) ? 1 : 0;
   if (answer.size() != word.size()) return evidence;
   bool repaired = false;
   for (std::size_t i = 0; i < word.size(); ++i) {

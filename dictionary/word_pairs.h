@@ -15,12 +15,13 @@ namespace lirno {
 
 // Two words are neighbours when only white space stands between them, at
 // most this many characters of it; anything else between them (a sign, a
-// number, a word in other letters) ends a sentence for the model.
+// number, a word in other letters) ends a sentence for the model, and in
+// a text the stage reads so does the end of a line.
 inline constexpr std::size_t kMaxGap = 16;
 
 // A word's twin is taken in its place when the neighbours make the twin at
 // least this many times as likely as the word.
-inline constexpr double kTwinCommoner = 4.0;
+inline constexpr double kTwinCommoner = 2.0;
 
 // A word of the sample, lowercase with е for ё (empty: the start or end of
 // a sentence), how often it occurs, and whether it has a twin.
@@ -68,7 +69,8 @@ std::u32string TwinInContext(
 
 // What the words of a text read so far show of a writer who types и for
 // й: how many the dictionary stage repaired by reading an и as й, and how
-// many came with a й.
+// many came with a й that the writer typed (not one the corrector put in
+// for и at the end of a word, as in новый for новыи).
 class ShortIHabit {
  public:
   // Such a writer shows at least this many repairs, and at least this many

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -28,12 +29,23 @@ TEST(WordPairs, TableIsSortedAndWellFormed) {
     EXPECT_LT(words[i - 1].word, words[i].word);
     EXPECT_GT(words[i].count, 0u);
     EXPECT_EQ(words[i].word.find(U'ё'), std::u32string_view::npos);
-    if (words[i].word.starts_with(U"=")) {
+    // Endings (=), classes of twins (~) and coarse classes (^) are no
+    // words.
+    if (std::u32string_view(U"=~^").find(words[i].word.substr(0, 1)) !=
+        std::u32string_view::npos) {
       EXPECT_EQ(words[i].twin, 0);
     }
     twins += words[i].twin;
   }
   EXPECT_GT(twins, 500u);
+  // The classes that most twins fall in.
+  for (const std::u32string_view kind :
+       {U"~ит", U"~ть", U"~ой", U"~ои", U"^т", U"^ть", U"^й", U"^и"}) {
+    EXPECT_TRUE(std::binary_search(
+        words.begin(), words.end(), PairWord{kind},
+        [](const PairWord& a, const PairWord& b) { return a.word < b.word; }))
+        << U8(kind);
+  }
   for (std::size_t i = 0; i < pairs.size(); ++i) {
     EXPECT_LT(pairs[i].left, words.size());
     EXPECT_LT(pairs[i].right, words.size());
@@ -68,6 +80,10 @@ TEST(WordPairs, TwinInContext) {
       // Twins the sample never saw, told apart by their endings.
       {U"он", U"гладить", U"", false, U"гладит"},
       {U"можно", U"гладит", U"", false, U"гладить"},
+      // A noun the sample holds seldom, told by the words that agree with
+      // it: the adjective before it, the verb after it.
+      {U"новый", U"поцелуи", U"", true, U"поцелуй"},
+      {U"", U"поцелуи", U"лучший", true, U"поцелуй"},
       // The start or end of a sentence leans only a little: in the sample
       // it stands as often beside a gloss or a menu's infinitive as in
       // prose.
@@ -122,9 +138,20 @@ TEST(WordPairs, ShortIHabit) {
     other.Count(U"мои", U"");
   }
   EXPECT_FALSE(other.WritesI());
-  // Words written with й count against it.
-  for (int i = 0; i < 11; ++i) habit.Count(U"мой", U"");
-  EXPECT_FALSE(habit.WritesI());
+  // Words written with й count against it, but not a й at the end that
+  // the corrector writes for и (новый for новыи, дай for даи), as it does
+  // for such a writer.
+  ShortIHabit corrected = habit;
+  for (int i = 0; i < 11; ++i) {
+    corrected.Count(U"Новый", U"");
+    corrected.Count(U"дай", U"");
+  }
+  EXPECT_TRUE(corrected.WritesI());
+  for (const std::u32string_view word : {U"мой", U"район", U"йод"}) {
+    ShortIHabit written = habit;
+    for (int i = 0; i < 11; ++i) written.Count(word, U"");
+    EXPECT_FALSE(written.WritesI()) << U8(word);
+  }
 }
 
 // Words that the stage repairs by adding a soft sign: the evidence of a
@@ -157,6 +184,16 @@ TEST_F(TwinsInText, SignLessTextsAlone) {
   const std::u32string leftOut = m_stage.Correct(Evidence(false) + sentence);
   EXPECT_TRUE(leftOut.ends_with(U"можно говорить, пусть будет.\n"))
       << U8(leftOut);
+  // The end of a line ends the sentence: a word on the line before or
+  // after is no neighbour, so the line reads as it does alone.
+  const std::u32string alone =
+      m_stage.Correct(Evidence(false) + U"гладить, пуст\n");
+  const std::u32string apart =
+      m_stage.Correct(Evidence(false) + U"он\nгладить, пуст\nбудет\n");
+  const std::size_t line = alone.rfind(U'\n', alone.size() - 2) + 1;
+  EXPECT_TRUE(alone.substr(line).starts_with(U"гладить,")) << U8(alone);
+  EXPECT_TRUE(apart.ends_with(U"он\n" + alone.substr(line) + U"будет\n"))
+      << U8(apart);
   // A text that writes its signs, and one too short to show a habit.
   for (const std::u32string& text :
        {Evidence(true) + sentence, std::u32string(kLeftOut) + sentence}) {

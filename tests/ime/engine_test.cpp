@@ -327,8 +327,8 @@ TEST(ImeEngine, TheSessionsHabitsCarryOver) {
 //   ("nі" then "st'") is read on its own when it is committed, as "ст";
 //   the next word reads the run whole, "ість".
 // - Once the session shows a writer who leaves soft signs out, the word
-//   pairs decide twins by their neighbours: вес → весь before мир; любить,
-//   read at the end of the text, → любит before тебя. A session that has
+//   pairs decide twins by their neighbours: вес → весь before мир; пуст,
+//   read at the end of the text, → пусть before будет. A session that has
 //   not shown the habit reads the words as written.
 TEST(ImeEngine, NextWordRereadsWithTheWholeTranslation) {
   RuleTable rules;
@@ -350,8 +350,8 @@ TEST(ImeEngine, NextWordRereadsWithTheWholeTranslation) {
       {true, "ves mir ", "весь мир ", "вес мир "},
       {true, "ves mir \b", "вес мир ", "вес мир"},
       {true, "ves mir i\b\b", "весь мир", "вес мир"},
-      {true, "hochu lyubit tebya ", "хочу любит тебя ", "хочу любить тебя "},
-      {true, "hochu lyubit tebya \b", "хочу любить тебя ", "хочу любить тебя"},
+      {true, "on pust budet ", "он пусть будет ", "он пуст будет "},
+      {true, "on pust budet \b", "он пуст будет ", "он пуст будет"},
       {true, "hochu lyubit devushku ", "хочу любить девушку ",
        "хочу любить девушку "},
       {false, "ves mir ", "вес мир ", "вес мир "},
