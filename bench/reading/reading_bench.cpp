@@ -62,6 +62,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -921,17 +922,24 @@ std::vector<std::u32string> HardLatinWords() {
   return words;
 }
 
-// The best of three runs of f on each word, in microseconds.
+// The processor time of this thread, in microseconds: what a word costs,
+// whatever else the machine runs meanwhile.
+double ThreadMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return double(now.tv_sec) * 1e6 + double(now.tv_nsec) / 1e3;
+}
+
+// The best of five runs of f on each word, in microseconds of processor
+// time.
 template <typename F>
 std::vector<double> BestTimes(const std::vector<std::u32string>& words, F&& f) {
   std::vector<double> best(words.size(), 1e9);
-  for (int run = 0; run < 3; ++run) {
+  for (int run = 0; run < 5; ++run) {
     for (std::size_t i = 0; i < words.size(); ++i) {
-      const auto start = std::chrono::steady_clock::now();
+      const double start = ThreadMicroseconds();
       f(words[i]);
-      const std::chrono::duration<double, std::micro> took =
-          std::chrono::steady_clock::now() - start;
-      best[i] = std::min(best[i], took.count());
+      best[i] = std::min(best[i], ThreadMicroseconds() - start);
     }
   }
   return best;
@@ -951,7 +959,7 @@ void PrintTimes(const char* what, const std::vector<std::u32string>& words,
 
 // The dictionary stage's search for one word at its worst: the hard words,
 // each read by the rules and then searched for as the stage does for a
-// word it has not met; the best of three runs of each word, then the
+// word it has not met; the best of five runs of each word, then the
 // slowest word and the mean, in microseconds.
 int Hard() {
   lirno::RuleTable rules;
