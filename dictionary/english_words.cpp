@@ -295,11 +295,6 @@ bool EnglishWords::MayKnowHash(std::uint64_t h) const {
   return (m_data->filter[FilterWord(h, m_data->filterWords)] & mask) == mask;
 }
 
-void EnglishWords::PrefetchHash(std::uint64_t h) const {
-  if (m_data && !m_data->dict)
-    __builtin_prefetch(&m_data->filter[FilterWord(h, m_data->filterWords)]);
-}
-
 bool EnglishWords::KnowsOnce(std::u32string_view word) const {
   std::string text;
   if (!m_data || !AsEnglishWord(word, text)) return false;

@@ -88,9 +88,6 @@ class EnglishWords {
   bool MayKnow(std::u32string_view word) const;
   // As MayKnow, on the word's EnglishHash.
   bool MayKnowHash(std::uint64_t hash) const;
-  // Asks the processor for the memory that MayKnowHash reads, so that the
-  // caller may do other work while it comes.
-  void PrefetchHash(std::uint64_t hash) const;
 
   // As Knows, but an answer of the spell checker is not remembered: for a
   // caller that keeps the answers itself.

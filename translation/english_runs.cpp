@@ -133,7 +133,7 @@ std::size_t EnglishRuns::WordEnd(std::size_t from, std::size_t n, Lead& lead) {
   }
   lead.letters = j - from;
   lead.innerCapital = innerCapital;
-  lead.hash = j > from ? hash.Value() : 0;
+  lead.hash = hash;
   for (; j < n; ++j) {
     const char32_t c = text[j];
     if (c < 0x80) {
@@ -159,7 +159,7 @@ EnglishRuns::Kind EnglishRuns::Classify(std::u32string_view text,
       })) {
     if (lead.innerCapital) return Kind::kNone;
     if (letters > kMaxCore) return Kind::kRussian;
-    return ClassifyCore(text.substr(0, letters), lead.hash);
+    return ClassifyCore(text.substr(0, letters), lead.hash.Value());
   }
   // The markers "&&" and "%%" join or part the letters of a word.
   if (text.find_first_of(U"&%") != std::u32string_view::npos)
@@ -328,42 +328,6 @@ void EnglishRuns::Run(std::u32string_view piece, std::u32string& out,
     }
   };
   std::size_t i = m_parsed;
-  // The words after i, read ahead as this loop splits the text, each with
-  // its end and lead: the memory that the filter test of each reads is
-  // asked for kAhead words before the test, so that the waits overlap.
-  // A word that reaches the end of the text is left to the loop.
-  constexpr std::size_t kAhead = 16;
-  struct Ahead {
-    std::size_t start = 0;
-    std::size_t end = 0;
-    Lead lead;
-  };
-  std::array<Ahead, kAhead> ahead;
-  std::size_t aheadFront = 0;
-  std::size_t aheadCount = 0;
-  std::size_t scanned = i;
-  const auto readAhead = [&] {
-    scanned = std::max(scanned, i);
-    while (aheadCount < kAhead && scanned < n) {
-      if (m_text[scanned] == U' ') {
-        ++scanned;
-        continue;
-      }
-      Ahead& next = ahead[(aheadFront + aheadCount) % kAhead];
-      const std::size_t end = WordEnd(scanned, n, next.lead);
-      if (end == n) {
-        scanned = n;
-      } else if (end == scanned) {
-        ++scanned;
-      } else {
-        next.start = scanned;
-        next.end = end;
-        if (next.lead.letters > 0) m_english.PrefetchHash(next.lead.hash);
-        ++aheadCount;
-        scanned = end;
-      }
-    }
-  };
   while (i < n) {
     if (m_inLongWord) {
       Lead lead;
@@ -372,28 +336,8 @@ void EnglishRuns::Run(std::u32string_view piece, std::u32string& out,
       m_inLongWord = false;
       continue;
     }
-    // Spaces part the words of most lines.
-    if (m_text[i] == U' ') {
-      widen(1);
-      ++i;
-      continue;
-    }
-    while (aheadCount > 0 && ahead[aheadFront].start < i) {
-      aheadFront = (aheadFront + 1) % kAhead;
-      --aheadCount;
-    }
     Lead lead;
-    std::size_t j = i;
-    if (aheadCount > 0 && ahead[aheadFront].start == i) {
-      j = ahead[aheadFront].end;
-      lead = ahead[aheadFront].lead;
-      aheadFront = (aheadFront + 1) % kAhead;
-      --aheadCount;
-    } else if (aheadCount == 0) {
-      j = WordEnd(i, n, lead);
-    }
-    // (Else no word starts at i: the next one read ahead starts later.)
-    readAhead();
+    const std::size_t j = WordEnd(i, n, lead);
     if (j == i) {
       const char32_t c = m_text[i];
       if (IsLineEnd(c)) {

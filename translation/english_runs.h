@@ -121,7 +121,7 @@ class EnglishRuns {
   struct Lead {
     std::size_t letters = 0;
     bool innerCapital = false;  // a capital after a small letter
-    std::uint64_t hash = 0;     // the EnglishHash of the letters
+    EnglishHash hash;           // of the letters
   };
   bool IsWordChar(char32_t c) const;
   // The end of the word from `from` on, at most n (m_text's characters),
