@@ -219,6 +219,14 @@ bool IsWordChar(char32_t c) {
   return IsAsciiLetter(c) || IsAsciiDigit(c) || c == U'_';
 }
 
+// Whether c, after ASCII letters, ends them as a word that is no link and
+// no foreign word: an ASCII sign that goes on no link, e-mail address,
+// path or identifier (see LinkLength and ForeignLength).
+constexpr bool EndsLetterWord(char32_t c) {
+  return c < 0x80 && !IsAsciiAlnum(c) && !IsLocalChar(c) && c != U'@' &&
+         c != U':';
+}
+
 // The emoticons left as they are, longest first where one starts another.
 constexpr std::u32string_view kEmoticons[] = {
     U":-D", U":-)", U":-(", U":-P", U":-p", U";-)", U"^_^", U":D",
@@ -461,13 +469,37 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
   const Direction direction = m_options.direction;
   const bool romanize =
       m_options.scheme != nullptr && direction != Direction::kToCyrillic;
+  // The characters from `copied` up to the position read go out as they
+  // are, in one append before the next thing written.
+  std::size_t copied = m_context;
+  const auto flush = [&](std::size_t to) {
+    out.append(s.substr(copied, to - copied));
+    copied = to;
+  };
   const auto span = [&](std::size_t at, std::size_t length) {
+    flush(at);
+    copied = at + length;
     out += m_mark;
     if (romanize && IsCyrillicLetter(s[at])) {
       spans.push_back(Romanize(*m_options.scheme, s.substr(at, length)));
     } else {
       spans.emplace_back(s.substr(at, length));
     }
+  };
+  // A word with capitals inside (WhatsApp) that the options' innerCapitals
+  // replace: written as a span.
+  const auto replacesInnerCapitals = [&](std::size_t at, std::size_t length) {
+    if (m_options.innerCapitals == nullptr ||
+        !HasInnerCapitals(s.substr(at, length)))
+      return false;
+    std::optional<std::u32string> text =
+        m_options.innerCapitals->Replace(s.substr(at, length));
+    if (!text) return false;
+    flush(at);
+    copied = at + length;
+    out += m_mark;
+    spans.push_back(std::move(*text));
+    return true;
   };
   std::size_t i = m_context;
   // A position is decided with kMaxSpan characters after it in view, the
@@ -484,9 +516,33 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
     if (skipsWords && i > 0 && IsAsciiAlnum(c) && IsAsciiAlnum(s[i - 1])) {
       std::size_t j = i + 1;
       while (j < decided && IsAsciiAlnum(s[j])) ++j;
-      out.append(s.substr(i, j - i));
       i = j;
       continue;
+    }
+    // A word of ASCII letters alone, ended by a sign that neither a link
+    // nor a foreign word goes on with, is no span of either: at most the
+    // options' innerCapitals take it. (Most words of a translit text.)
+    if (skipsWords && m_options.words == nullptr && IsAsciiLetter(c) &&
+        c != U'X' && c != U'x') {
+      const std::size_t limit = std::min(n, i + kMaxSpan);
+      std::size_t end = i + 1;
+      std::uint32_t small = c;
+      std::uint32_t afterSmall = 0;
+      for (; end < limit && IsAsciiLetter(s[end]); ++end) {
+        afterSmall |= small & ~s[end];
+        small = s[end];
+      }
+      if (end < limit && EndsLetterWord(s[end])) {
+        const std::size_t word = end - i;
+        if (!m_passage && m_options.keepForeign && (afterSmall & 0x20u) != 0 &&
+            !IsWordChar(i > 0 ? s[i - 1] : kNoChar) &&
+            replacesInnerCapitals(i, word)) {
+          i += word;
+          continue;
+        }
+        i = std::min(end, decided);
+        continue;
+      }
     }
     if (c >= kBeyondUnicode) {
       span(i, 1);
@@ -512,20 +568,17 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
         i += length;
         continue;
       }
-      if (m_options.innerCapitals != nullptr && word > 0 &&
-          HasInnerCapitals(s.substr(i, word))) {
-        if (std::optional<std::u32string> text =
-                m_options.innerCapitals->Replace(s.substr(i, word))) {
-          out += m_mark;
-          spans.push_back(std::move(*text));
-          i += word;
-          continue;
-        }
+      if (word > 0 && replacesInnerCapitals(i, word)) {
+        i += word;
+        continue;
       }
     }
     if (m_options.words != nullptr && !m_passage &&
         direction != Direction::kToLatin) {
+      const std::size_t at = i;
       if (std::optional<std::u32string> word = ReplacedWord(s, i, last)) {
+        flush(at);
+        copied = i;
         out += m_mark;
         spans.push_back(std::move(*word));
         continue;
@@ -557,6 +610,7 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
       if (bracket > 0) {
         // With spelling on, in a passage of its own, so that the corrector
         // sees the brackets' word boundaries, and removes only the passage's.
+        flush(i);
         if (m_options.spellOn) out += U'<';
         span(i, bracket);
         if (m_options.spellOn) out += U'>';
@@ -566,9 +620,9 @@ void SpanProtector::Run(std::u32string_view piece, std::u32string& out,
     }
     if (c == U'<') m_passage = true;
     if (c == U'>') m_passage = false;
-    out += c;
     ++i;
   }
+  flush(i);
   // Keep the character before i and everything from it on.
   const std::size_t keepFrom = i > 0 ? i - 1 : 0;
   m_source.erase(0, keepFrom);

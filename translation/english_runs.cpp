@@ -336,6 +336,12 @@ void EnglishRuns::Run(std::u32string_view piece, std::u32string& out,
       m_inLongWord = false;
       continue;
     }
+    // Spaces part the words of most lines.
+    if (m_text[i] == U' ') {
+      widen(1);
+      ++i;
+      continue;
+    }
     Lead lead;
     const std::size_t j = WordEnd(i, n, lead);
     if (j == i) {
