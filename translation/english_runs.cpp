@@ -137,7 +137,12 @@ std::size_t EnglishRuns::WordEnd(std::size_t from, std::size_t n, Lead& lead) {
   for (; j < n; ++j) {
     const char32_t c = text[j];
     if (c < 0x80) {
-      if (!m_asciiInWord[c]) break;
+      if (!m_asciiInWord[c]) {
+        // A double quote between letters is translit's sign (ob"yasnenie).
+        if (c != U'"' || j == from || !IsAsciiLetter(text[j - 1])) break;
+        if (j + 1 == n) return n;  // the next piece tells
+        if (!IsAsciiLetter(text[j + 1])) break;
+      }
     } else if (!IsWordChar(c)) {
       break;
     } else if (c >= kFirstBeyondUnicode) {

@@ -3,7 +3,8 @@
 //
 // A word is a run of characters between spaces, line ends and the signs
 // , ; ! ? ( ) { } < > * + = | \ " « » – — … (a sign that a spelling of the
-// table holds is part of a word); its core is the word without the signs
+// table holds is part of a word, and so is " between two letters, as in
+// ob"yasnenie); its core is the word without the signs
 // at its ends, ’ read as ' and ” as ". A word whose core is letters a-z
 // (with inner apostrophes) is
 // - English when the English dictionary knows it and its own translation

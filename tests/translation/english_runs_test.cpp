@@ -81,6 +81,8 @@ TEST_F(KeepEnglish, KeepsEnglishWordsBesideEnglishOnes) {
           {U"open\nno on", U"open\nно он"},
           // a word with a marker is read by the rules
           {U"open the fi&&le", U"open the филе"},
+          // a double quote around a word is a quote
+          {U"I love \"you\"", U"I love \"you\""},
       });
 }
 
@@ -94,6 +96,13 @@ TEST_F(KeepEnglish, ReadsNamesOfAnyLanguageAlone) {
   }
   EXPECT_EQ(U8(Kept(U"good morning Tsvetaeva")), "good morning Tsvetaeva");
   EXPECT_EQ(U8(Kept(U"Hello Tsvetaeva")), "Hello Tsvetaeva");
+}
+
+// Between letters a double quote is translit's sign, also when the words
+// on either side of it are English ones (pis"mo).
+TEST_F(KeepEnglish, ReadsADoubleQuoteBetweenLettersAsASign) {
+  EXPECT_EQ(U8(Kept(U"open the \"file\" open\"file")),
+            U8(U"open the \"file\" " + Plain(U"open\"file")));
 }
 
 // With the switch off, without the English dictionary or without the
@@ -177,7 +186,7 @@ TEST_F(KeepEnglish, PiecesAndBlocksGiveTheWholeResult) {
                                        U"'",          U"Привет ",
                                        U"\U0001F600", U"     ",
                                        U"hello",      U"hello\n",
-                                       U"file_name "};
+                                       U"file_name ", U"\""};
   std::mt19937 random(22);
   std::u32string text;
   while (text.size() < 60000) {
