@@ -98,10 +98,6 @@ std::uint16_t TextHabits::Evidence(std::u32string_view written,
         case U'Ь':
         case U'ъ':
         case U'Ъ':
-        case U'\'':
-        case U'#':
-        case U'`':
-        case U'"':
         case U'’':  // the standard romanizations' signs and letters
         case U'”':
           ++letters[0];
@@ -157,6 +153,7 @@ std::uint16_t TextHabits::Evidence(std::u32string_view written,
           ++letters[3];
           break;
         default:
+          if (IsSignMark(text[i])) ++letters[0];  // translit's marks
           break;
       }
     }
