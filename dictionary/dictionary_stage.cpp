@@ -533,31 +533,12 @@ std::uint8_t TallyOf(std::u32string_view word, bool schemeMarks,
 
 constexpr std::uint8_t kSignTally = 3;
 
-// Whether the file holds a control character that no text holds (a NUL
-// among them): random bytes or another program's data named .aff or .dic,
-// which Nuspell reads without complaint as a dictionary of no words.
-bool HoldsBinaryData(const fs::path& file) {
-  std::FILE* stream = std::fopen(file.c_str(), "rb");
-  if (stream == nullptr) return false;
-  char buffer[65536];
-  bool binary = false;
-  // The control characters of text: \t, \n, \f and \r.
-  constexpr std::uint32_t kText =
-      1u << '\t' | 1u << '\n' | 1u << '\f' | 1u << '\r';
-  for (std::size_t got;
-       !binary && (got = std::fread(buffer, 1, sizeof buffer, stream)) > 0;) {
-    // Without a branch a byte, so that the compiler takes many at a time:
-    // the dictionary is read at every start.
-    unsigned found = 0;
-    for (std::size_t i = 0; i < got; ++i) {
-      const auto byte = static_cast<unsigned char>(buffer[i]);
-      found |=
-          static_cast<unsigned>(byte < 0x20) & ~(kText >> (byte & 31u)) & 1u;
-    }
-    binary = found != 0;
-  }
-  std::fclose(stream);
-  return binary;
+// Whether the file holds data that is not text (HoldsBinaryData).
+bool FileHoldsBinaryData(const fs::path& file) {
+  std::ifstream stream(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << stream.rdbuf();
+  return HoldsBinaryData(bytes.view());
 }
 
 // The .aff file that a given path stands for.
@@ -1829,11 +1810,6 @@ bool DictionaryStage::Load(std::string_view path, std::string& error) {
   } else if (!fs::is_regular_file(aff, missing) ||
              !fs::is_regular_file(dic, missing)) {
     error = "no dictionary at " + aff.string() + " and " + dic.string();
-  } else if (const fs::path* binary = HoldsBinaryData(aff)   ? &aff
-                                      : HoldsBinaryData(dic) ? &dic
-                                                             : nullptr) {
-    error = binary->string() +
-            " is not a Hunspell dictionary: it holds binary data";
   } else if (words.lexicon.Open(aff, dic, notExpanded, progress)) {
     // The user's own words: those the stage knows besides the dictionary's.
     std::ifstream personal(PersonalWordsFile(), std::ios::binary);
@@ -1842,6 +1818,12 @@ bool DictionaryStage::Load(std::string_view path, std::string& error) {
       text << personal.rdbuf();
       words.lexicon.AddWords(text.str());
     }
+  } else if (const fs::path* binary = FileHoldsBinaryData(aff)   ? &aff
+                                      : FileHoldsBinaryData(dic) ? &dic
+                                                                 : nullptr) {
+    // Checked only here: a compiled lexicon is never made from such files.
+    error = binary->string() +
+            " is not a Hunspell dictionary: it holds binary data";
   } else {
     // A dictionary that the lexicon cannot hold goes to the spell checker.
     try {

@@ -654,6 +654,19 @@ bool BuildTrie(const std::vector<std::string_view>& keys, std::string& bytes,
   return true;
 }
 
+bool HoldsBinaryData(std::string_view bytes) {
+  // The control characters of text: \t, \n, \f and \r.
+  constexpr std::uint32_t kText =
+      1u << '\t' | 1u << '\n' | 1u << '\f' | 1u << '\r';
+  // Without a branch a byte, so that the compiler takes many at a time.
+  unsigned found = 0;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    found |= static_cast<unsigned>(byte < 0x20) & ~(kText >> (byte & 31u)) & 1u;
+  }
+  return found != 0;
+}
+
 bool OpenCompiled(
     const fs::path& aff, const fs::path& dic, std::string_view magic,
     std::uint32_t version, CompiledBytes& bytes, fs::path& file,
@@ -681,6 +694,10 @@ bool OpenCompiled(
   file = CompiledFile(magic, version, aff, dic);
   if (!file.empty() && bytes.Map(file) && take(bytes.Bytes(), key)) {
     return true;
+  }
+  if (HoldsBinaryData(affText.Bytes()) || HoldsBinaryData(dicText.Bytes())) {
+    error = "the dictionary holds binary data";
+    return false;
   }
   if (progress) {
     progress("compiling the word forms of " + dic.string() + " into " +

@@ -140,12 +140,18 @@ class CompiledBytes {
   std::string m_memory;
 };
 
+// True when the bytes hold a control character that no text holds (a NUL
+// among them): random bytes or another program's data named .aff or .dic,
+// which Nuspell reads without complaint as a dictionary of no words.
+bool HoldsBinaryData(std::string_view bytes);
+
 // Opens the compiled form of a dictionary of a kind (its eight first bytes)
 // and version: maps its file in the cache folder and gives the bytes to
 // take, which tells whether they were made from this state of the
 // dictionary's files (key: their sizes, times and contents); where they
-// were not, compiles them from the .aff and .dic texts, with one line
-// through progress, and writes the file. When the folder cannot be
+// were not, compiles them from the .aff and .dic texts (never from files
+// that HoldsBinaryData), with one line through progress, and writes the
+// file. When the folder cannot be
 // written, the compiled bytes are held in memory. Returns false, with the
 // reason in error, when the dictionary cannot be read or compiled.
 struct CompiledSource {
